@@ -1,0 +1,88 @@
+#pragma once
+
+#include "transicao.h"
+
+#include <Eigen/Core>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// N samples x (susceptible, infected, removed), row-major.
+using MatrizEstado = Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>;
+
+// The result series of one run. Every run makes new arrays; whoever holds these keeps
+// seeing exactly that run's values.
+struct Resultados {
+    std::shared_ptr<const std::vector<double>> periodo; // sample times, days
+    std::shared_ptr<const MatrizEstado> result;         // S, I, R per sample
+    std::shared_ptr<const std::vector<double>> casos;   // I + R per sample
+    std::shared_ptr<const std::vector<double>> circulacao; // circulation fraction per sample
+
+    std::size_t amostras() const { return periodo ? periodo->size() : 0; }
+};
+
+using ReceptorProgresso = std::function<void(int)>;
+
+// The simulation object: the nine checked parameters of one scenario and the result
+// series of its last run. Rejected values raise std::invalid_argument with a fixed
+// Portuguese message and leave the object as it was.
+class Simulacao {
+public:
+    explicit Simulacao(int habitantes = 211000, int confirmados = 20, int recuperados = 12,
+        double circulacao = 1.0, double tInfeccao = 5.5, double indiceReproducaoBasal = 2.25,
+        double controle = 0.012, int inicioControle = 28, int deltaT = 5);
+
+    int habitantes() const { return _habit; }
+    void setHabitantes(int valor);
+    int confirmados() const { return _confirmados; }
+    void setConfirmados(int valor);
+    int recuperados() const { return _recuperados; }
+    void setRecuperados(int valor);
+    int infectados() const { return _infectados; }
+    double circulacao() const { return _circ; }
+    void setCirculacao(double valor);
+    double tInfeccao() const { return _tInfeccao; }
+    void setTInfeccao(double valor);
+    double indiceReproducaoBasal() const { return _irb; }
+    void setIndiceReproducaoBasal(double valor);
+    double controle() const { return _circControle; }
+    void setControle(double valor);
+    int inicioControle() const { return _inicioControle; }
+    void setInicioControle(int valor);
+    int deltaT() const { return _deltaT; }
+    void setDeltaT(int valor);
+
+    // Result series of the last completed run (four empty series before any run).
+    Resultados resultados() const { return { _periodo, _result, _casos, _circulacao }; }
+
+    // Runs the simulation over `dias` days and returns the new result series, which also
+    // stay in the object. Raises std::invalid_argument for a negative `dias` and
+    // std::runtime_error when the integration fails; on failure the previous series stay.
+    Resultados execute(int dias = 80, double tLim = 35, double vLim = 1.4, double iLim = 10,
+        double step = 0.25, const ReceptorProgresso& callback = {});
+
+    // Builds the control transition from p at time t to pf at t + dt.
+    void initTransf(double p, double pf, double t, double dt);
+    const std::optional<TransicaoControle>& polyTransf() const { return _polyTransf; }
+
+    // Progress receiver used when the caller gives none.
+    void dummy(int) { }
+
+private:
+    int _habit;
+    int _confirmados;
+    int _recuperados;
+    int _infectados;
+    double _circ;
+    double _tInfeccao;
+    double _irb;
+    double _circControle;
+    int _inicioControle;
+    int _deltaT;
+    std::shared_ptr<const std::vector<double>> _periodo;
+    std::shared_ptr<const MatrizEstado> _result;
+    std::shared_ptr<const std::vector<double>> _casos;
+    std::shared_ptr<const std::vector<double>> _circulacao;
+    std::optional<TransicaoControle> _polyTransf;
+};
