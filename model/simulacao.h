@@ -1,5 +1,6 @@
 #pragma once
 
+#include "integrador.h"
 #include "transicao.h"
 
 #include <Eigen/Core>
@@ -15,8 +16,8 @@ using MatrizEstado = Eigen::Matrix<double, Eigen::Dynamic, 3, Eigen::RowMajor>;
 // seeing exactly that run's values.
 struct Resultados {
     std::shared_ptr<const std::vector<double>> periodo; // sample times, days
-    std::shared_ptr<const MatrizEstado> result;         // S, I, R per sample
-    std::shared_ptr<const std::vector<double>> casos;   // I + R per sample
+    std::shared_ptr<const MatrizEstado> result; // S, I, R per sample
+    std::shared_ptr<const std::vector<double>> casos; // I + R per sample
     std::shared_ptr<const std::vector<double>> circulacao; // circulation fraction per sample
 
     std::size_t amostras() const { return periodo ? periodo->size() : 0; }
@@ -66,6 +67,11 @@ public:
     void initTransf(double p, double pf, double t, double dt);
     const std::optional<TransicaoControle>& polyTransf() const { return _polyTransf; }
 
+    // Tolerances of the integrator for later runs, and its counts from the last run.
+    void setOpcoesIntegrador(const Integrador::Opcoes& opcoes) { _opcoesIntegrador = opcoes; }
+    const Integrador::Opcoes& opcoesIntegrador() const { return _opcoesIntegrador; }
+    const Integrador::Estatisticas& estatisticasIntegracao() const { return _estatisticas; }
+
     // Progress receiver used when the caller gives none.
     void dummy(int) { }
 
@@ -85,4 +91,6 @@ private:
     std::shared_ptr<const std::vector<double>> _casos;
     std::shared_ptr<const std::vector<double>> _circulacao;
     std::optional<TransicaoControle> _polyTransf;
+    Integrador::Opcoes _opcoesIntegrador;
+    Integrador::Estatisticas _estatisticas;
 };

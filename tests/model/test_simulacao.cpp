@@ -1,0 +1,168 @@
+#include "simulacao.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+TEST(SimulacaoPadrao, ParametrosEInfectados)
+{
+    const Simulacao s;
+    EXPECT_EQ(s.habitantes(), 211000);
+    EXPECT_EQ(s.confirmados(), 20);
+    EXPECT_EQ(s.recuperados(), 12);
+    EXPECT_EQ(s.infectados(), 8);
+    EXPECT_EQ(s.circulacao(), 1.0);
+    EXPECT_EQ(s.tInfeccao(), 5.5);
+    EXPECT_EQ(s.indiceReproducaoBasal(), 2.25);
+    EXPECT_EQ(s.controle(), 0.012);
+    EXPECT_EQ(s.inicioControle(), 28);
+    EXPECT_EQ(s.deltaT(), 5);
+}
+
+TEST(SimulacaoPadrao, SemResultadosAntesDaPrimeiraExecucao)
+{
+    const Simulacao s;
+    const Resultados r = s.resultados();
+    ASSERT_TRUE(r.periodo && r.result && r.casos && r.circulacao);
+    EXPECT_TRUE(r.periodo->empty());
+    EXPECT_TRUE(r.casos->empty());
+    EXPECT_TRUE(r.circulacao->empty());
+    EXPECT_EQ(r.result->rows(), 0);
+    EXPECT_EQ(r.result->cols(), 3);
+    EXPECT_EQ(r.amostras(), 0u);
+}
+
+TEST(SimulacaoPadrao, ConstrutorNaoTestaValores)
+{
+    const Simulacao s(-5, 3, 9, 2.0, -1.0, 0.0, 7.0, -2, -3);
+    EXPECT_EQ(s.habitantes(), -5);
+    EXPECT_EQ(s.infectados(), -6);
+    EXPECT_EQ(s.circulacao(), 2.0);
+}
+
+// One assignment: the property, how to set it, how to read it back.
+struct Atribuicao {
+    const char* nome;
+    std::function<void(Simulacao&)> atribuir;
+    std::function<double(const Simulacao&)> ler;
+    double valor;
+    bool aceito;
+    const char* mensagem;
+};
+
+void PrintTo(const Atribuicao& a, std::ostream* os)
+{
+    *os << a.nome;
+}
+
+class SimulacaoSetters : public ::testing::TestWithParam<Atribuicao> { };
+
+TEST_P(SimulacaoSetters, AceitaOuRecusaComAMensagemFixa)
+{
+    const Atribuicao& caso = GetParam();
+    Simulacao s;
+    const double antes = caso.ler(s);
+    const int infectadosAntes = s.infectados();
+    if (caso.aceito) {
+        EXPECT_NO_THROW(caso.atribuir(s));
+        EXPECT_EQ(caso.ler(s), caso.valor);
+    } else {
+        try {
+            caso.atribuir(s);
+            FAIL() << "value was accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), caso.mensagem);
+        }
+        EXPECT_EQ(caso.ler(s), antes);
+        EXPECT_EQ(s.infectados(), infectadosAntes);
+    }
+}
+
+#define INT_PROP(prop, set)                                                                        \
+    [](double v) { return [v](Simulacao& s) { s.set(static_cast<int>(v)); }; },                    \
+        [](const Simulacao& s) { return static_cast<double>(s.prop()); }
+#define DBL_PROP(prop, set)                                                                        \
+    [](double v) { return [v](Simulacao& s) { s.set(v); }; },                                      \
+        [](const Simulacao& s) { return s.prop(); }
+
+template <class Fazer, class Ler>
+Atribuicao caso(const char* nome, Fazer fazer, Ler ler, double valor, bool aceito, const char* msg)
+{
+    return { nome, fazer(valor), ler, valor, aceito, msg };
+}
+
+const char* const mHab = "O número de habitantes deve ser maior que zero";
+const char* const mConf = "O número de casos confirmados deve maior ou igual a zero";
+const char* const mRec = "O número de recuperados deve ser maior que zero";
+const char* const mCirc = "O percentual de circulação deve estar no intervalo [0,1)";
+const char* const mTi = "O tempo de infecção deve ser maior que zero";
+const char* const mR0 = "O índice de reprodução basal deve ser maior que zero";
+const char* const mCtrl = "O percental de circulação deve estar no intervalo [0,1)";
+const char* const mIni = "O dia inicial das novas medidas de circulação deve ser maior que zero";
+const char* const mDt = "O tempo de efetivação das mudanças deve ser maior que zero";
+
+INSTANTIATE_TEST_SUITE_P(Tabela, SimulacaoSetters,
+    ::testing::Values(caso("habitantes_1", INT_PROP(habitantes, setHabitantes), 1, true, ""),
+        caso("habitantes_0", INT_PROP(habitantes, setHabitantes), 0, false, mHab),
+        caso("habitantes_neg", INT_PROP(habitantes, setHabitantes), -1, false, mHab),
+        caso("confirmados_0", INT_PROP(confirmados, setConfirmados), 0, true, ""),
+        caso("confirmados_neg", INT_PROP(confirmados, setConfirmados), -1, false, mConf),
+        caso("recuperados_0", INT_PROP(recuperados, setRecuperados), 0, true, ""),
+        caso("recuperados_neg", INT_PROP(recuperados, setRecuperados), -3, false, mRec),
+        caso("circulacao_0", DBL_PROP(circulacao, setCirculacao), 0.0, true, ""),
+        caso("circulacao_1_00001", DBL_PROP(circulacao, setCirculacao), 1.00001, true, ""),
+        caso("circulacao_1_0001", DBL_PROP(circulacao, setCirculacao), 1.0001, false, mCirc),
+        caso("circulacao_1_001", DBL_PROP(circulacao, setCirculacao), 1.001, false, mCirc),
+        caso("circulacao_neg", DBL_PROP(circulacao, setCirculacao), -0.001, false, mCirc),
+        caso("tInfeccao_0_01", DBL_PROP(tInfeccao, setTInfeccao), 0.01, true, ""),
+        caso("tInfeccao_0", DBL_PROP(tInfeccao, setTInfeccao), 0.0, false, mTi),
+        caso("tInfeccao_neg", DBL_PROP(tInfeccao, setTInfeccao), -5.5, false, mTi),
+        caso(
+            "r0_0_001", DBL_PROP(indiceReproducaoBasal, setIndiceReproducaoBasal), 0.001, true, ""),
+        caso("r0_0", DBL_PROP(indiceReproducaoBasal, setIndiceReproducaoBasal), 0.0, false, mR0),
+        caso("r0_neg", DBL_PROP(indiceReproducaoBasal, setIndiceReproducaoBasal), -2.0, false, mR0),
+        caso("controle_0", DBL_PROP(controle, setControle), 0.0, true, ""),
+        caso("controle_1", DBL_PROP(controle, setControle), 1.0, true, ""),
+        caso("controle_1_00001", DBL_PROP(controle, setControle), 1.00001, false, mCtrl),
+        caso("controle_neg", DBL_PROP(controle, setControle), -0.1, false, mCtrl),
+        caso("inicio_0", INT_PROP(inicioControle, setInicioControle), 0, true, ""),
+        caso("inicio_neg", INT_PROP(inicioControle, setInicioControle), -1, false, mIni),
+        caso("deltaT_0", INT_PROP(deltaT, setDeltaT), 0, true, ""),
+        caso("deltaT_neg", INT_PROP(deltaT, setDeltaT), -1, false, mDt)),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(SimulacaoInfectados, SegueConfirmadosMenosRecuperadosEmQualquerOrdem)
+{
+    Simulacao a;
+    a.setConfirmados(100);
+    a.setRecuperados(30);
+    Simulacao b;
+    b.setRecuperados(30);
+    b.setConfirmados(100);
+    EXPECT_EQ(a.infectados(), 70);
+    EXPECT_EQ(b.infectados(), 70);
+}
+
+TEST(SimulacaoInfectados, SemTesteEntreCampos)
+{
+    Simulacao s;
+    s.setRecuperados(50);
+    EXPECT_EQ(s.infectados(), -30);
+    s.setConfirmados(500000);
+    EXPECT_EQ(s.confirmados(), 500000);
+}
+
+TEST(SimulacaoInfectados, RecusaNaoMudaOutrosCampos)
+{
+    Simulacao s;
+    s.setConfirmados(50);
+    EXPECT_THROW(s.setRecuperados(-1), std::invalid_argument);
+    EXPECT_EQ(s.confirmados(), 50);
+    EXPECT_EQ(s.recuperados(), 12);
+    EXPECT_EQ(s.infectados(), 38);
+}
+
+} // namespace
