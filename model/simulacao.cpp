@@ -174,6 +174,7 @@ Resultados Simulacao::execute(
     double p = _circ;
     double t0 = 0.0;
     double tf = 0.0;
+    EventosExecucao eventos;
 
     Integrador integrador(_opcoesIntegrador);
     std::array<FullModel::Estado, 2> saida;
@@ -203,6 +204,8 @@ Resultados Simulacao::execute(
                         primAderencia = false;
                     }
                     p = t > tf ? circulacaoAderencia : (*_polyTransf)(t);
+                    if (decide)
+                        eventos.aderencia = t;
                     decide = false;
                 }
             }
@@ -213,6 +216,8 @@ Resultados Simulacao::execute(
                     initTransf(p, _circControle, t, _deltaT);
                     tf = t + _deltaT;
                     primControle = false;
+                    eventos.inicioControle = t;
+                    eventos.fimControle = tf;
                 }
                 p = t > tf ? _circControle : (*_polyTransf)(t);
             }
@@ -238,6 +243,7 @@ Resultados Simulacao::execute(
     }
 
     _estatisticas = integrador.estatisticas();
+    _eventos = eventos;
     _periodo = std::move(periodo);
     _result = std::move(result);
     _casos = std::move(casos);

@@ -25,6 +25,13 @@ struct Resultados {
 
 using ReceptorProgresso = std::function<void(int)>;
 
+// What happened to the circulation during a run, in days since day 0.
+struct EventosExecucao {
+    std::optional<double> inicioControle; // sample at which the control transition was built
+    std::optional<double> fimControle; // its planned end
+    std::optional<double> aderencia; // first sample in the adherence region
+};
+
 // The simulation object: the nine checked parameters of one scenario and the result
 // series of its last run. Rejected values raise std::invalid_argument with a fixed
 // Portuguese message and leave the object as it was.
@@ -71,6 +78,7 @@ public:
     void setOpcoesIntegrador(const Integrador::Opcoes& opcoes) { _opcoesIntegrador = opcoes; }
     const Integrador::Opcoes& opcoesIntegrador() const { return _opcoesIntegrador; }
     const Integrador::Estatisticas& estatisticasIntegracao() const { return _estatisticas; }
+    const EventosExecucao& eventos() const { return _eventos; }
 
     // Progress receiver used when the caller gives none.
     void dummy(int) { }
@@ -93,4 +101,5 @@ private:
     std::optional<TransicaoControle> _polyTransf;
     Integrador::Opcoes _opcoesIntegrador;
     Integrador::Estatisticas _estatisticas;
+    EventosExecucao _eventos;
 };

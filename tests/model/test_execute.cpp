@@ -87,6 +87,16 @@ TEST_F(ExecucaoPadrao, TransicaoDeControle)
         EXPECT_EQ(c[k], 0.012) << k;
 }
 
+TEST_F(ExecucaoPadrao, Eventos)
+{
+    const auto& e = simulacao->eventos();
+    ASSERT_TRUE(e.inicioControle && e.fimControle);
+    EXPECT_EQ(*e.inicioControle, (*resultado.periodo)[112]);
+    EXPECT_DOUBLE_EQ(*e.fimControle, 33.0875);
+    // At 1.2 % circulation the epidemic dies out, but not within 80 days.
+    EXPECT_FALSE(e.aderencia.has_value());
+}
+
 TEST_F(ExecucaoPadrao, Progresso)
 {
     const auto& p = *progresso;
@@ -184,6 +194,9 @@ TEST(Execucao, RegiaoDeAderenciaComR0Um)
     ASSERT_TRUE(s.polyTransf().has_value());
     EXPECT_EQ(s.polyTransf()->inicio(), t[140]);
     EXPECT_EQ(s.polyTransf()->para(), 0.012);
+    ASSERT_TRUE(s.eventos().aderencia.has_value());
+    EXPECT_EQ(*s.eventos().aderencia, t[140]);
+    EXPECT_FALSE(s.eventos().inicioControle.has_value());
     for (std::size_t k = entrada; k < c.size(); ++k) {
         EXPECT_LE(c[k], c[k - 1]);
         if (t[k] > t[140] + 5.0) {

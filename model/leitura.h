@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// Numbers typed by the user, read the same way wherever they come from (the parameter
+// panel, the command line): "." is the decimal point whatever the locale, spaces around
+// the number are ignored, and anything else does not parse.
+
+// A run of decimal digits that fits in an int.
+std::optional<int> lerInteiro(std::string_view texto);
+
+// Decimal digits with at most one "." as the decimal point and at least one digit.
+std::optional<double> lerDecimal(std::string_view texto);
