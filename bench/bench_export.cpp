@@ -1,0 +1,104 @@
+#include "exportacao.h"
+#include "simulacao.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// The longest run the main window allows, made once for all export benchmarks.
+const Resultados& execucaoLonga()
+{
+    static const Resultados resultados = [] {
+        Simulacao simulacao;
+        simulacao.execute(9999);
+        return simulacao.resultados();
+    }();
+    return resultados;
+}
+
+// A folder under /tmp for the benchmark files, removed at the end of the program.
+class PastaDoBenchmark {
+public:
+    PastaDoBenchmark()
+    {
+        std::string modelo
+            = (std::filesystem::temp_directory_path() / "vastrel-bench-export-XXXXXX").string();
+        if (!::mkdtemp(modelo.data()))
+            throw std::runtime_error("mkdtemp falhou");
+        _caminho = modelo;
+    }
+    ~PastaDoBenchmark()
+    {
+        std::error_code erro;
+        std::filesystem::remove_all(_caminho, erro);
+    }
+    PastaDoBenchmark(const PastaDoBenchmark&) = delete;
+    PastaDoBenchmark& operator=(const PastaDoBenchmark&) = delete;
+
+    std::string operator/(const std::string& nome) const { return (_caminho / nome).string(); }
+
+private:
+    std::filesystem::path _caminho;
+};
+
+const PastaDoBenchmark& pasta()
+{
+    static const PastaDoBenchmark instancia;
+    return instancia;
+}
+
+template <void (*exportar)(const Resultados&, const std::string&)>
+void exportarArquivo(benchmark::State& state, const char* nome)
+{
+    const Resultados& resultados = execucaoLonga();
+    const std::string arquivo = pasta() / nome;
+    for (auto _ : state)
+        exportar(resultados, arquivo);
+    state.counters["linhas"] = static_cast<double>(resultados.amostras());
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(arquivo));
+}
+
+void BM_ExportCsv(benchmark::State& state)
+{
+    exportarArquivo<static_cast<void (*)(const Resultados&, const std::string&)>(&exportarCsv)>(
+        state, "dados.csv");
+}
+
+void BM_ExportXlsx(benchmark::State& state)
+{
+    exportarArquivo<static_cast<void (*)(const Resultados&, const std::string&)>(&exportarXlsx)>(
+        state, "dados.xlsx");
+}
+
+void BM_ExportJsonl(benchmark::State& state)
+{
+    exportarArquivo<static_cast<void (*)(const Resultados&, const std::string&)>(&exportarJsonl)>(
+        state, "dados.json");
+}
+
+// The same texts built in memory only, without the file.
+void BM_ExportTextoCsv(benchmark::State& state)
+{
+    const Resultados& resultados = execucaoLonga();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(textoCsv(resultados));
+}
+
+void BM_ExportTextoJsonl(benchmark::State& state)
+{
+    const Resultados& resultados = execucaoLonga();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(textoJsonl(TabelaExportacao(resultados)));
+}
+
+} // namespace
+
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportJsonl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTextoCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTextoJsonl)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,45 @@
+#include "erroexportacao.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fmt/format.h>
+
+ErroExportacao::ErroExportacao(const std::string& arquivo, const std::string& motivo)
+    : std::runtime_error(
+        fmt::format("Não foi possível gravar o arquivo \"{}\": {}", arquivo, motivo))
+    , _arquivo(arquivo)
+    , _motivo(motivo)
+{ }
+
+std::string ErroExportacao::motivoDoSistema(int codigo)
+{
+    switch (codigo) {
+    case ENOENT:
+        return "a pasta não existe";
+    case ENOTDIR:
+        return "uma parte do caminho não é uma pasta";
+    case EISDIR:
+        return "já existe uma pasta com esse nome";
+    case EACCES:
+    case EPERM:
+        return "permissão negada";
+    case EROFS:
+        return "o sistema de arquivos é somente para leitura";
+    case ENOSPC:
+        return "não há espaço livre no disco";
+    case EDQUOT:
+        return "a cota de disco foi excedida";
+    case EFBIG:
+        return "o arquivo excede o tamanho máximo permitido";
+    case ENAMETOOLONG:
+        return "o nome do arquivo é longo demais";
+    case EIO:
+        return "erro de leitura ou gravação no disco";
+    case EXDEV:
+        return "a pasta temporária está em outro disco";
+    case ENOMEM:
+        return "memória insuficiente";
+    default:
+        return fmt::format("erro do sistema {} ({})", codigo, std::strerror(codigo));
+    }
+}

@@ -1,0 +1,213 @@
+#include "exportacao.h"
+
+#include "erroexportacao.h"
+#include "gravacaoatomica.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <fmt/compile.h>
+#include <fmt/format.h>
+#include <locale.h>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <xlsxwriter.h>
+
+namespace {
+
+// Longest line of an ordinary run: 6 + 5 + 4 * 6 characters, 5 separators and the line break.
+constexpr std::size_t linhaCsvTipica = 41;
+
+TabelaExportacao tabelaPara(const Resultados& resultados, const std::string& arquivo)
+{
+    try {
+        return TabelaExportacao(resultados);
+    } catch (const std::invalid_argument& erro) {
+        throw ErroExportacao(arquivo, erro.what());
+    }
+}
+
+void verificarFinitos(const TabelaExportacao& tabela, const std::string& arquivo)
+{
+    try {
+        tabela.verificarFinitos();
+    } catch (const std::domain_error& erro) {
+        throw ErroExportacao(arquivo, erro.what());
+    }
+}
+
+// libxlsxwriter writes its numbers with snprintf, which follows the thread's numeric
+// locale; a process locale with a decimal comma would make the workbook unreadable.
+class LocaleNumericoC {
+public:
+    LocaleNumericoC()
+        : _c(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr)))
+        , _anterior(_c ? ::uselocale(_c) : static_cast<locale_t>(nullptr))
+    { }
+    ~LocaleNumericoC()
+    {
+        if (_c) {
+            ::uselocale(_anterior);
+            ::freelocale(_c);
+        }
+    }
+    LocaleNumericoC(const LocaleNumericoC&) = delete;
+    LocaleNumericoC& operator=(const LocaleNumericoC&) = delete;
+
+    bool ativo() const { return _c != static_cast<locale_t>(nullptr); }
+
+private:
+    locale_t _c;
+    locale_t _anterior;
+};
+
+std::string motivoPlanilha(lxw_error erro)
+{
+    switch (erro) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return "memória insuficiente para montar a planilha";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return "não foi possível criar o arquivo da planilha";
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return "falha num arquivo temporário da planilha";
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return "falha ao gravar a planilha (o disco pode estar cheio)";
+    default:
+        return fmt::format("falha ao montar a planilha ({})", lxw_strerror(erro));
+    }
+}
+
+} // namespace
+
+double arredondadoJson(double valor)
+{
+    // Beyond 1e15 a double has no thousandths left to round.
+    if (!(std::abs(valor) < 1e15))
+        return valor;
+    // Adding zero turns a negative zero into zero.
+    return std::round(valor * 1000.0) / 1000.0 + 0.0;
+}
+
+namespace {
+
+// Room for one line whatever the values: a double in "%6.2f" takes at most 313 characters.
+constexpr std::size_t maiorLinhaCsv = 2048;
+
+// Writes v as printf's "%6.0f" in the C locale would, preceded by ";". Below 2^53 every
+// double rounds exactly to a whole number that an integer holds: nearbyint rounds half to
+// even like printf, and a negative value that rounds to zero keeps its sign ("-0").
+char* escreverInteiro(char* saida, double v)
+{
+    constexpr double limite = 9007199254740992.0; // 2^53
+    if (!(std::abs(v) < limite))
+        return fmt::format_to(saida, FMT_COMPILE(";{:6.0f}"), v);
+    const double inteiro = std::nearbyint(v);
+    if (inteiro == 0.0 && std::signbit(v))
+        return fmt::format_to(saida, FMT_COMPILE(";{:>6}"), "-0");
+    return fmt::format_to(saida, FMT_COMPILE(";{:6d}"), static_cast<std::int64_t>(inteiro));
+}
+
+} // namespace
+
+std::string textoCsv(const TabelaExportacao& tabela)
+{
+    fmt::memory_buffer texto;
+    texto.reserve(tabela.linhas() * linhaCsvTipica);
+    char linha[maiorLinhaCsv];
+    for (std::size_t k = 0; k < tabela.linhas(); ++k) {
+        const double* v = tabela.linha(k);
+        char* fim = fmt::format_to(linha, FMT_COMPILE("{:6.2f};{:5.3f}"), v[0], v[1]);
+        for (std::size_t c = 2; c < TabelaExportacao::colunas; ++c)
+            fim = escreverInteiro(fim, v[c]);
+        *fim++ = '\n';
+        texto.append(linha, fim);
+    }
+    return fmt::to_string(texto);
+}
+
+std::string textoCsv(const Resultados& resultados)
+{
+    return textoCsv(TabelaExportacao(resultados));
+}
+
+std::string textoJsonl(const TabelaExportacao& tabela)
+{
+    tabela.verificarFinitos();
+    nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
+    for (const auto nome : TabelaExportacao::nomes)
+        objeto[std::string(nome)] = 0.0;
+
+    std::string texto;
+    texto.reserve(tabela.linhas() * 120);
+    for (std::size_t k = 0; k < tabela.linhas(); ++k) {
+        const double* v = tabela.linha(k);
+        std::size_t coluna = 0;
+        for (auto& campo : objeto)
+            campo = arredondadoJson(v[coluna++]);
+        texto += objeto.dump();
+        texto += '\n';
+    }
+    return texto;
+}
+
+void exportarCsv(const TabelaExportacao& tabela, const std::string& arquivo)
+{
+    gravarArquivo(arquivo, textoCsv(tabela));
+}
+
+void exportarCsv(const Resultados& resultados, const std::string& arquivo)
+{
+    exportarCsv(tabelaPara(resultados, arquivo), arquivo);
+}
+
+void exportarJsonl(const TabelaExportacao& tabela, const std::string& arquivo)
+{
+    verificarFinitos(tabela, arquivo);
+    gravarArquivo(arquivo, textoJsonl(tabela));
+}
+
+void exportarJsonl(const Resultados& resultados, const std::string& arquivo)
+{
+    exportarJsonl(tabelaPara(resultados, arquivo), arquivo);
+}
+
+void exportarXlsx(const TabelaExportacao& tabela, const std::string& arquivo)
+{
+    verificarFinitos(tabela, arquivo);
+    GravacaoAtomica gravacao(arquivo);
+    const LocaleNumericoC localeC;
+    if (!localeC.ativo())
+        gravacao.falhar("não foi possível preparar a formatação dos números");
+
+    lxw_workbook_options opcoes {};
+    opcoes.constant_memory = LXW_TRUE;
+    lxw_workbook* pasta = workbook_new_opt(gravacao.temporario().c_str(), &opcoes);
+    if (!pasta)
+        gravacao.falhar(motivoPlanilha(LXW_ERROR_MEMORY_MALLOC_FAILED));
+
+    lxw_error erro = LXW_NO_ERROR;
+    lxw_worksheet* planilha = workbook_add_worksheet(pasta, nomePlanilha);
+    if (!planilha)
+        erro = LXW_ERROR_MEMORY_MALLOC_FAILED;
+    for (std::size_t k = 0; k < tabela.linhas() && erro == LXW_NO_ERROR; ++k) {
+        const double* v = tabela.linha(k);
+        for (std::size_t c = 0; c < TabelaExportacao::colunas && erro == LXW_NO_ERROR; ++c)
+            erro = worksheet_write_number(
+                planilha, static_cast<lxw_row_t>(k), static_cast<lxw_col_t>(c), v[c], nullptr);
+    }
+    // Closing writes the file and frees the workbook, also after an error.
+    const lxw_error fechamento = workbook_close(pasta);
+    if (erro == LXW_NO_ERROR)
+        erro = fechamento;
+    if (erro != LXW_NO_ERROR)
+        gravacao.falhar(motivoPlanilha(erro));
+    gravacao.confirmar();
+}
+
+void exportarXlsx(const Resultados& resultados, const std::string& arquivo)
+{
+    exportarXlsx(tabelaPara(resultados, arquivo), arquivo);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "simulacao.h"
+#include "tabelaexportacao.h"
+
+#include <string>
+
+// Data exports of a run's result series. Each builds the export table once and writes it
+// to `arquivo` through a temporary file, so an existing file is either replaced whole or
+// left as it was. Every failure raises ErroExportacao, whose what() is a Portuguese message
+// for the user that names the file and the reason.
+
+// Semicolon-separated text: one line per sample, "%6.2f;%5.3f;%6.0f;%6.0f;%6.0f;%6.0f" as
+// printf would write it in the C locale ("." as decimal point whatever the process locale),
+// every line ended by LF, no header.
+void exportarCsv(const Resultados& resultados, const std::string& arquivo);
+void exportarCsv(const TabelaExportacao& tabela, const std::string& arquivo);
+
+// XLSX workbook with the one sheet nomePlanilha: rows 1 to N, columns A to F hold the
+// table's values as numbers, unrounded; no header row.
+void exportarXlsx(const Resultados& resultados, const std::string& arquivo);
+void exportarXlsx(const TabelaExportacao& tabela, const std::string& arquivo);
+
+// JSON lines: one object per sample with the keys TabelaExportacao::nomes in that order,
+// every value rounded to three decimals; every line ended by LF.
+void exportarJsonl(const Resultados& resultados, const std::string& arquivo);
+void exportarJsonl(const TabelaExportacao& tabela, const std::string& arquivo);
+
+// The exact bytes of the text file.
+std::string textoCsv(const TabelaExportacao& tabela);
+std::string textoCsv(const Resultados& resultados);
+
+// The exact bytes of the JSON lines file; raises std::domain_error for a value that is
+// infinite or not a number, which JSON cannot hold.
+std::string textoJsonl(const TabelaExportacao& tabela);
+
+// A value as the JSON lines file holds it: rounded to three decimals, without a negative zero.
+double arredondadoJson(double valor);
+
+inline constexpr const char* nomePlanilha = "Simulação";

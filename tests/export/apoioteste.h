@@ -1,0 +1,128 @@
+#pragma once
+
+#include "simulacao.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Helpers shared by the export tests.
+namespace apoio {
+
+// A fresh folder under /tmp, removed with all it holds at the end of the test.
+class PastaTemporaria {
+public:
+    PastaTemporaria()
+    {
+        std::string modelo
+            = (std::filesystem::temp_directory_path() / "vastrel-export-XXXXXX").string();
+        if (!::mkdtemp(modelo.data()))
+            throw std::runtime_error("mkdtemp falhou");
+        _caminho = modelo;
+    }
+    ~PastaTemporaria()
+    {
+        std::error_code erro;
+        std::filesystem::remove_all(_caminho, erro);
+    }
+    PastaTemporaria(const PastaTemporaria&) = delete;
+    PastaTemporaria& operator=(const PastaTemporaria&) = delete;
+
+    const std::filesystem::path& caminho() const { return _caminho; }
+    std::string operator/(const std::string& nome) const { return (_caminho / nome).string(); }
+
+    // Names of the entries directly inside the folder.
+    std::set<std::string> conteudo() const
+    {
+        std::set<std::string> nomes;
+        for (const auto& entrada : std::filesystem::directory_iterator(_caminho))
+            nomes.insert(entrada.path().filename().string());
+        return nomes;
+    }
+
+private:
+    std::filesystem::path _caminho;
+};
+
+inline std::string lerArquivo(const std::string& arquivo)
+{
+    std::ifstream entrada(arquivo, std::ios::binary);
+    if (!entrada)
+        throw std::runtime_error("não abriu " + arquivo);
+    return { std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>() };
+}
+
+inline void escreverArquivo(const std::string& arquivo, const std::string& dados)
+{
+    std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
+    saida << dados;
+    if (!saida)
+        throw std::runtime_error("não gravou " + arquivo);
+}
+
+inline std::vector<std::string> linhas(const std::string& texto)
+{
+    std::vector<std::string> resultado;
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        const std::size_t fim = texto.find('\n', inicio);
+        if (fim == std::string::npos) {
+            resultado.push_back(texto.substr(inicio));
+            break;
+        }
+        resultado.push_back(texto.substr(inicio, fim - inicio));
+        inicio = fim + 1;
+    }
+    return resultado;
+}
+
+// One row in the order of the export table: periodo, circulacao, casos, S, I, R.
+using Linha = std::array<double, 6>;
+
+// Result series holding the given rows.
+inline Resultados resultadosDe(const std::vector<Linha>& tabela)
+{
+    auto periodo = std::make_shared<std::vector<double>>();
+    auto circulacao = std::make_shared<std::vector<double>>();
+    auto casos = std::make_shared<std::vector<double>>();
+    auto estado = std::make_shared<MatrizEstado>(static_cast<Eigen::Index>(tabela.size()), 3);
+    for (std::size_t k = 0; k < tabela.size(); ++k) {
+        const Linha& l = tabela[k];
+        periodo->push_back(l[0]);
+        circulacao->push_back(l[1]);
+        casos->push_back(l[2]);
+        const auto i = static_cast<Eigen::Index>(k);
+        (*estado)(i, 0) = l[3];
+        (*estado)(i, 1) = l[4];
+        (*estado)(i, 2) = l[5];
+    }
+    return { periodo, estado, casos, circulacao };
+}
+
+// The six values of sample k of a run, in the order of the export table.
+inline Linha linhaDe(const Resultados& r, std::size_t k)
+{
+    const auto i = static_cast<Eigen::Index>(k);
+    return { (*r.periodo)[k], (*r.circulacao)[k], (*r.casos)[k], (*r.result)(i, 0),
+        (*r.result)(i, 1), (*r.result)(i, 2) };
+}
+
+// The default run of 80 days, made once for the test program.
+inline const Resultados& execucaoPadrao()
+{
+    static const Resultados resultados = [] {
+        Simulacao simulacao;
+        simulacao.execute(80);
+        return simulacao.resultados();
+    }();
+    return resultados;
+}
+
+} // namespace apoio
