@@ -1,0 +1,161 @@
+#include "pagegraphbars.h"
+#include "pagegraphcasos.h"
+#include "pagegraphcirculacao.h"
+#include "pagegraphinfectados.h"
+#include "pagegraphsuscetiveis.h"
+#include "pagetable.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+// Q_INIT_RESOURCE declares the registration function in the enclosing namespace: call it at
+// file scope.
+static void registrarRecursos()
+{
+    Q_INIT_RESOURCE(res);
+}
+
+// The result pages over a run of 9999 days (39,997 samples), the longest the panel accepts.
+// "Build" constructs a page and lays it out at 1000 x 700 until its first paint; "reload" is
+// updateData and the repaint it causes.
+namespace {
+Simulacao& longa()
+{
+    static Simulacao simulacao = [] {
+        registrarRecursos();
+        Simulacao s;
+        s.execute(9999);
+        return s;
+    }();
+    return simulacao;
+}
+
+// Counts the paint events of a widget and its children, to show that a paint took place.
+class ContadorDePinturas : public QObject {
+public:
+    int pinturas = 0;
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        pinturas += evento->type() == QEvent::Paint;
+        return false;
+    }
+    void observar(QWidget* w)
+    {
+        w->installEventFilter(this);
+        for (QWidget* filho : w->findChildren<QWidget*>())
+            filho->installEventFilter(this);
+    }
+};
+
+void mostrar(QWidget& pagina)
+{
+    pagina.resize(1000, 700);
+    pagina.show();
+    QApplication::processEvents();
+}
+
+std::unique_ptr<QWidget> criarPagina(int tipo, Simulacao& s)
+{
+    switch (tipo) {
+    case 0:
+        return std::make_unique<PageGraphCasos>(s);
+    case 1:
+        return std::make_unique<PageGraphInfectados>(s);
+    case 2:
+        return std::make_unique<PageGraphSuscetiveis>(s);
+    case 3:
+        return std::make_unique<PageGraphCirculacao>(s);
+    case 4:
+        return std::make_unique<PageGraphBars>(s);
+    default:
+        return std::make_unique<PageTable>(s);
+    }
+}
+
+void construir(benchmark::State& state, int tipo)
+{
+    Simulacao& s = longa();
+    double pinturas = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> pagina = criarPagina(tipo, s);
+        ContadorDePinturas contador;
+        contador.observar(pagina.get());
+        mostrar(*pagina);
+        pinturas += contador.pinturas;
+        state.PauseTiming();
+        pagina.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["amostras"] = static_cast<double>(s.resultados().amostras());
+    state.counters["pinturas"] = benchmark::Counter(pinturas, benchmark::Counter::kAvgIterations);
+}
+
+template <typename Pagina> void recarregar(benchmark::State& state, Pagina& pagina)
+{
+    mostrar(pagina);
+    ContadorDePinturas contador;
+    contador.observar(&pagina);
+    for (auto _ : state) {
+        pagina.updateData();
+        QApplication::processEvents();
+    }
+    state.counters["pinturas"]
+        = benchmark::Counter(contador.pinturas, benchmark::Counter::kAvgIterations);
+}
+
+void BM_TableBuild(benchmark::State& state)
+{
+    construir(state, 5);
+}
+
+void BM_TableReload(benchmark::State& state)
+{
+    PageTable pagina(longa());
+    recarregar(state, pagina);
+}
+
+const char* const nomes[] = { "Casos", "Infectados", "Suscetiveis", "Circulacao", "Barras" };
+
+void BM_PlotPageBuild(benchmark::State& state)
+{
+    state.SetLabel(nomes[state.range(0)]);
+    construir(state, static_cast<int>(state.range(0)));
+}
+
+void BM_PlotPageReload(benchmark::State& state)
+{
+    state.SetLabel(nomes[state.range(0)]);
+    std::unique_ptr<QWidget> pagina = criarPagina(static_cast<int>(state.range(0)), longa());
+    if (auto* grafico = dynamic_cast<PageGraph*>(pagina.get()))
+        recarregar(state, *grafico);
+}
+
+void BM_BarsReload(benchmark::State& state)
+{
+    PageGraphBars pagina(longa());
+    pagina.scrollBar()->setValue(20000);
+    recarregar(state, pagina);
+}
+
+// One step of the animation: the next sample drawn.
+void BM_BarsStep(benchmark::State& state)
+{
+    PageGraphBars pagina(longa());
+    mostrar(pagina);
+    for (auto _ : state) {
+        pagina.scrollBar()->setValue((pagina.scrollBar()->value() + 1) % 39997);
+        QApplication::processEvents();
+    }
+}
+} // namespace
+
+BENCHMARK(BM_TableBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotPageBuild)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotPageReload)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarsReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarsStep)->Unit(benchmark::kMillisecond);

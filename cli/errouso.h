@@ -1,0 +1,11 @@
+#pragma once
+
+#include <stdexcept>
+
+// A command line that cannot be carried out: an unknown option, a value that does not parse,
+// a value the simulation refuses, an output that cannot be written. what() is the one line
+// the user sees.
+class ErroUso : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,96 @@
+#include "figura.h"
+
+#include "errofigura.h"
+#include "errouso.h"
+#include "leitura.h"
+#include "pagegraphbars.h"
+#include "pagegraphcasos.h"
+#include "pagegraphcirculacao.h"
+#include "pagegraphinfectados.h"
+#include "pagegraphsuscetiveis.h"
+
+#include <QScrollBar>
+#include <fmt/format.h>
+#include <memory>
+
+PedidoFigura lerPedidoFigura(std::string_view texto)
+{
+    const auto primeiro = texto.find(':');
+    const auto segundo
+        = primeiro == std::string_view::npos ? primeiro : texto.find(':', primeiro + 1);
+    if (segundo == std::string_view::npos || segundo + 1 >= texto.size())
+        throw ErroUso(fmt::format(
+            "Figura inválida: \"{}\"; use PAGINA:FORMATO:ARQUIVO, por exemplo casos:png:casos.png.",
+            texto));
+    PedidoFigura pedido;
+    std::string_view pagina = texto.substr(0, primeiro);
+    const std::string_view formato = texto.substr(primeiro + 1, segundo - primeiro - 1);
+    pedido.arquivo = std::string(texto.substr(segundo + 1));
+
+    if (const auto arroba = pagina.find('@'); arroba != std::string_view::npos) {
+        if (pagina.substr(0, arroba) != "barras")
+            throw ErroUso(fmt::format("Só a página barras aceita uma amostra: \"{}\".", pagina));
+        pedido.amostra = lerInteiro(pagina.substr(arroba + 1));
+        if (!pedido.amostra)
+            throw ErroUso(fmt::format("Amostra inválida em \"{}\".", pagina));
+        pagina = pagina.substr(0, arroba);
+    }
+    if (pagina != "casos" && pagina != "infectados" && pagina != "suscetiveis"
+        && pagina != "circulacao" && pagina != "barras")
+        throw ErroUso(
+            fmt::format("Página desconhecida: \"{}\"; use casos, infectados, suscetiveis, "
+                        "circulacao ou barras.",
+                pagina));
+    pedido.pagina = std::string(pagina);
+
+    if (formato == "pdf")
+        pedido.formato = FormatoFigura::Pdf;
+    else if (formato == "png")
+        pedido.formato = FormatoFigura::Png;
+    else if (formato == "jpg")
+        pedido.formato = FormatoFigura::Jpg;
+    else if (formato == "svg")
+        pedido.formato = FormatoFigura::Svg;
+    else
+        throw ErroUso(
+            fmt::format("Formato desconhecido: \"{}\"; use pdf, png, jpg ou svg.", formato));
+    return pedido;
+}
+
+void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido)
+{
+    std::unique_ptr<QWidget> pagina;
+    Canvas* canvas = nullptr;
+    if (pedido.pagina == "barras") {
+        auto barras = std::make_unique<PageGraphBars>(simulacao);
+        if (pedido.amostra) {
+            const int ultima = static_cast<int>(simulacao.resultados().amostras()) - 1;
+            if (*pedido.amostra > ultima)
+                throw ErroUso(
+                    fmt::format("A amostra {} não existe: a simulação tem amostras de 0 a {}.",
+                        *pedido.amostra, ultima));
+            barras->on_sbDias_valueChanged(*pedido.amostra);
+        }
+        canvas = barras->canvas();
+        pagina = std::move(barras);
+    } else {
+        std::unique_ptr<PageGraph> grafico;
+        if (pedido.pagina == "casos")
+            grafico = std::make_unique<PageGraphCasos>(simulacao);
+        else if (pedido.pagina == "infectados")
+            grafico = std::make_unique<PageGraphInfectados>(simulacao);
+        else if (pedido.pagina == "suscetiveis")
+            grafico = std::make_unique<PageGraphSuscetiveis>(simulacao);
+        else
+            grafico = std::make_unique<PageGraphCirculacao>(simulacao);
+        canvas = grafico->canvas();
+        pagina = std::move(grafico);
+    }
+    // Laid out at the size of a window's tab, as the window would show it.
+    pagina->resize(1000, 700);
+    try {
+        canvas->salvar(QString::fromStdString(pedido.arquivo), pedido.formato, 300);
+    } catch (const ErroFigura& e) {
+        throw ErroUso(e.what());
+    }
+}

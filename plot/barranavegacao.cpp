@@ -1,0 +1,355 @@
+#include "barranavegacao.h"
+
+#include "canvas.h"
+#include "dialogomargens.h"
+#include "dialogopersonalizar.h"
+#include "eixos.h"
+#include "errofigura.h"
+#include "lupa.h"
+#include "zoomretangulo.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <qwt_plot.h>
+#include <qwt_plot_panner.h>
+#include <qwt_scale_map.h>
+
+namespace {
+// Small line drawings for the tools that have no standard icon.
+QIcon desenhar(const std::function<void(QPainter&)>& traco)
+{
+    QPixmap imagem(24, 24);
+    imagem.fill(Qt::transparent);
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    traco(p);
+    return QIcon(imagem);
+}
+
+QIcon iconeHome()
+{
+    return desenhar([](QPainter& p) {
+        p.drawPolyline(QPolygonF({ QPointF(3, 12), QPointF(12, 4), QPointF(21, 12) }));
+        p.drawPolyline(
+            QPolygonF({ QPointF(6, 10), QPointF(6, 20), QPointF(18, 20), QPointF(18, 10) }));
+        p.drawRect(QRectF(10, 14, 4, 6));
+    });
+}
+
+QIcon iconePan()
+{
+    return desenhar([](QPainter& p) {
+        p.drawLine(12, 3, 12, 21);
+        p.drawLine(3, 12, 21, 12);
+        for (const auto& [a, b, c] : { std::tuple { QPointF(9, 6), QPointF(12, 3), QPointF(15, 6) },
+                 { QPointF(9, 18), QPointF(12, 21), QPointF(15, 18) },
+                 { QPointF(6, 9), QPointF(3, 12), QPointF(6, 15) },
+                 { QPointF(18, 9), QPointF(21, 12), QPointF(18, 15) } }) {
+            p.drawLine(a, b);
+            p.drawLine(b, c);
+        }
+    });
+}
+
+QIcon iconeZoom()
+{
+    return desenhar([](QPainter& p) {
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.setPen(QPen(QColor(40, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+    });
+}
+
+QIcon iconeSubplots()
+{
+    return desenhar([](QPainter& p) {
+        p.drawRect(QRectF(3, 3, 18, 18));
+        p.setPen(QPen(QColor(40, 40, 40), 1.2, Qt::DashLine));
+        p.drawRect(QRectF(7, 7, 10, 10));
+    });
+}
+
+QIcon iconeCustomize()
+{
+    return desenhar([](QPainter& p) {
+        p.drawLine(4, 21, 4, 3);
+        p.drawLine(4, 21, 21, 21);
+        QPainterPath curva(QPointF(5, 19));
+        curva.cubicTo(QPointF(10, 17), QPointF(12, 6), QPointF(20, 5));
+        p.drawPath(curva);
+    });
+}
+} // namespace
+
+BarraNavegacao::BarraNavegacao(Canvas* canvas, QWidget* parent)
+    : QToolBar(parent)
+    , _canvas(canvas)
+{
+    QwtPlot* figura = _canvas->figura();
+    QWidget* area = figura->canvas();
+
+    _arrasto = new QwtPlotPanner(area);
+    _arrasto->setMouseButton(Qt::LeftButton);
+    connect(_arrasto, &QwtPanner::panned, this, [this](int, int) { pushCurrent(); });
+    _lupa = new Lupa(area, [this] { pushCurrent(); });
+    _retangulo = new ZoomRetangulo(area,
+        { [this](const QRectF& r) { aproximar(r); }, [this](const QPointF& c) { afastar(c); },
+            [this](int passo) { passo<0 ? back() : passo> 0 ? forward() : home(); } });
+
+    criarAcoes();
+    setModo(Modo::Nenhum);
+
+    area->setMouseTracking(true);
+    area->installEventFilter(this);
+    connect(_canvas->eixos(), &Eixos::vistaRedefinida, this, &BarraNavegacao::esquecerHistorico);
+}
+
+BarraNavegacao::~BarraNavegacao() = default;
+
+QAction* BarraNavegacao::criarAcao(const QString& texto, const QIcon& icone, const QString& dica)
+{
+    QAction* acao = addAction(icone, texto);
+    acao->setToolTip(dica);
+    return acao;
+}
+
+void BarraNavegacao::criarAcoes()
+{
+    QStyle* estilo = style();
+    connect(criarAcao(QStringLiteral("Home"), iconeHome(), QStringLiteral("Reset original view")),
+        &QAction::triggered, this, &BarraNavegacao::home);
+    QAction* back = criarAcao(QStringLiteral("Back"), estilo->standardIcon(QStyle::SP_ArrowBack),
+        QStringLiteral("Back to previous view"));
+    connect(back, &QAction::triggered, this, &BarraNavegacao::back);
+    QAction* forward = criarAcao(QStringLiteral("Forward"),
+        estilo->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Forward to next view"));
+    connect(forward, &QAction::triggered, this, &BarraNavegacao::forward);
+    addSeparator();
+    _pan = criarAcao(
+        QStringLiteral("Pan"), iconePan(), QStringLiteral("Left button pans, Right button zooms"));
+    _pan->setCheckable(true);
+    connect(_pan, &QAction::triggered, this,
+        [this](bool ligado) { setModo(ligado ? Modo::Pan : Modo::Nenhum); });
+    _zoom = criarAcao(QStringLiteral("Zoom"), iconeZoom(), QStringLiteral("Zoom to rectangle"));
+    _zoom->setCheckable(true);
+    connect(_zoom, &QAction::triggered, this,
+        [this](bool ligado) { setModo(ligado ? Modo::Zoom : Modo::Nenhum); });
+    connect(criarAcao(
+                QStringLiteral("Subplots"), iconeSubplots(), QStringLiteral("Configure subplots")),
+        &QAction::triggered, this, &BarraNavegacao::configureSubplots);
+    connect(criarAcao(QStringLiteral("Customize"), iconeCustomize(),
+                QStringLiteral("Edit axis, curve and image parameters")),
+        &QAction::triggered, this, &BarraNavegacao::editParameters);
+    addSeparator();
+    connect(criarAcao(QStringLiteral("Save"), estilo->standardIcon(QStyle::SP_DialogSaveButton),
+                QStringLiteral("Save the figure")),
+        &QAction::triggered, this, &BarraNavegacao::saveFigure);
+
+    auto* espaco = new QWidget(this);
+    espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addWidget(espaco);
+    _coordenadas = new QLabel(this);
+    _coordenadas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _coordenadas->setMinimumWidth(
+        _coordenadas->fontMetrics().horizontalAdvance(QStringLiteral("x=00000.00  y=0000000000")));
+    addWidget(_coordenadas);
+}
+
+void BarraNavegacao::setModo(Modo modo)
+{
+    _modo = modo;
+    _pan->setChecked(modo == Modo::Pan);
+    _zoom->setChecked(modo == Modo::Zoom);
+    _arrasto->setEnabled(modo == Modo::Pan);
+    _lupa->setEnabled(modo == Modo::Pan);
+    _retangulo->setEnabled(modo == Modo::Zoom);
+    _canvas->figura()->canvas()->setCursor(modo == Modo::Pan ? Qt::OpenHandCursor
+            : modo == Modo::Zoom                             ? Qt::CrossCursor
+                                                             : Qt::ArrowCursor);
+}
+
+QString BarraNavegacao::coordenadas() const
+{
+    return _coordenadas->text();
+}
+
+QString BarraNavegacao::textoCoordenadas(double x, double y, double extensaoX, double extensaoY)
+{
+    // As many decimals as make a pixel-sized step visible on a view of that span.
+    auto casas = [](double extensao) {
+        if (!(extensao > 0) || !std::isfinite(extensao))
+            return 2;
+        return std::clamp(3 - static_cast<int>(std::floor(std::log10(extensao))), 0, 8);
+    };
+    return QString::fromStdString(
+        fmt::format("x={:.{}f}  y={:.{}f}", x, casas(extensaoX), y, casas(extensaoY)));
+}
+
+BarraNavegacao::Vista BarraNavegacao::vistaAtual() const
+{
+    const auto [x0, x1] = _canvas->eixos()->xLim();
+    const auto [y0, y1] = _canvas->eixos()->yLim();
+    return { x0, x1, y0, y1 };
+}
+
+void BarraNavegacao::mostrar(const Vista& vista)
+{
+    _canvas->eixos()->setXLim(vista.x0, vista.x1);
+    _canvas->eixos()->setYLim(vista.y0, vista.y1);
+    _canvas->draw();
+}
+
+void BarraNavegacao::antesDeNavegar()
+{
+    if (_historico.empty()) {
+        _historico.push_back(vistaAtual());
+        _posicao = 0;
+    }
+}
+
+void BarraNavegacao::pushCurrent()
+{
+    if (_historico.empty()) {
+        // The view before the first move was not recorded (no press was seen): keep at least
+        // the new one, so that Back and Forward stay consistent.
+        _historico.push_back(vistaAtual());
+        _posicao = 0;
+    } else {
+        _historico.resize(_posicao + 1);
+        _historico.push_back(vistaAtual());
+        _posicao = _historico.size() - 1;
+    }
+}
+
+void BarraNavegacao::esquecerHistorico()
+{
+    _historico.clear();
+    _posicao = 0;
+}
+
+void BarraNavegacao::home()
+{
+    if (_historico.empty())
+        return;
+    _posicao = 0;
+    mostrar(_historico.front());
+}
+
+void BarraNavegacao::back()
+{
+    if (_historico.empty() || _posicao == 0)
+        return;
+    --_posicao;
+    mostrar(_historico[_posicao]);
+}
+
+void BarraNavegacao::forward()
+{
+    if (_posicao + 1 >= _historico.size())
+        return;
+    ++_posicao;
+    mostrar(_historico[_posicao]);
+}
+
+void BarraNavegacao::aproximar(const QRectF& retangulo)
+{
+    const QRectF r = retangulo.normalized();
+    if (!(r.width() > 0) || !(r.height() > 0))
+        return;
+    antesDeNavegar();
+    _canvas->eixos()->setXLim(r.left(), r.right());
+    _canvas->eixos()->setYLim(r.top(), r.bottom());
+    _canvas->draw();
+    pushCurrent();
+}
+
+void BarraNavegacao::afastar(const QPointF& centro)
+{
+    antesDeNavegar();
+    const Vista v = vistaAtual();
+    // Twice the span, the point under the pointer staying where it is.
+    _canvas->eixos()->setXLim(2 * v.x0 - centro.x(), 2 * v.x1 - centro.x());
+    _canvas->eixos()->setYLim(2 * v.y0 - centro.y(), 2 * v.y1 - centro.y());
+    _canvas->draw();
+    pushCurrent();
+}
+
+void BarraNavegacao::configureSubplots()
+{
+    DialogoMargens dialogo(_canvas, this);
+    dialogo.exec();
+}
+
+void BarraNavegacao::editParameters()
+{
+    DialogoPersonalizar dialogo(_canvas, this);
+    if (dialogo.exec() == QDialog::Accepted)
+        pushCurrent();
+}
+
+void BarraNavegacao::saveFigure()
+{
+    struct Opcao {
+        QString filtro;
+        QString sufixo;
+        FormatoFigura formato;
+    };
+    const Opcao opcoes[] = {
+        { QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("pdf"), FormatoFigura::Pdf },
+        { QStringLiteral("Imagem PNG (*.png)"), QStringLiteral("png"), FormatoFigura::Png },
+        { QStringLiteral("Imagem JPG (*.jpg *.jpeg)"), QStringLiteral("jpg"), FormatoFigura::Jpg },
+        { QStringLiteral("Gráfico SVG (*.svg)"), QStringLiteral("svg"), FormatoFigura::Svg },
+    };
+    QStringList filtros;
+    for (const Opcao& o : opcoes)
+        filtros << o.filtro;
+    QString escolhido = opcoes[1].filtro;
+    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar a figura"),
+        QStringLiteral("."), filtros.join(QStringLiteral(";;")), &escolhido);
+    if (arquivo.isEmpty())
+        return;
+    const Opcao* opcao = &opcoes[1];
+    for (const Opcao& o : opcoes)
+        if (o.filtro == escolhido)
+            opcao = &o;
+    if (QFileInfo(arquivo).suffix().isEmpty())
+        arquivo += QLatin1Char('.') + opcao->sufixo;
+    try {
+        _canvas->salvar(arquivo, opcao->formato);
+    } catch (const ErroFigura& erro) {
+        QMessageBox::warning(this, QStringLiteral("Erro"), QString::fromStdString(erro.what()));
+    }
+}
+
+bool BarraNavegacao::eventFilter(QObject* objeto, QEvent* evento)
+{
+    QwtPlot* figura = _canvas->figura();
+    if (objeto == figura->canvas()) {
+        if (evento->type() == QEvent::MouseMove) {
+            const QPoint posicao = static_cast<QMouseEvent*>(evento)->pos();
+            const QwtScaleMap mx = figura->canvasMap(QwtPlot::xBottom);
+            const QwtScaleMap my = figura->canvasMap(QwtPlot::yLeft);
+            _coordenadas->setText(
+                textoCoordenadas(mx.invTransform(posicao.x()), my.invTransform(posicao.y()),
+                    std::abs(mx.s2() - mx.s1()), std::abs(my.s2() - my.s1())));
+        } else if (evento->type() == QEvent::Leave) {
+            _coordenadas->clear();
+        } else if ((evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::Wheel)
+            && _modo != Modo::Nenhum) {
+            // Before a pan or zoom begins, the view shown now enters the history.
+            antesDeNavegar();
+        }
+    }
+    return QToolBar::eventFilter(objeto, evento);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QToolBar>
+#include <vector>
+
+class Canvas;
+class QAction;
+class QLabel;
+class QwtPlotPanner;
+class ZoomRetangulo;
+class Lupa;
+
+// Navigation tool bar of a canvas: the actions "Home", "Back", "Forward", "Pan", "Zoom",
+// "Subplots", "Customize" and "Save", and at its right end the data coordinates under the
+// pointer. Zoom and pan enter a view history that Home, Back and Forward walk; a new view set
+// by the program (new data) starts a new history.
+class BarraNavegacao : public QToolBar {
+    Q_OBJECT
+
+public:
+    enum class Modo { Nenhum, Pan, Zoom };
+
+    explicit BarraNavegacao(Canvas* canvas, QWidget* parent = nullptr);
+    ~BarraNavegacao() override;
+
+    Canvas* canvas() const { return _canvas; }
+    Modo modo() const { return _modo; }
+    void setModo(Modo modo);
+    // The text of the coordinates readout (empty while the pointer is off the plot area).
+    QString coordenadas() const;
+    // The readout's text for a point of data on axes whose views span the given widths.
+    static QString textoCoordenadas(double x, double y, double extensaoX, double extensaoY);
+
+    // What the zoom tool does with a rectangle in data coordinates, and with a right click.
+    void aproximar(const QRectF& retangulo);
+    void afastar(const QPointF& centro);
+
+    std::size_t vistasNoHistorico() const { return _historico.size(); }
+
+public slots:
+    void home();
+    void back();
+    void forward();
+    void configureSubplots();
+    void editParameters();
+    void saveFigure();
+    // Puts the current view into the history, after the current position.
+    void pushCurrent();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    struct Vista {
+        double x0, x1, y0, y1;
+    };
+    void criarAcoes();
+    QAction* criarAcao(const QString& texto, const QIcon& icone, const QString& dica);
+    Vista vistaAtual() const;
+    void mostrar(const Vista& vista);
+    void antesDeNavegar();
+    void esquecerHistorico();
+
+    Canvas* _canvas;
+    QAction* _pan = nullptr;
+    QAction* _zoom = nullptr;
+    QLabel* _coordenadas = nullptr;
+    QwtPlotPanner* _arrasto;
+    ZoomRetangulo* _retangulo;
+    Lupa* _lupa;
+    Modo _modo = Modo::Nenhum;
+    std::vector<Vista> _historico;
+    std::size_t _posicao = 0;
+};

@@ -1,0 +1,205 @@
+#include "eixos.h"
+
+#include "barras.h"
+#include "escalacategorias.h"
+#include "escalanumerica.h"
+#include "linha.h"
+
+#include <algorithm>
+#include <cmath>
+#include <qwt_plot.h>
+#include <qwt_scale_div.h>
+#include <qwt_scale_engine.h>
+
+namespace {
+QwtText textoComFonte(const QString& texto, const QFont& base, double pontos)
+{
+    QwtText t(texto);
+    QFont fonte = base;
+    fonte.setBold(false);
+    fonte.setPointSizeF(pontos);
+    t.setFont(fonte);
+    return t;
+}
+constexpr double tamanhoRotulo = 10.0;
+} // namespace
+
+Eixos::Eixos(QwtPlot* figura)
+    : QObject(figura)
+    , _figura(figura)
+    , _dados(0.0, 0.0, 1.0, 1.0)
+{
+    for (const int eixo : { QwtPlot::xBottom, QwtPlot::yLeft })
+        _figura->setAxisScaleDraw(eixo, new EscalaNumerica);
+    aplicar(QwtPlot::xBottom, 0.0, 1.0);
+    aplicar(QwtPlot::yLeft, 0.0, 1.0);
+}
+
+Eixos::~Eixos() = default;
+
+Linha* Eixos::plot(Serie x, Serie y, const QColor& cor, double largura, const QString& rotulo)
+{
+    _linhas.push_back(
+        std::make_unique<Linha>(_figura, std::move(x), std::move(y), cor, largura, rotulo));
+    relim();
+    autoscaleView();
+    return _linhas.back().get();
+}
+
+Barras* Eixos::bar(
+    const QStringList& categorias, const std::vector<double>& alturas, const QColor& cor)
+{
+    _barras = std::make_unique<Barras>(_figura, categorias, alturas, cor);
+    _figura->setAxisScaleDraw(QwtPlot::xBottom, new EscalaCategorias(categorias));
+    relim();
+    autoscaleView();
+    return _barras.get();
+}
+
+void Eixos::setTitle(const QString& titulo, double tamanhoFonte)
+{
+    _tamanhoTitulo = tamanhoFonte;
+    _figura->setTitle(textoComFonte(titulo, _figura->font(), tamanhoFonte));
+}
+
+QString Eixos::title() const
+{
+    return _figura->title().text();
+}
+
+double Eixos::titleFontSize() const
+{
+    return _tamanhoTitulo;
+}
+
+void Eixos::setXLabel(const QString& rotulo)
+{
+    _figura->setAxisTitle(QwtPlot::xBottom, textoComFonte(rotulo, _figura->font(), tamanhoRotulo));
+}
+
+QString Eixos::xLabel() const
+{
+    return _figura->axisTitle(QwtPlot::xBottom).text();
+}
+
+void Eixos::setYLabel(const QString& rotulo)
+{
+    _figura->setAxisTitle(QwtPlot::yLeft, textoComFonte(rotulo, _figura->font(), tamanhoRotulo));
+}
+
+QString Eixos::yLabel() const
+{
+    return _figura->axisTitle(QwtPlot::yLeft).text();
+}
+
+void Eixos::relim()
+{
+    QRectF dados;
+    bool algum = false;
+    auto juntar = [&](const QRectF& r) {
+        if (r.width() < 0 || r.height() < 0)
+            return;
+        dados = algum ? dados.united(r) : r;
+        // united() ignores rectangles of zero width or height; keep their edges too.
+        dados.setLeft(std::min(dados.left(), r.left()));
+        dados.setRight(std::max(dados.right(), r.right()));
+        dados.setTop(std::min(dados.top(), r.top()));
+        dados.setBottom(std::max(dados.bottom(), r.bottom()));
+        algum = true;
+    };
+    for (const auto& linha : _linhas)
+        juntar(linha->limites());
+    if (_barras)
+        juntar(_barras->limites());
+    _dados = algum ? dados : QRectF(0.0, 0.0, 1.0, 1.0);
+}
+
+Eixos::Intervalo Eixos::comMargem(double de, double ate, bool log, bool fixarZero) const
+{
+    if (log) {
+        de = de > 0 ? de : std::max(ate * 1e-3, 1e-300);
+        ate = ate > de ? ate : de * 10.0;
+        const double m = std::pow(ate / de, margem);
+        return { de / m, ate * m };
+    }
+    if (!(ate > de)) {
+        const double meia = std::max(std::abs(de) * margem, 0.5);
+        return { de - meia, ate + meia };
+    }
+    const double m = (ate - de) * margem;
+    return { fixarZero && de == 0.0 ? 0.0 : de - m, ate + m };
+}
+
+void Eixos::autoscaleView()
+{
+    const auto [x0, x1] = comMargem(_dados.left(), _dados.right(), _logX, false);
+    const auto [y0, y1] = comMargem(_dados.top(), _dados.bottom(), _logY, _barras != nullptr);
+    aplicar(QwtPlot::xBottom, x0, x1);
+    aplicar(QwtPlot::yLeft, y0, y1);
+    emit vistaRedefinida();
+}
+
+Eixos::Intervalo Eixos::xLim() const
+{
+    const QwtScaleDiv& div = _figura->axisScaleDiv(QwtPlot::xBottom);
+    return { div.lowerBound(), div.upperBound() };
+}
+
+Eixos::Intervalo Eixos::yLim() const
+{
+    const QwtScaleDiv& div = _figura->axisScaleDiv(QwtPlot::yLeft);
+    return { div.lowerBound(), div.upperBound() };
+}
+
+void Eixos::setXLim(double de, double ate)
+{
+    aplicar(QwtPlot::xBottom, de, ate);
+}
+
+void Eixos::setYLim(double de, double ate)
+{
+    aplicar(QwtPlot::yLeft, de, ate);
+}
+
+void Eixos::setEscalaLogX(bool log)
+{
+    if (log == _logX || _barras)
+        return;
+    _logX = log;
+    _figura->setAxisScaleEngine(QwtPlot::xBottom,
+        log ? static_cast<QwtScaleEngine*>(new QwtLogScaleEngine) : new QwtLinearScaleEngine);
+    const auto [de, ate] = xLim();
+    aplicar(QwtPlot::xBottom, de, ate);
+}
+
+void Eixos::setEscalaLogY(bool log)
+{
+    if (log == _logY)
+        return;
+    _logY = log;
+    _figura->setAxisScaleEngine(QwtPlot::yLeft,
+        log ? static_cast<QwtScaleEngine*>(new QwtLogScaleEngine) : new QwtLinearScaleEngine);
+    const auto [de, ate] = yLim();
+    aplicar(QwtPlot::yLeft, de, ate);
+}
+
+void Eixos::aplicar(int eixo, double de, double ate)
+{
+    const bool log = eixo == QwtPlot::xBottom ? _logX : _logY;
+    if (log && de <= 0) {
+        const double menor = eixo == QwtPlot::xBottom ? _dados.left() : _dados.top();
+        de = menor > 0 ? menor : std::max(ate * 1e-3, 1e-300);
+    }
+    if (eixo == QwtPlot::xBottom && _barras) {
+        // Category axis: a tick and a name under each bar inside the view.
+        QList<double> posicoes;
+        for (int i = 0; i < _barras->quantidade(); ++i)
+            if (i >= std::min(de, ate) && i <= std::max(de, ate))
+                posicoes.append(i);
+        _figura->setAxisScaleDiv(eixo, QwtScaleDiv(de, ate, {}, {}, posicoes));
+        return;
+    }
+    _figura->setAxisScale(eixo, de, ate);
+    // Computes the ticks now, so that the limits read back at once are the ones just set.
+    _figura->updateAxes();
+}

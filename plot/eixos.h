@@ -1,0 +1,81 @@
+#pragma once
+
+#include "serie.h"
+
+#include <QColor>
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QwtPlot;
+class Linha;
+class Barras;
+
+// The one set of axes of a figure: its lines or its bars, the title, the axis labels, the data
+// limits and the view limits. Changes are drawn by the canvas's next redraw.
+class Eixos : public QObject {
+    Q_OBJECT
+
+public:
+    using Intervalo = std::pair<double, double>;
+
+    explicit Eixos(QwtPlot* figura);
+    ~Eixos() override;
+
+    // Adds a line and scales the view to the data; the axes own it.
+    Linha* plot(Serie x, Serie y, const QColor& cor, double largura, const QString& rotulo);
+    const std::vector<std::unique_ptr<Linha>>& linhas() const { return _linhas; }
+
+    // Adds bars over the named categories (the axes hold one bar chart) and scales the view.
+    Barras* bar(
+        const QStringList& categorias, const std::vector<double>& alturas, const QColor& cor);
+    Barras* barras() const { return _barras.get(); }
+
+    void setTitle(const QString& titulo, double tamanhoFonte = 12.0);
+    QString title() const;
+    double titleFontSize() const;
+    void setXLabel(const QString& rotulo);
+    QString xLabel() const;
+    void setYLabel(const QString& rotulo);
+    QString yLabel() const;
+
+    // Recomputes the data limits from the lines and bars as they are now.
+    void relim();
+    Intervalo dataXLim() const { return { _dados.left(), _dados.right() }; }
+    Intervalo dataYLim() const { return { _dados.top(), _dados.bottom() }; }
+    // Sets the view to the data limits plus a margin of 5 % on each side (none below bars
+    // that stand on zero) and announces it with vistaRedefinida().
+    void autoscaleView();
+    static constexpr double margem = 0.05;
+
+    // The view: the ranges of the axes shown now.
+    Intervalo xLim() const;
+    Intervalo yLim() const;
+    void setXLim(double de, double ate);
+    void setYLim(double de, double ate);
+
+    bool escalaLogX() const { return _logX; }
+    void setEscalaLogX(bool log);
+    bool escalaLogY() const { return _logY; }
+    void setEscalaLogY(bool log);
+
+signals:
+    // The program (not the user) has set a new view, such as after new data.
+    void vistaRedefinida();
+
+private:
+    void aplicar(int eixo, double de, double ate);
+    Intervalo comMargem(double de, double ate, bool log, bool fixarZero) const;
+
+    QwtPlot* _figura;
+    std::vector<std::unique_ptr<Linha>> _linhas;
+    std::unique_ptr<Barras> _barras;
+    QRectF _dados;
+    double _tamanhoTitulo = 12.0;
+    bool _logX = false;
+    bool _logY = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "serie.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <memory>
+
+class QwtPlot;
+class QwtPlotCurve;
+
+// One line of the axes: the points (x[i], y[i]) drawn with a colour, a width in points, a pen
+// style and a label. Its data can be replaced; the curve reads the shared series directly.
+class Linha {
+public:
+    Linha(QwtPlot* figura, Serie x, Serie y, const QColor& cor, double largura,
+        const QString& rotulo);
+    ~Linha();
+    Linha(const Linha&) = delete;
+    Linha& operator=(const Linha&) = delete;
+
+    // Replaces both coordinates; the line has as many points as the shorter series.
+    void setData(Serie x, Serie y);
+    void setXData(Serie x);
+    void setYData(Serie y);
+    const Serie& x() const;
+    const Serie& y() const;
+    std::size_t tamanho() const;
+
+    // The smallest rectangle holding every point (empty without points).
+    QRectF limites() const;
+
+    QColor cor() const;
+    void setCor(const QColor& cor);
+    double largura() const { return _largura; }
+    void setLargura(double pontos);
+    Qt::PenStyle estilo() const;
+    void setEstilo(Qt::PenStyle estilo);
+    QString rotulo() const;
+    void setRotulo(const QString& rotulo);
+
+private:
+    void atualizarCaneta(const QColor& cor, Qt::PenStyle estilo);
+
+    QwtPlot* _figura;
+    std::unique_ptr<QwtPlotCurve> _curva;
+    double _largura;
+};

@@ -1,0 +1,153 @@
+#include "pagegraphbars.h"
+
+#include "barras.h"
+#include "canvas.h"
+#include "eixos.h"
+#include "navbar.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <fmt/format.h>
+
+namespace {
+const QColor vermelho(255, 0, 0);
+const QColor verde(0, 128, 0);
+const QColor azul(0, 0, 255);
+constexpr int intervalo = 250; // ms between two samples of the animation
+
+QPushButton* botao(const QString& recurso, const QString& dica, QWidget* pagina)
+{
+    QIcon icone;
+    icone.addPixmap(QPixmap(recurso), QIcon::Normal, QIcon::Off);
+    auto* bt = new QPushButton(icone, QString(), pagina);
+    bt->setFlat(true);
+    bt->setMinimumSize(32, 32);
+    bt->setMaximumSize(32, 32);
+    bt->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    bt->setToolTip(dica);
+    return bt;
+}
+} // namespace
+
+PageGraphBars::PageGraphBars(Simulacao& simulacao)
+    : QWidget(nullptr)
+    , _simulacao(simulacao)
+{
+    _canvas = new Canvas(this);
+    _navbar = new NavBar(_canvas, this);
+    _navbar->updateHelp();
+    _ax = _canvas->eixos();
+    _plot = nullptr;
+    _dia = 0;
+    _labels = QStringList { QStringLiteral("Suscetíveis"), QStringLiteral("Infectados"),
+        QStringLiteral("Removidos") };
+
+    _btPlay
+        = botao(QStringLiteral(":/toolbar/play.png"), QStringLiteral("Inicia a animação"), this);
+    _btPause
+        = botao(QStringLiteral(":/toolbar/pause.png"), QStringLiteral("Para a animação"), this);
+
+    connect(_btPlay, &QPushButton::clicked, this, &PageGraphBars::on_btPlay_clicked);
+    connect(_btPause, &QPushButton::clicked, this, &PageGraphBars::on_btPause_clicked);
+    _timer = new QTimer(this);
+    connect(_timer, &QTimer::timeout, this, &PageGraphBars::on_timeout);
+    _sbDias = new QScrollBar(this);
+    _sbDias->setOrientation(Qt::Horizontal);
+    connect(_sbDias, &QScrollBar::valueChanged, this, &PageGraphBars::on_sbDias_valueChanged);
+
+    auto* barraAnim = new QHBoxLayout;
+    barraAnim->addWidget(_btPlay);
+    barraAnim->addWidget(_btPause);
+    barraAnim->addWidget(_sbDias);
+
+    auto* layout = new QVBoxLayout;
+    layout->addWidget(_canvas);
+    layout->addWidget(_navbar);
+    layout->addLayout(barraAnim);
+    setLayout(layout);
+
+    updateData();
+}
+
+PageGraphBars::Fase PageGraphBars::faseDoControle(double t, double c, int t0, int d)
+{
+    const std::string dia = fmt::format("Estado da população no dia {:.0f}", t);
+    if (c < 1e-05 || t < t0)
+        return { vermelho, QString::fromStdString(dia) };
+    if (t > t0 + d)
+        return { verde, QString::fromStdString(dia + " - Controle estabelecido") };
+    return { azul, QString::fromStdString(dia + " - Controle em implantação") };
+}
+
+void PageGraphBars::updateData()
+{
+    const Resultados resultados = _simulacao.resultados();
+    _periodo = resultados.periodo;
+    _result = resultados.result;
+    _casos = resultados.casos;
+    _circulacao = resultados.circulacao;
+    _habitantes = _simulacao.habitantes();
+    _controle = _simulacao.controle();
+    _inicioControle = _simulacao.inicioControle();
+    _deltaT = _simulacao.deltaT();
+
+    // A value beyond the new end is moved to the last sample, which valueChanged draws.
+    const int amostras = static_cast<int>(resultados.amostras());
+    _sbDias->setRange(0, std::max(amostras - 1, 0));
+    _dia = 0;
+
+    if (!_plot) {
+        // First draw, inside the constructor: red bars of sample 0; the value axis is scaled
+        // to them here once and kept for the page's life.
+        std::vector<double> alturas(_labels.size(), 0.0);
+        if (_result && _result->rows() > 0)
+            for (int i = 0; i < _labels.size(); ++i)
+                alturas[i] = (*_result)(0, i) / _habitantes;
+        _plot = _ax->bar(_labels, alturas, vermelho);
+        _ax->setTitle(QStringLiteral("Estado da população no dia 0"), 16);
+        return;
+    }
+    updateBars();
+}
+
+void PageGraphBars::updateBars()
+{
+    if (!_plot || !_periodo || _dia < 0 || _dia >= static_cast<int>(_periodo->size()))
+        return;
+    const double t = (*_periodo)[_dia];
+    const Fase fase = faseDoControle(t, _controle, _inicioControle, _deltaT);
+    _ax->setTitle(fase.titulo, 16);
+    for (int i = 0; i < _plot->quantidade(); ++i) {
+        _plot->setAltura(i, (*_result)(_dia, i) / _habitantes);
+        _plot->setCor(i, fase.cor);
+    }
+    _canvas->draw();
+}
+
+void PageGraphBars::on_sbDias_valueChanged(int value)
+{
+    _dia = value;
+    updateBars();
+}
+
+void PageGraphBars::on_btPlay_clicked()
+{
+    _timer->start(intervalo);
+}
+
+void PageGraphBars::on_btPause_clicked()
+{
+    _timer->stop();
+}
+
+void PageGraphBars::on_timeout()
+{
+    if (_sbDias->value() < _sbDias->maximum())
+        _sbDias->setValue(_sbDias->value() + 1);
+    else
+        _timer->stop();
+}

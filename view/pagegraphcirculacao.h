@@ -1,0 +1,11 @@
+#pragma once
+
+#include "pagegraph.h"
+
+// The circulation percentage over time, a green curve.
+class PageGraphCirculacao : public PageGraph {
+    Q_OBJECT
+
+public:
+    explicit PageGraphCirculacao(Simulacao& simulacao);
+};

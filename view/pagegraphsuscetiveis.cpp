@@ -1,0 +1,8 @@
+#include "pagegraphsuscetiveis.h"
+
+PageGraphSuscetiveis::PageGraphSuscetiveis(Simulacao& simulacao)
+    : PageGraph(simulacao,
+        { QColor(0, 0, 255), QStringLiteral("Suscetíveis"), QStringLiteral("Nº de habitantes"),
+            QStringLiteral("Pessoas suscetíveis ao longo do tempo"),
+            [](const Resultados& r) { return colunaDoEstado(r, 0); } })
+{ }
