@@ -39,7 +39,8 @@ void Cenario::atribuir(std::string_view nome, std::string_view texto)
             simulacao.setDeltaT(*valor);
         return;
     }
-    const auto valor = lerDecimal(texto);
+    const bool percentual = p->tipo == ParametroCenario::Tipo::Percentual;
+    const auto valor = lerDecimal(texto, percentual ? 2 : 0);
     if (!valor)
         throw invalido();
     if (nome == "r0")
@@ -47,7 +48,7 @@ void Cenario::atribuir(std::string_view nome, std::string_view texto)
     else if (nome == "tempo-infeccao")
         simulacao.setTInfeccao(*valor);
     else if (nome == "circulacao")
-        simulacao.setCirculacao(*valor / 100.0);
+        simulacao.setCirculacao(*valor);
     else
-        simulacao.setControle(*valor / 100.0);
+        simulacao.setControle(*valor);
 }

@@ -1,7 +1,7 @@
 #include "leitura.h"
 
 #include <charconv>
-#include <limits>
+#include <string>
 
 namespace {
 
@@ -37,24 +37,32 @@ std::optional<int> lerInteiro(std::string_view texto)
     return valor;
 }
 
-std::optional<double> lerDecimal(std::string_view texto)
+std::optional<double> lerDecimal(std::string_view texto, int expoente10)
 {
     texto = semEspacos(texto);
-    int pontos = 0;
-    int digitos = 0;
+    // The digits without the point, and how many of them follow it.
+    std::string digitos;
+    int casas = 0;
+    bool ponto = false;
     for (char c : texto) {
-        if (c == '.')
-            ++pontos;
-        else if (digito(c))
-            ++digitos;
-        else
+        if (c == '.' && !ponto) {
+            ponto = true;
+        } else if (digito(c)) {
+            digitos.push_back(c);
+            if (ponto)
+                ++casas;
+        } else {
             return std::nullopt;
+        }
     }
-    if (digitos == 0 || pontos > 1)
+    if (digitos.empty())
         return std::nullopt;
+    // One correctly rounded conversion of digits x 10^-(casas + expoente10).
+    const std::string cientifico = digitos + "e" + std::to_string(-(casas + expoente10));
     double valor = 0.0;
-    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-    if (erro != std::errc() || fim != texto.data() + texto.size())
+    const auto [fim, erro] = std::from_chars(cientifico.data(),
+        cientifico.data() + cientifico.size(), valor, std::chars_format::scientific);
+    if (erro != std::errc() || fim != cientifico.data() + cientifico.size())
         return std::nullopt;
     return valor;
 }

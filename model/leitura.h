@@ -10,5 +10,7 @@
 // A run of decimal digits that fits in an int.
 std::optional<int> lerInteiro(std::string_view texto);
 
-// Decimal digits with at most one "." as the decimal point and at least one digit.
-std::optional<double> lerDecimal(std::string_view texto);
+// Decimal digits with at most one "." as the decimal point and at least one digit, divided
+// by 10^expoente10 (2 turns a percentage into a fraction) in one correctly rounded step, so
+// "1.2" with expoente10 = 2 gives exactly the double nearest to 0.012.
+std::optional<double> lerDecimal(std::string_view texto, int expoente10 = 0);

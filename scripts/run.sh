@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Vastrel and starts the program from the repository root, where the style sheet lies.
+# Builds Vastrel and starts the program. A development build reads its style sheet from the
+# working directory, so the program starts inside resources/, where darkgraystyle.qss lies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
-cp resources/darkgraystyle.qss build/ 2>/dev/null || true
-cd resources && exec ../build/app/vastrel "$@"
+cd resources
+exec ../build/app/vastrel "$@"

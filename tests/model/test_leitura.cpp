@@ -40,6 +40,15 @@ INSTANTIATE_TEST_SUITE_P(Tabela, LeituraDecimal,
         Texto { "1 2", std::nullopt }, Texto { "nan", std::nullopt },
         Texto { "0x10", std::nullopt }));
 
+TEST(LeituraDecimal, PercentualViraFracaoNumSoArredondamento)
+{
+    EXPECT_EQ(lerDecimal("  1.2", 2), 0.012);
+    EXPECT_EQ(lerDecimal("100.0", 2), 1.0);
+    EXPECT_EQ(lerDecimal("100.1", 2), 1.001);
+    EXPECT_EQ(lerDecimal("0.7", 2), 0.007);
+    EXPECT_EQ(lerDecimal("  .", 2), std::nullopt);
+}
+
 struct TextoInteiro {
     const char* texto;
     std::optional<int> esperado;

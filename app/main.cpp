@@ -1,0 +1,34 @@
+#include "resourcepath.h"
+#include "wndprincipal.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#if defined(Q_OS_WIN) && defined(VASTREL_WINEXTRAS)
+#include <QtWin>
+#endif
+
+int main(int argc, char* argv[])
+{
+#if defined(Q_OS_WIN) && defined(VASTREL_WINEXTRAS)
+    // Groups the program's task bar buttons under its own identifier.
+    QtWin::setCurrentProcessExplicitAppUserModelID(QStringLiteral("tolmneru.vastrel.2005050020"));
+#endif
+    Q_INIT_RESOURCE(res);
+    QApplication app(argc, argv);
+    WndPrincipal janela;
+
+    const QString caminho = resource_path(QStringLiteral("darkgraystyle.qss"));
+    const auto estilo = read_style_sheet(caminho);
+    if (!estilo) {
+        QMessageBox::critical(nullptr, QStringLiteral("Vastrel"),
+            QStringLiteral("Não foi possível ler a folha de estilos do programa:\n%1\n\n"
+                           "O Vastrel será encerrado.")
+                .arg(caminho));
+        return 1;
+    }
+    app.setStyleSheet(*estilo);
+
+    janela.show();
+    return app.exec();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct GrupoDeTeste {
+    const char* nome;
+    std::function<std::unique_ptr<QObject>()> criar;
+};
+
+std::vector<GrupoDeTeste> gruposDeTeste();
+
+std::unique_ptr<QObject> criarTesteFormulario();
+std::unique_ptr<QObject> criarTestePainel();
+std::unique_ptr<QObject> criarTesteJanela();
+std::unique_ptr<QObject> criarTesteSobre();
+std::unique_ptr<QObject> criarTesteRecursos();
+
+inline std::vector<GrupoDeTeste> gruposDeTeste()
+{
+    return {
+        { "Formulario", criarTesteFormulario },
+        { "Painel", criarTestePainel },
+        { "Janela", criarTesteJanela },
+        { "Sobre", criarTesteSobre },
+        { "Recursos", criarTesteRecursos },
+    };
+}

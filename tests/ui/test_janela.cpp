@@ -1,0 +1,149 @@
+// The main window's behaviour after start: help dock, export actions, tab area, quitting, the
+// institutions' pages and the about dialog.
+#include "grupos.h"
+#include "wndprincipal.h"
+#include "wndsobre.h"
+
+#include <QDesktopServices>
+#include <QTabBar>
+#include <QTimer>
+
+// Stands in for the system's web browser.
+class Navegador : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> abertos;
+
+public slots:
+    void abrir(const QUrl& url) { abertos << url; }
+};
+
+class TesteJanela : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WndPrincipal> janela;
+
+    int dialogosSobre() const { return janela->findChildren<WndSobre*>().size(); }
+
+    void mostrar()
+    {
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+    }
+
+private slots:
+    void init() { janela = std::make_unique<WndPrincipal>(); }
+    void cleanup() { janela.reset(); }
+
+    void ajudaEscondidaEMostrada()
+    {
+        mostrar();
+        QVERIFY(janela->dkAjuda->isHidden());
+        QVERIFY(janela->dkParametros->isVisible());
+        janela->actionAjuda->trigger();
+        QVERIFY(janela->dkAjuda->isVisible());
+        QCOMPARE(janela->dockWidgetArea(janela->dkAjuda), Qt::RightDockWidgetArea);
+        // The action never hides the dock.
+        janela->actionAjuda->trigger();
+        QVERIFY(janela->dkAjuda->isVisible());
+        // Closed with its own button, the action brings it back.
+        janela->dkAjuda->close();
+        QVERIFY(!janela->dkAjuda->isVisible());
+        janela->actionAjuda->trigger();
+        QVERIFY(janela->dkAjuda->isVisible());
+        QCOMPARE(
+            janela->tbAjuda->documentTitle(), QString("Vastrel - Simulador da Epidemia Covid-19"));
+    }
+
+    void abasVaziasESemBarra()
+    {
+        mostrar();
+        QCOMPARE(janela->tabVisualizacao->count(), 0);
+        QVERIFY(!janela->tabVisualizacao->tabBar()->isVisible());
+    }
+
+    void exportacaoDesabilitada()
+    {
+        const QList<QAction*> exportar = { janela->actionExportar_como_PDF,
+            janela->actionExportar_como_PNG, janela->actionExportar_como_JPG,
+            janela->actionExportar_como_SVG, janela->actionExportar_como_CSV,
+            janela->actionExportar_como_Excel, janela->actionExportar_como_JSON };
+        for (QAction* acao : janela->findChildren<QAction*>()) {
+            if (acao->objectName().isEmpty())
+                continue;
+            QVERIFY2(acao->isEnabled() != exportar.contains(acao), qPrintable(acao->objectName()));
+        }
+    }
+
+    void sairTerminaOLaco()
+    {
+        QTimer::singleShot(0, janela->actionSair, &QAction::trigger);
+        QTimer guarda;
+        guarda.setSingleShot(true);
+        connect(&guarda, &QTimer::timeout, [] { QApplication::exit(99); });
+        guarda.start(10000);
+        QCOMPARE(QApplication::exec(), 0);
+    }
+
+    void paginasDasInstituicoes()
+    {
+        Navegador navegador;
+        QDesktopServices::setUrlHandler("https", &navegador, "abrir");
+        janela->acNERU->trigger();
+        janela->acTOLM->trigger();
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(navegador.abertos,
+            QList<QUrl>({ QUrl("https://neru.example/coronavirus/"),
+                QUrl("https://tolm.example/coronavirus") }));
+    }
+
+    void botaoLeUmaVez()
+    {
+        int avisos = 0;
+        janela->dialogos().warning = [&](QWidget*, const QString&, const QString&) { ++avisos; };
+        janela->edP->clear();
+        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QCOMPARE(avisos, 1);
+        janela->btAtualizacao->click();
+        QCOMPARE(avisos, 2);
+    }
+
+    void sobrePeloAtalho()
+    {
+        mostrar();
+        QCOMPARE(dialogosSobre(), 0);
+        QTest::keyClick(janela.get(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(dialogosSobre(), 1);
+        WndSobre* sobre = janela->findChild<WndSobre*>();
+        QVERIFY(sobre->isVisible());
+        QCOMPARE(sobre->parentWidget(), janela.get());
+        QCOMPARE(sobre->windowModality(), Qt::WindowModal);
+        // Ctrl+W opens; it closes nothing.
+        QVERIFY(janela->isVisible());
+
+        sobre->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(dialogosSobre(), 0);
+        QTest::keyClick(janela.get(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(dialogosSobre(), 1);
+        janela->findChild<WndSobre*>()->accept();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(dialogosSobre(), 0);
+    }
+
+    void sobreUmPorAcionamento()
+    {
+        janela->actionSobre->trigger();
+        janela->actionSobre->trigger();
+        QCOMPARE(dialogosSobre(), 2);
+    }
+};
+
+std::unique_ptr<QObject> criarTesteJanela()
+{
+    return std::make_unique<TesteJanela>();
+}
+
+#include "test_janela.moc"

@@ -1,0 +1,351 @@
+// The parameter panel bound to the simulation: the texts written at start, the reading back in
+// its fixed order, the stop at the first failing row, and the numbers' parse rules.
+#include "grupos.h"
+#include "numeropainel.h"
+#include "simulacao.h"
+#include "wndprincipal.h"
+
+#include <clocale>
+#include <limits>
+
+namespace {
+
+// What a row holds in the simulation (or the window, for the simulated days), as a double.
+using Leitor = double (*)(const WndPrincipal&);
+
+struct Linha {
+    const char* campo;
+    const char* rotulo; // the label as the user reads it
+    Leitor valor;
+    double padrao;
+    const char* outroTexto; // another accepted text for the field
+    double outroValor; // and what it stores
+};
+
+const Linha linhas[] = {
+    { "edHabitantes", "Nº de habitantes",
+        [](const WndPrincipal& j) { return double(j.simulacaoAtual().habitantes()); }, 211000,
+        "1234567", 1234567 },
+    { "edConfirmados", "Nº de casos confirmados",
+        [](const WndPrincipal& j) { return double(j.simulacaoAtual().confirmados()); }, 20, "345",
+        345 },
+    { "edIndRepBasal", "Índice de reprodução basal",
+        [](const WndPrincipal& j) { return j.simulacaoAtual().indiceReproducaoBasal(); }, 2.25,
+        "3.125", 3.125 },
+    { "edTempoInfeccao", "Tempo de infecção",
+        [](const WndPrincipal& j) { return j.simulacaoAtual().tInfeccao(); }, 5.5, "12.75", 12.75 },
+    { "edRecuperados", "Nº de recuperados",
+        [](const WndPrincipal& j) { return double(j.simulacaoAtual().recuperados()); }, 12, "33",
+        33 },
+    { "edPercentualCirculacao", "Percentual de circulação",
+        [](const WndPrincipal& j) { return j.simulacaoAtual().circulacao(); }, 1.0, "37.5", 0.375 },
+    { "edTempoTotalSimulacao", "Tempo de simulação",
+        [](const WndPrincipal& j) { return double(j.periodoAtual()); }, 80, "150", 150 },
+    { "edP", "Circulação de controle",
+        [](const WndPrincipal& j) { return j.simulacaoAtual().controle(); }, 0.012, "2.5", 0.025 },
+    { "edT", "Início do controle",
+        [](const WndPrincipal& j) { return double(j.simulacaoAtual().inicioControle()); }, 28, "40",
+        40 },
+    { "edDt", "Tempo de efetivação",
+        [](const WndPrincipal& j) { return double(j.simulacaoAtual().deltaT()); }, 5, "9", 9 },
+};
+
+QLineEdit* campo(WndPrincipal& janela, const char* nome)
+{
+    return janela.findChild<QLineEdit*>(QString::fromLatin1(nome));
+}
+
+} // namespace
+
+class TestePainel : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WndPrincipal> janela;
+
+private slots:
+    void init() { janela = std::make_unique<WndPrincipal>(); }
+    void cleanup() { janela.reset(); }
+
+    // What simulacaoParaView writes, seen on fields without their masks.
+    void textosEscritos_data()
+    {
+        QTest::addColumn<QString>("texto");
+        const char* textos[] = { "  211000", "      20", " 2.25", "  5.5", "      12", "100.0",
+            "  80", "  1.2", " 28", "  5" };
+        for (int i = 0; i < 10; ++i)
+            QTest::newRow(linhas[i].campo) << textos[i];
+    }
+    void textosEscritos()
+    {
+        QFETCH(QString, texto);
+        for (QLineEdit* c : janela->findChildren<QLineEdit*>())
+            c->setInputMask(QString());
+        janela->simulacaoParaView();
+        QCOMPARE(campo(*janela, QTest::currentDataTag())->text(), texto);
+    }
+
+    // The same texts under the masks, as the fields show them right after start.
+    void textosIniciais_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mostrado");
+        const char* textos[][2] = { { "211000", "  211000" }, { "20", "      20" },
+            { "2.25", " 2.25 " }, { "5.5", "  5.5 " }, { "12", "      12" }, { "100.0", "100.0" },
+            { "80", "  80" }, { "1.2", "  1.2" }, { "28", " 28 " }, { "5", "  5" } };
+        for (int i = 0; i < 10; ++i)
+            QTest::newRow(linhas[i].campo) << textos[i][0] << textos[i][1];
+    }
+    void textosIniciais()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, mostrado);
+        const QLineEdit* c = campo(*janela, QTest::currentDataTag());
+        QCOMPARE(c->text(), texto);
+        QCOMPARE(c->displayText(), mostrado);
+    }
+
+    // Other values typed into every field are all stored; typing the start texts back gives
+    // exactly the default parameters, whatever the C locale's decimal point.
+    void leituraDeIdaEVolta()
+    {
+        const char* anterior = std::setlocale(LC_NUMERIC, nullptr);
+        const std::string guardado = anterior ? anterior : "C";
+        std::setlocale(LC_NUMERIC, "pt_BR.UTF-8");
+        QStringList iniciais;
+        for (const Linha& l : linhas) {
+            iniciais << campo(*janela, l.campo)->text();
+            campo(*janela, l.campo)->setText(l.outroTexto);
+        }
+        QVERIFY(!janela->viewParaSimulacao());
+        for (const Linha& l : linhas)
+            QVERIFY2(l.valor(*janela) == l.outroValor, l.campo);
+        QCOMPARE(janela->simulacaoAtual().infectados(), 345 - 33);
+
+        for (int i = 0; i < 10; ++i)
+            campo(*janela, linhas[i].campo)->setText(iniciais[i]);
+        QVERIFY(!janela->viewParaSimulacao());
+        for (const Linha& l : linhas)
+            QVERIFY2(l.valor(*janela) == l.padrao, l.campo);
+        QCOMPARE(janela->simulacaoAtual().infectados(), 8);
+        std::setlocale(LC_NUMERIC, guardado.c_str());
+    }
+
+    // A field emptied by the user stops the reading at its row: the rows before it are stored,
+    // it and the rows after it keep their earlier values.
+    void linhaQueFalha_data()
+    {
+        QTest::addColumn<int>("falha");
+        for (int i = 0; i < 10; ++i)
+            QTest::newRow(linhas[i].campo) << i;
+    }
+    void linhaQueFalha()
+    {
+        QFETCH(int, falha);
+        for (const Linha& l : linhas)
+            campo(*janela, l.campo)->setText(l.outroTexto);
+        QLineEdit* vazio = campo(*janela, linhas[falha].campo);
+        vazio->selectAll();
+        QTest::keyClick(vazio, Qt::Key_Delete);
+        QVERIFY(vazio->text() == "" || vazio->text() == ".");
+
+        const auto resultado = janela->viewParaSimulacao();
+        QVERIFY(resultado);
+        QCOMPARE(resultado->campo, vazio);
+        QCOMPARE(resultado->mensagem,
+            QString("O campo \"%1\" não contém um número válido.").arg(linhas[falha].rotulo));
+        for (int i = 0; i < 10; ++i) {
+            const double esperado = i < falha ? linhas[i].outroValor : linhas[i].padrao;
+            QVERIFY2(linhas[i].valor(*janela) == esperado, linhas[i].campo);
+        }
+    }
+
+    // A value the setter refuses stops the reading with the setter's message; the button shows
+    // that message once and the program goes on.
+    void valorRecusado_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("habitantes 0") << 0 << "0"
+                                      << "O número de habitantes deve ser maior que zero";
+        QTest::newRow("tempo de infecção 0") << 3 << "0.00"
+                                             << "O tempo de infecção deve ser maior que zero";
+        QTest::newRow("índice 0") << 2 << "0.000"
+                                  << "O índice de reprodução basal deve ser maior que zero";
+        QTest::newRow("circulação 100.1")
+            << 5 << "100.1"
+            << "O percentual de circulação deve estar no intervalo [0,1)";
+        QTest::newRow("circulação 999.9")
+            << 5 << "999.9"
+            << "O percentual de circulação deve estar no intervalo [0,1)";
+        QTest::newRow("controle 100.1")
+            << 7 << "100.1"
+            << "O percental de circulação deve estar no intervalo [0,1)";
+    }
+    void valorRecusado()
+    {
+        QFETCH(int, linha);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        for (const Linha& l : linhas)
+            campo(*janela, l.campo)->setText(l.outroTexto);
+        campo(*janela, linhas[linha].campo)->setText(texto);
+        QStringList avisos;
+        janela->dialogos().warning = [&](QWidget* pai, const QString&, const QString& texto) {
+            QCOMPARE(pai, janela.get());
+            avisos << texto;
+        };
+        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QCOMPARE(avisos, QStringList({ mensagem }));
+        for (int i = 0; i < 10; ++i) {
+            const double esperado = i < linha ? linhas[i].outroValor : linhas[i].padrao;
+            QVERIFY2(linhas[i].valor(*janela) == esperado, linhas[i].campo);
+        }
+    }
+
+    // Accepted edge values reach the simulation unchanged.
+    void valorAceito_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("circulação 100.0") << 5 << "100.0" << 1.0;
+        QTest::newRow("circulação 0.0") << 5 << "0.0" << 0.0;
+        QTest::newRow("controle 1.2") << 7 << "1.2" << 0.012;
+        QTest::newRow("controle 0.1") << 7 << "0.1" << 0.001;
+        QTest::newRow("controle 99.9") << 7 << "99.9" << 0.999;
+        QTest::newRow("controle 100.0") << 7 << "100.0" << 1.0;
+        QTest::newRow("dias 0") << 6 << "0" << 0.0;
+        QTest::newRow("dias 9999") << 6 << "9999" << 9999.0;
+        QTest::newRow("recuperados 0") << 4 << "0" << 0.0;
+        QTest::newRow("habitantes 99999999") << 0 << "99999999" << 99999999.0;
+        QTest::newRow("índice 0.001") << 2 << ".001" << 0.001;
+        QTest::newRow("tempo 999.99") << 3 << "999.99" << 999.99;
+        QTest::newRow("efetivação 0") << 9 << "0" << 0.0;
+    }
+    void valorAceito()
+    {
+        QFETCH(int, linha);
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        campo(*janela, linhas[linha].campo)->setText(texto);
+        int avisos = 0;
+        janela->dialogos().warning = [&](QWidget*, const QString&, const QString&) { ++avisos; };
+        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QCOMPARE(avisos, 0);
+        QVERIFY2(linhas[linha].valor(*janela) == valor,
+            qPrintable(QString::number(linhas[linha].valor(*janela), 'g', 17)));
+    }
+
+    // The masks bound the digits a field takes.
+    void mascaras_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("habitantes: 8 dígitos") << "edHabitantes"
+                                               << "1234567890"
+                                               << "12345678";
+        QTest::newRow("efetivação: 3 dígitos") << "edDt"
+                                               << "12345"
+                                               << "123";
+        QTest::newRow("circulação: 3 + 1") << "edPercentualCirculacao"
+                                           << "100.05"
+                                           << "100.0";
+        QTest::newRow("controle: acima de 100") << "edP"
+                                                << "250.5"
+                                                << "250.5";
+        QTest::newRow("letras recusadas") << "edT"
+                                          << "a1b2"
+                                          << "12";
+    }
+    void mascaras()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, digitado);
+        QFETCH(QString, texto);
+        QLineEdit* c = campo(*janela, qPrintable(nome));
+        c->selectAll();
+        QTest::keyClick(c, Qt::Key_Delete);
+        c->home(false);
+        QTest::keyClicks(c, digitado);
+        QCOMPARE(c->text(), texto);
+    }
+
+    void inteiros_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("aceito");
+        QTest::addColumn<int>("valor");
+        QTest::newRow("dígitos") << "211000" << true << 211000;
+        QTest::newRow("espaços em volta") << "  80 " << true << 80;
+        QTest::newRow("zero") << "0" << true << 0;
+        QTest::newRow("zeros à esquerda") << "007" << true << 7;
+        QTest::newRow("maior int") << "2147483647" << true << std::numeric_limits<int>::max();
+        QTest::newRow("além do int") << "2147483648" << false << 0;
+        QTest::newRow("muitos dígitos") << "99999999999999999999" << false << 0;
+        QTest::newRow("vazio") << "" << false << 0;
+        QTest::newRow("só espaços") << "   " << false << 0;
+        QTest::newRow("espaço no meio") << "1 2" << false << 0;
+        QTest::newRow("negativo") << "-1" << false << 0;
+        QTest::newRow("sinal +") << "+1" << false << 0;
+        QTest::newRow("ponto") << "1.0" << false << 0;
+        QTest::newRow("dígito árabe") << QString::fromUtf8("\u0663") << false << 0;
+        QTest::newRow("dígito largo") << QString::fromUtf8("\uff11") << false << 0;
+    }
+    void inteiros()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, aceito);
+        QFETCH(int, valor);
+        const auto lido = lerInteiro(texto);
+        QCOMPARE(lido.has_value(), aceito);
+        if (aceito)
+            QCOMPARE(*lido, valor);
+    }
+
+    void decimais_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("expoente");
+        QTest::addColumn<bool>("aceito");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("2.25") << "2.25" << 0 << true << 2.25;
+        QTest::newRow("espaços") << "  5.5 " << 0 << true << 5.5;
+        QTest::newRow("sem ponto") << "100" << 0 << true << 100.0;
+        QTest::newRow("ponto no fim") << "5." << 0 << true << 5.0;
+        QTest::newRow("ponto no início") << ".5" << 0 << true << 0.5;
+        QTest::newRow("percentual 1.2") << "1.2" << 2 << true << 0.012;
+        QTest::newRow("percentual 100.0") << "100.0" << 2 << true << 1.0;
+        QTest::newRow("percentual 0.1") << "0.1" << 2 << true << 0.001;
+        QTest::newRow("percentual 33.3") << "33.3" << 2 << true << 0.333;
+        QTest::newRow("só ponto") << "." << 0 << false << 0.0;
+        QTest::newRow("ponto e espaços") << "  . " << 0 << false << 0.0;
+        QTest::newRow("vazio") << "" << 0 << false << 0.0;
+        QTest::newRow("dois pontos") << "1.2.3" << 0 << false << 0.0;
+        QTest::newRow("vírgula") << "2,25" << 0 << false << 0.0;
+        QTest::newRow("expoente") << "1e5" << 0 << false << 0.0;
+        QTest::newRow("inf") << "inf" << 0 << false << 0.0;
+        QTest::newRow("nan") << "nan" << 0 << false << 0.0;
+        QTest::newRow("negativo") << "-1.5" << 0 << false << 0.0;
+        QTest::newRow("espaço no meio") << "1 .5" << 0 << false << 0.0;
+    }
+    void decimais()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, expoente);
+        QFETCH(bool, aceito);
+        QFETCH(double, valor);
+        const auto lido = lerDecimal(texto, expoente);
+        QCOMPARE(lido.has_value(), aceito);
+        if (aceito)
+            QVERIFY2(*lido == valor, qPrintable(QString::number(*lido, 'g', 17)));
+    }
+};
+
+std::unique_ptr<QObject> criarTestePainel()
+{
+    return std::make_unique<TestePainel>();
+}
+
+#include "test_painel.moc"

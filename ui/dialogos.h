@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The modal boxes the main window opens. Each one is a replaceable function, so that a test can
+// answer instead of the user; by default they open Qt's standard boxes.
+class Dialogos {
+public:
+    using Mensagem
+        = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
+    using NomeArquivo = std::function<QString(
+        QWidget* parent, const QString& caption, const QString& dir, const QString& filter)>;
+
+    Dialogos();
+
+    Mensagem warning;
+    Mensagem information;
+    // Asks for the name of a file to write; an empty string means the user gave up.
+    NomeArquivo saveFileName;
+};
