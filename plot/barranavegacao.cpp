@@ -110,6 +110,7 @@ BarraNavegacao::BarraNavegacao(Canvas* canvas, QWidget* parent)
     criarAcoes();
     setModo(Modo::Nenhum);
 
+    _area = area;
     area->setMouseTracking(true);
     area->installEventFilter(this);
     connect(_canvas->eixos(), &Eixos::vistaRedefinida, this, &BarraNavegacao::esquecerHistorico);
@@ -334,9 +335,12 @@ void BarraNavegacao::saveFigure()
 
 bool BarraNavegacao::eventFilter(QObject* objeto, QEvent* evento)
 {
-    QwtPlot* figura = _canvas->figura();
-    if (objeto == figura->canvas()) {
+    // The plot area also sends events while the page that holds it is being destroyed, when
+    // the canvas is no longer whole: compare pointers first and touch the figure only for
+    // pointer events.
+    if (objeto == _area) {
         if (evento->type() == QEvent::MouseMove) {
+            QwtPlot* figura = _canvas->figura();
             const QPoint posicao = static_cast<QMouseEvent*>(evento)->pos();
             const QwtScaleMap mx = figura->canvasMap(QwtPlot::xBottom);
             const QwtScaleMap my = figura->canvasMap(QwtPlot::yLeft);

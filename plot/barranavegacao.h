@@ -64,6 +64,7 @@ private:
     void esquecerHistorico();
 
     Canvas* _canvas;
+    const QObject* _area = nullptr; // the plot area whose pointer events this bar follows
     QAction* _pan = nullptr;
     QAction* _zoom = nullptr;
     QLabel* _coordenadas = nullptr;
