@@ -1,14 +1,26 @@
 #include "wndprincipal.h"
 
+#include "canvas.h"
+#include "exportacao.h"
 #include "numeropainel.h"
+#include "pagegraph.h"
+#include "pagegraphbars.h"
+#include "pagegraphcasos.h"
+#include "pagegraphcirculacao.h"
+#include "pagegraphinfectados.h"
+#include "pagegraphsuscetiveis.h"
+#include "pagetable.h"
 #include "simulacao.h"
 #include "wndsobre.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
+#include <QProgressDialog>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
+#include <exception>
 #include <fmt/format.h>
 #include <functional>
 #include <stdexcept>
@@ -186,5 +198,170 @@ void WndPrincipal::on_btAtualizacao_clicked()
         falha->campo->selectAll();
         return;
     }
-    // The panel is read: the run of the simulation and its result tabs follow from here.
+    if (!executarComProgresso())
+        return;
+    if (!_pag.isEmpty())
+        atualizarPaginas();
+    else
+        criarPaginas();
+}
+
+bool WndPrincipal::executarComProgresso()
+{
+    // A new dialog for every run, gone with the run: a dialog left behind would show itself
+    // again when its minimum-duration timer fires.
+    QProgressDialog progresso(
+        QStringLiteral("Processando simulação..."), QStringLiteral("Aguarde"), 0, 100, this);
+    progresso.setMinimumDuration(1000);
+    progresso.setWindowModality(Qt::WindowModal);
+    // forceShow is a protected slot: show the dialog at once, without the minimum duration.
+    QMetaObject::invokeMethod(&progresso, "forceShow", Qt::DirectConnection);
+    // The run reports after every sample, but the percentage changes only about a hundred
+    // times; QProgressDialog processes events on every setValue while it is shown, so only a
+    // new percentage goes to it. "Aguarde" only hides the dialog; the run always goes on to
+    // its end.
+    int mostrado = -1;
+    const ReceptorProgresso receptor = [&progresso, &mostrado](int percentual) {
+        if (percentual == mostrado)
+            return;
+        mostrado = percentual;
+        progresso.setValue(percentual);
+    };
+    QString falha;
+    try {
+        simulacao->execute(periodo, 35, 1.4, 10, 0.25, receptor);
+        return true;
+    } catch (const std::exception& erro) {
+        falha = QString::fromUtf8(erro.what());
+    }
+    progresso.reset();
+    progresso.close();
+    _dialogos.warning(this, QStringLiteral("Simulação"),
+        QStringLiteral("A simulação não pôde ser concluída:\n%1\n\n"
+                       "Os resultados anteriores foram mantidos.")
+            .arg(falha));
+    return false;
+}
+
+void WndPrincipal::criarPaginas()
+{
+    // Each page goes to the tab widget, its owner, as soon as it is made; the list only refers
+    // to it.
+    const auto adicionar = [this](QWidget* pagina, const QString& titulo) {
+        _pag.append(pagina);
+        tabVisualizacao->addTab(pagina, titulo);
+    };
+    Simulacao& s = *simulacao;
+    adicionar(new PageGraphCasos(s), QStringLiteral("Casos"));
+    adicionar(new PageGraphInfectados(s), QStringLiteral("Infectados"));
+    adicionar(new PageGraphSuscetiveis(s), QStringLiteral("Suscetíveis"));
+    adicionar(new PageGraphCirculacao(s), QStringLiteral("Circulação"));
+    adicionar(new PageTable(s), QStringLiteral("Tabela"));
+    adicionar(new PageGraphBars(s), QStringLiteral("Barras"));
+
+    for (QAction* exportar : { actionExportar_como_PDF, actionExportar_como_PNG,
+             actionExportar_como_JPG, actionExportar_como_SVG, actionExportar_como_CSV,
+             actionExportar_como_Excel, actionExportar_como_JSON })
+        exportar->setEnabled(true);
+}
+
+void WndPrincipal::atualizarPaginas()
+{
+    // In the order the pages were made, not the order the user dragged the tabs into.
+    for (QWidget* pagina : qAsConst(_pag)) {
+        if (auto* grafico = qobject_cast<PageGraph*>(pagina)) {
+            if (&grafico->simulacao() == simulacao.get())
+                grafico->updateData();
+        } else if (auto* tabela = qobject_cast<PageTable*>(pagina)) {
+            if (&tabela->simulacao() == simulacao.get())
+                tabela->updateData();
+        } else if (auto* barras = qobject_cast<PageGraphBars*>(pagina)) {
+            if (&barras->simulacao() == simulacao.get())
+                barras->updateData();
+        }
+    }
+}
+
+void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoTexto,
+    const QString& titulo, const QString& filtro)
+{
+    QWidget* pagina = tabVisualizacao->currentWidget();
+    if (qobject_cast<PageTable*>(pagina)) {
+        _dialogos.information(this, QStringLiteral("Informação"),
+            QStringLiteral("\nA ação de exportar como %1 é possível apenas para gráficos.\n"
+                           "Para salvar os dados em um formato adequado,\n"
+                           "Verifique o menu Arquivo|Exportar|Dados\n")
+                .arg(formatoTexto));
+        return;
+    }
+    const Canvas* canvas = nullptr;
+    if (auto* grafico = qobject_cast<PageGraph*>(pagina))
+        canvas = grafico->canvas();
+    else if (auto* barras = qobject_cast<PageGraphBars*>(pagina))
+        canvas = barras->canvas();
+    if (!canvas)
+        return;
+
+    const QString arquivo = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
+    if (arquivo.isEmpty())
+        return;
+    try {
+        canvas->salvar(arquivo, formato, 300);
+    } catch (const std::exception& erro) {
+        _dialogos.warning(this, QStringLiteral("Exportação"), QString::fromUtf8(erro.what()));
+    }
+}
+
+void WndPrincipal::exportarDados(GravadorDados gravar, const QString& titulo, const QString& filtro)
+{
+    const QString arquivo = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
+    if (arquivo.isEmpty())
+        return;
+    try {
+        gravar(simulacao->resultados(), QFile::encodeName(arquivo).toStdString());
+    } catch (const std::exception& erro) {
+        _dialogos.warning(this, QStringLiteral("Exportação"), QString::fromUtf8(erro.what()));
+    }
+}
+
+void WndPrincipal::on_actionExportar_como_PDF_triggered()
+{
+    exportarFigura(FormatoFigura::Pdf, QStringLiteral("pdf"),
+        QStringLiteral("Salvar figura como PDF"), QStringLiteral("Documento PDF (*.pdf)"));
+}
+
+void WndPrincipal::on_actionExportar_como_PNG_triggered()
+{
+    exportarFigura(FormatoFigura::Png, QStringLiteral("png"),
+        QStringLiteral("Salvar figura como PNG"), QStringLiteral("Imagem PNG (*.png)"));
+}
+
+void WndPrincipal::on_actionExportar_como_JPG_triggered()
+{
+    exportarFigura(FormatoFigura::Jpg, QStringLiteral("jpg"),
+        QStringLiteral("Salvar figura como JPG"), QStringLiteral("Imagem JPG (*.jpg)"));
+}
+
+void WndPrincipal::on_actionExportar_como_SVG_triggered()
+{
+    exportarFigura(FormatoFigura::Svg, QStringLiteral("svg"),
+        QStringLiteral("Salvar figura como SVG"), QStringLiteral("Gráfico SVG (*.svg)"));
+}
+
+void WndPrincipal::on_actionExportar_como_CSV_triggered()
+{
+    exportarDados(
+        &exportarCsv, QStringLiteral("Salvar dados em CSV"), QStringLiteral("Dados CSV (*.csv)"));
+}
+
+void WndPrincipal::on_actionExportar_como_Excel_triggered()
+{
+    exportarDados(&exportarXlsx, QStringLiteral("Salvar dados como planilha"),
+        QStringLiteral("Planilha Excel (*.xlsx)"));
+}
+
+void WndPrincipal::on_actionExportar_como_JSON_triggered()
+{
+    exportarDados(&exportarJsonl, QStringLiteral("Salvar dados em JSON"),
+        QStringLiteral("Arquivo JSON (*.json)"));
 }

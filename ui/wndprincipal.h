@@ -8,9 +8,12 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class Simulacao;
+struct Resultados;
+enum class FormatoFigura;
 
 // The program's main window: the parameter panel bound to the one simulation, the result tabs,
 // the help dock, the menus and the tool bar.
@@ -44,10 +47,30 @@ private slots:
     void on_acTOLM_triggered();
     void on_actionSobre_triggered();
     void on_btAtualizacao_clicked();
+    void on_actionExportar_como_PDF_triggered();
+    void on_actionExportar_como_PNG_triggered();
+    void on_actionExportar_como_JPG_triggered();
+    void on_actionExportar_como_SVG_triggered();
+    void on_actionExportar_como_CSV_triggered();
+    void on_actionExportar_como_Excel_triggered();
+    void on_actionExportar_como_JSON_triggered();
 
 private:
     struct LinhaPainel;
     std::vector<LinhaPainel> linhasPainel();
+
+    // Runs the simulation behind a progress dialog; false (and the user told) when it failed.
+    bool executarComProgresso();
+    void criarPaginas();
+    void atualizarPaginas();
+
+    // Saves the figure of the current tab, or explains why the table has none. `formatoTexto`
+    // is the format's name in lower case, as the explanation shows it.
+    void exportarFigura(FormatoFigura formato, const QString& formatoTexto, const QString& titulo,
+        const QString& filtro);
+    using GravadorDados = void (*)(const Resultados&, const std::string&);
+    // Writes the series of the last completed run with `gravar`.
+    void exportarDados(GravadorDados gravar, const QString& titulo, const QString& filtro);
 
     int periodo = 0;
     std::unique_ptr<Simulacao> simulacao;

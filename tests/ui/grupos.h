@@ -18,6 +18,8 @@ std::unique_ptr<QObject> criarTestePainel();
 std::unique_ptr<QObject> criarTesteJanela();
 std::unique_ptr<QObject> criarTesteSobre();
 std::unique_ptr<QObject> criarTesteRecursos();
+std::unique_ptr<QObject> criarTesteExecucao();
+std::unique_ptr<QObject> criarTesteExportacao();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -27,5 +29,7 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Janela", criarTesteJanela },
         { "Sobre", criarTesteSobre },
         { "Recursos", criarTesteRecursos },
+        { "Execucao", criarTesteExecucao },
+        { "Exportacao", criarTesteExportacao },
     };
 }

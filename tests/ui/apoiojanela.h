@@ -1,0 +1,94 @@
+#pragma once
+
+// What the run and export tests share: the main window with its dialogs answered by the test.
+#include "wndprincipal.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTabBar>
+#include <QtTest>
+#include <memory>
+
+// One call of a message box or of the save dialog, as the window made it.
+struct ChamadaDialogo {
+    QWidget* parent;
+    QString titulo;
+    QString texto; // the message, or the start directory of the save dialog
+    QString filtro;
+};
+
+// Replaces the window's dialogs: message boxes are recorded, the save dialog is recorded and
+// answers with `nomeArquivo` (empty: the user cancelled).
+struct DialogosDeTeste {
+    QList<ChamadaDialogo> avisos;
+    QList<ChamadaDialogo> informacoes;
+    QList<ChamadaDialogo> gravacoes;
+    QString nomeArquivo;
+
+    void instalar(WndPrincipal& janela)
+    {
+        janela.dialogos().warning = [this](QWidget* p, const QString& t, const QString& x) {
+            avisos << ChamadaDialogo { p, t, x, {} };
+        };
+        janela.dialogos().information = [this](QWidget* p, const QString& t, const QString& x) {
+            informacoes << ChamadaDialogo { p, t, x, {} };
+        };
+        janela.dialogos().saveFileName
+            = [this](QWidget* p, const QString& c, const QString& d, const QString& f) {
+                  gravacoes << ChamadaDialogo { p, c, d, f };
+                  return nomeArquivo;
+              };
+    }
+};
+
+inline QLineEdit* campo(WndPrincipal& janela, const char* nome)
+{
+    return janela.findChild<QLineEdit*>(QString::fromLatin1(nome));
+}
+
+// The window at its normal size, shown (offscreen) as the user sees it.
+inline bool mostrarJanela(WndPrincipal& janela)
+{
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    return QTest::qWaitForWindowExposed(&janela);
+}
+
+inline QStringList titulosDasAbas(const WndPrincipal& janela)
+{
+    QStringList titulos;
+    for (int i = 0; i < janela.tabVisualizacao->count(); ++i)
+        titulos << janela.tabVisualizacao->tabText(i);
+    return titulos;
+}
+
+inline int indiceDaAba(const WndPrincipal& janela, const QString& titulo)
+{
+    return titulosDasAbas(janela).indexOf(titulo);
+}
+
+// Drags the tabs (as the user may) into the order `titulos`.
+inline void reordenarAbas(WndPrincipal& janela, const QStringList& titulos)
+{
+    for (int destino = 0; destino < titulos.size(); ++destino)
+        janela.tabVisualizacao->tabBar()->moveTab(indiceDaAba(janela, titulos[destino]), destino);
+}
+
+inline QList<QAction*> acoesDeExportacao(const WndPrincipal& janela)
+{
+    return { janela.actionExportar_como_PDF, janela.actionExportar_como_PNG,
+        janela.actionExportar_como_JPG, janela.actionExportar_como_SVG,
+        janela.actionExportar_como_CSV, janela.actionExportar_como_Excel,
+        janela.actionExportar_como_JSON };
+}
+
+// The parameters with which the run's integration fails: more recovered than confirmed
+// persons (a negative number infected) and a very fast epidemic.
+inline void parametrosQueFalham(WndPrincipal& janela)
+{
+    campo(janela, "edRecuperados")->setText(QStringLiteral("500"));
+    campo(janela, "edConfirmados")->setText(QStringLiteral("20"));
+    campo(janela, "edTempoInfeccao")->setText(QStringLiteral("0.5"));
+    campo(janela, "edIndRepBasal")->setText(QStringLiteral("20.00"));
+}
