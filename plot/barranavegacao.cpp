@@ -25,6 +25,10 @@
 #include <qwt_scale_map.h>
 
 namespace {
+// Line colour of the tool icons: light grey, like the program's other tool bar glyphs,
+// legible on the dark tool bars of the program's theme.
+const QColor corTraco(208, 208, 208);
+
 // Small line drawings for the tools that have no standard icon.
 QIcon desenhar(const std::function<void(QPainter&)>& traco)
 {
@@ -32,7 +36,7 @@ QIcon desenhar(const std::function<void(QPainter&)>& traco)
     imagem.fill(Qt::transparent);
     QPainter p(&imagem);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 40, 40), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(corTraco, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     traco(p);
     return QIcon(imagem);
 }
@@ -66,7 +70,7 @@ QIcon iconeZoom()
 {
     return desenhar([](QPainter& p) {
         p.drawEllipse(QPointF(10, 10), 6, 6);
-        p.setPen(QPen(QColor(40, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(corTraco, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
     });
 }
@@ -75,7 +79,7 @@ QIcon iconeSubplots()
 {
     return desenhar([](QPainter& p) {
         p.drawRect(QRectF(3, 3, 18, 18));
-        p.setPen(QPen(QColor(40, 40, 40), 1.2, Qt::DashLine));
+        p.setPen(QPen(corTraco, 1.2, Qt::DashLine));
         p.drawRect(QRectF(7, 7, 10, 10));
     });
 }

@@ -3,6 +3,8 @@
 #include "eixos.h"
 #include "errofigura.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -70,6 +72,32 @@ QSize Canvas::tamanhoEmPixels(int dpi)
         static_cast<int>(std::lround(alturaPolegadas * dpi)) };
 }
 
+namespace {
+
+// Why a file could not be written, in the program's language (Qt's own reasons are English).
+QString motivoDaFalha(const QString& arquivo, const QSaveFile& saida)
+{
+    const QFileInfo alvo(arquivo);
+    if (alvo.isDir())
+        return QStringLiteral("o nome é de uma pasta");
+    if (!alvo.absoluteDir().exists())
+        return QStringLiteral("a pasta não existe");
+    switch (saida.error()) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("não foi possível criar o arquivo nessa pasta");
+    case QFileDevice::WriteError:
+    case QFileDevice::ResourceError:
+        return QStringLiteral("erro de gravação (o disco pode estar cheio)");
+    case QFileDevice::RenameError:
+        return QStringLiteral("não foi possível substituir o arquivo existente");
+    default:
+        return QStringLiteral("erro de gravação");
+    }
+}
+
+} // namespace
+
 void Canvas::salvar(const QString& arquivo, FormatoFigura formato, int dpi) const
 {
     if (dpi <= 0 || dpi > 2400)
@@ -79,7 +107,7 @@ void Canvas::salvar(const QString& arquivo, FormatoFigura formato, int dpi) cons
     // point leaves the existing file untouched.
     QSaveFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly))
-        throw ErroFigura(arquivo, saida.errorString());
+        throw ErroFigura(arquivo, motivoDaFalha(arquivo, saida));
 
     const QSize pixels = tamanhoEmPixels(dpi);
     const QRectF area(QPointF(0.0, 0.0), QSizeF(pixels));
@@ -136,11 +164,11 @@ void Canvas::salvar(const QString& arquivo, FormatoFigura formato, int dpi) cons
 
     if (!feito || saida.error() != QFileDevice::NoError) {
         const QString motivo = saida.error() != QFileDevice::NoError
-            ? saida.errorString()
+            ? motivoDaFalha(arquivo, saida)
             : QStringLiteral("a figura não pôde ser desenhada nesse formato");
         saida.cancelWriting();
         throw ErroFigura(arquivo, motivo);
     }
     if (!saida.commit())
-        throw ErroFigura(arquivo, saida.errorString());
+        throw ErroFigura(arquivo, motivoDaFalha(arquivo, saida));
 }

@@ -169,8 +169,21 @@ TEST_P(FiguraNaoSalva, ErroComONomeDoArquivoENadaEscrito)
         EXPECT_TRUE(QString::fromStdString(erro.what()).contains(semPasta)) << erro.what();
         EXPECT_TRUE(
             QString::fromStdString(erro.what()).startsWith(QStringLiteral("Não foi possível")));
+        EXPECT_TRUE(
+            QString::fromStdString(erro.what()).contains(QStringLiteral("a pasta não existe")))
+            << erro.what();
     }
     EXPECT_FALSE(QFile::exists(semPasta));
+
+    // A name that is a folder: the reason in Portuguese, not Qt's English one.
+    try {
+        pagina.canvas()->salvar(pasta.path(), GetParam().formato);
+        ADD_FAILURE() << "no error for a folder";
+    } catch (const ErroFigura& erro) {
+        EXPECT_TRUE(
+            QString::fromStdString(erro.what()).contains(QStringLiteral("o nome é de uma pasta")))
+            << erro.what();
+    }
 
     // An existing file stays as it was when the picture cannot be made.
     const QString existente = pasta.filePath(QStringLiteral("existente.png"));
