@@ -28,6 +28,10 @@ PageTable::PageTable(Simulacao& simulacao)
     indice = visao->verticalHeader();
     titulo->setSectionResizeMode(QHeaderView::Fixed);
     indice->setSectionResizeMode(QHeaderView::Fixed);
+    // The blank last column takes what room is left and no more. Qt never shrinks a stretched
+    // last section below the size it had when stretching was turned on, so that size must be
+    // the smallest one, or the column pushes a horizontal scroll bar in.
+    titulo->setDefaultSectionSize(titulo->minimumSectionSize());
     titulo->setStretchLastSection(true);
 
     auto* layout = new QVBoxLayout;

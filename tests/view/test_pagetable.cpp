@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -134,3 +135,28 @@ TEST(PaginaTabela, MostraAExecucaoCarregadaAteARecarga)
     EXPECT_EQ(pagina.tableModel()->data(pagina.tableModel()->index(200, 1)).toString(), antes);
 }
 } // namespace
+
+// Where the data columns fit, the blank last column shrinks to the room that is left: no
+// horizontal scroll bar, at any width down to the data's own.
+TEST(PaginaTabela, ColunaEmBrancoNaoForcaRolagemHorizontal)
+{
+    Simulacao simulacao;
+    simulacao.execute(80);
+    PageTable pagina(simulacao);
+    pagina.resize(2000, 500);
+    pagina.show();
+    QApplication::processEvents();
+    QTableView* visao = pagina.tableView();
+    int dados = 0;
+    for (int c = 0; c < 5; ++c)
+        dados += visao->horizontalHeader()->sectionSize(c);
+    const int minimo = visao->horizontalHeader()->minimumSectionSize();
+    const int alemDaVista = pagina.width() - visao->viewport()->width();
+    for (const int folga : { minimo + 2, minimo + 40, 300 }) {
+        pagina.resize(alemDaVista + dados + folga, 500);
+        QApplication::processEvents();
+        EXPECT_EQ(visao->horizontalScrollBar()->maximum(), 0) << "room left " << folga;
+        EXPECT_EQ(visao->horizontalHeader()->length(), visao->viewport()->width())
+            << "room left " << folga;
+    }
+}
