@@ -13,7 +13,8 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-openpyxl
-    xvfb xauth locales
+    # offscreen drawing needs a font; the comma-locale tests need pt_BR.UTF-8
+    fonts-dejavu-core locales
 )
 
 missing=()
