@@ -11,8 +11,8 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <cmath>
-#include <cstdio>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 QByteArray ler(const QString& arquivo)
@@ -79,14 +79,18 @@ TEST_P(FiguraSalva, ArquivoValidoDoFormatoPedidoQualquerQueSejaOSufixo)
         // 8 x 6 inches are 576 x 432 points.
         const int caixa = dados.indexOf("/MediaBox [");
         ASSERT_GE(caixa, 0);
-        double x0 = -1, y0 = -1, x1 = -1, y1 = -1;
-        ASSERT_EQ(std::sscanf(
-                      dados.constData() + caixa, "/MediaBox [%lf %lf %lf %lf", &x0, &y0, &x1, &y1),
-            4);
-        EXPECT_EQ(x0, 0.0);
-        EXPECT_EQ(y0, 0.0);
-        EXPECT_EQ(x1, 576.0);
-        EXPECT_EQ(y1, 432.0);
+        // PDF numbers use "." whatever the locale; QByteArray::toDouble reads them that way too.
+        const int inicio = caixa + static_cast<int>(qstrlen("/MediaBox ["));
+        const QList<QByteArray> numeros
+            = dados.mid(inicio, dados.indexOf(']', inicio) - inicio).simplified().split(' ');
+        ASSERT_EQ(numeros.size(), 4) << dados.mid(caixa, 60).toStdString();
+        std::vector<double> caixaMidia;
+        for (const QByteArray& n : numeros) {
+            bool ok = false;
+            caixaMidia.push_back(n.toDouble(&ok));
+            EXPECT_TRUE(ok) << n.toStdString();
+        }
+        EXPECT_EQ(caixaMidia, std::vector<double>({ 0.0, 0.0, 576.0, 432.0 }));
         break;
     }
     case FormatoFigura::Svg: {
