@@ -81,17 +81,13 @@ TEST_P(SimulacaoSetters, AceitaOuRecusaComAMensagemFixa)
     }
 }
 
-#define INT_PROP(prop, set)                                                                        \
-    [](double v) { return [v](Simulacao& s) { s.set(static_cast<int>(v)); }; },                    \
-        [](const Simulacao& s) { return static_cast<double>(s.prop()); }
-#define DBL_PROP(prop, set)                                                                        \
-    [](double v) { return [v](Simulacao& s) { s.set(v); }; },                                      \
-        [](const Simulacao& s) { return s.prop(); }
-
-template <class Fazer, class Ler>
-Atribuicao caso(const char* nome, Fazer fazer, Ler ler, double valor, bool aceito, const char* msg)
+// A row of the table: the setter and getter of one property, the value and the outcome.
+template <class T>
+Atribuicao caso(const char* nome, void (Simulacao::*set)(T), T (Simulacao::*get)() const,
+    double valor, bool aceito, const char* msg)
 {
-    return { nome, fazer(valor), ler, valor, aceito, msg };
+    return { nome, [set, valor](Simulacao& s) { (s.*set)(static_cast<T>(valor)); },
+        [get](const Simulacao& s) { return static_cast<double>((s.*get)()); }, valor, aceito, msg };
 }
 
 const char* const mHab = "O número de habitantes deve ser maior que zero";
@@ -105,33 +101,44 @@ const char* const mIni = "O dia inicial das novas medidas de circulação deve s
 const char* const mDt = "O tempo de efetivação das mudanças deve ser maior que zero";
 
 INSTANTIATE_TEST_SUITE_P(Tabela, SimulacaoSetters,
-    ::testing::Values(caso("habitantes_1", INT_PROP(habitantes, setHabitantes), 1, true, ""),
-        caso("habitantes_0", INT_PROP(habitantes, setHabitantes), 0, false, mHab),
-        caso("habitantes_neg", INT_PROP(habitantes, setHabitantes), -1, false, mHab),
-        caso("confirmados_0", INT_PROP(confirmados, setConfirmados), 0, true, ""),
-        caso("confirmados_neg", INT_PROP(confirmados, setConfirmados), -1, false, mConf),
-        caso("recuperados_0", INT_PROP(recuperados, setRecuperados), 0, true, ""),
-        caso("recuperados_neg", INT_PROP(recuperados, setRecuperados), -3, false, mRec),
-        caso("circulacao_0", DBL_PROP(circulacao, setCirculacao), 0.0, true, ""),
-        caso("circulacao_1_00001", DBL_PROP(circulacao, setCirculacao), 1.00001, true, ""),
-        caso("circulacao_1_0001", DBL_PROP(circulacao, setCirculacao), 1.0001, false, mCirc),
-        caso("circulacao_1_001", DBL_PROP(circulacao, setCirculacao), 1.001, false, mCirc),
-        caso("circulacao_neg", DBL_PROP(circulacao, setCirculacao), -0.001, false, mCirc),
-        caso("tInfeccao_0_01", DBL_PROP(tInfeccao, setTInfeccao), 0.01, true, ""),
-        caso("tInfeccao_0", DBL_PROP(tInfeccao, setTInfeccao), 0.0, false, mTi),
-        caso("tInfeccao_neg", DBL_PROP(tInfeccao, setTInfeccao), -5.5, false, mTi),
-        caso(
-            "r0_0_001", DBL_PROP(indiceReproducaoBasal, setIndiceReproducaoBasal), 0.001, true, ""),
-        caso("r0_0", DBL_PROP(indiceReproducaoBasal, setIndiceReproducaoBasal), 0.0, false, mR0),
-        caso("r0_neg", DBL_PROP(indiceReproducaoBasal, setIndiceReproducaoBasal), -2.0, false, mR0),
-        caso("controle_0", DBL_PROP(controle, setControle), 0.0, true, ""),
-        caso("controle_1", DBL_PROP(controle, setControle), 1.0, true, ""),
-        caso("controle_1_00001", DBL_PROP(controle, setControle), 1.00001, false, mCtrl),
-        caso("controle_neg", DBL_PROP(controle, setControle), -0.1, false, mCtrl),
-        caso("inicio_0", INT_PROP(inicioControle, setInicioControle), 0, true, ""),
-        caso("inicio_neg", INT_PROP(inicioControle, setInicioControle), -1, false, mIni),
-        caso("deltaT_0", INT_PROP(deltaT, setDeltaT), 0, true, ""),
-        caso("deltaT_neg", INT_PROP(deltaT, setDeltaT), -1, false, mDt)),
+    ::testing::Values(
+        caso("habitantes_1", &Simulacao::setHabitantes, &Simulacao::habitantes, 1, true, ""),
+        caso("habitantes_0", &Simulacao::setHabitantes, &Simulacao::habitantes, 0, false, mHab),
+        caso("habitantes_neg", &Simulacao::setHabitantes, &Simulacao::habitantes, -1, false, mHab),
+        caso("confirmados_0", &Simulacao::setConfirmados, &Simulacao::confirmados, 0, true, ""),
+        caso("confirmados_neg", &Simulacao::setConfirmados, &Simulacao::confirmados, -1, false,
+            mConf),
+        caso("recuperados_0", &Simulacao::setRecuperados, &Simulacao::recuperados, 0, true, ""),
+        caso("recuperados_neg", &Simulacao::setRecuperados, &Simulacao::recuperados, -3, false,
+            mRec),
+        caso("circulacao_0", &Simulacao::setCirculacao, &Simulacao::circulacao, 0.0, true, ""),
+        caso("circulacao_1_00001", &Simulacao::setCirculacao, &Simulacao::circulacao, 1.00001, true,
+            ""),
+        caso("circulacao_1_0001", &Simulacao::setCirculacao, &Simulacao::circulacao, 1.0001, false,
+            mCirc),
+        caso("circulacao_1_001", &Simulacao::setCirculacao, &Simulacao::circulacao, 1.001, false,
+            mCirc),
+        caso("circulacao_neg", &Simulacao::setCirculacao, &Simulacao::circulacao, -0.001, false,
+            mCirc),
+        caso("tInfeccao_0_01", &Simulacao::setTInfeccao, &Simulacao::tInfeccao, 0.01, true, ""),
+        caso("tInfeccao_0", &Simulacao::setTInfeccao, &Simulacao::tInfeccao, 0.0, false, mTi),
+        caso("tInfeccao_neg", &Simulacao::setTInfeccao, &Simulacao::tInfeccao, -5.5, false, mTi),
+        caso("r0_0_001", &Simulacao::setIndiceReproducaoBasal, &Simulacao::indiceReproducaoBasal,
+            0.001, true, ""),
+        caso("r0_0", &Simulacao::setIndiceReproducaoBasal, &Simulacao::indiceReproducaoBasal, 0.0,
+            false, mR0),
+        caso("r0_neg", &Simulacao::setIndiceReproducaoBasal, &Simulacao::indiceReproducaoBasal,
+            -2.0, false, mR0),
+        caso("controle_0", &Simulacao::setControle, &Simulacao::controle, 0.0, true, ""),
+        caso("controle_1", &Simulacao::setControle, &Simulacao::controle, 1.0, true, ""),
+        caso("controle_1_00001", &Simulacao::setControle, &Simulacao::controle, 1.00001, false,
+            mCtrl),
+        caso("controle_neg", &Simulacao::setControle, &Simulacao::controle, -0.1, false, mCtrl),
+        caso("inicio_0", &Simulacao::setInicioControle, &Simulacao::inicioControle, 0, true, ""),
+        caso("inicio_neg", &Simulacao::setInicioControle, &Simulacao::inicioControle, -1, false,
+            mIni),
+        caso("deltaT_0", &Simulacao::setDeltaT, &Simulacao::deltaT, 0, true, ""),
+        caso("deltaT_neg", &Simulacao::setDeltaT, &Simulacao::deltaT, -1, false, mDt)),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(SimulacaoInfectados, SegueConfirmadosMenosRecuperadosEmQualquerOrdem)
