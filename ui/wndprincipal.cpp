@@ -91,7 +91,13 @@ WndPrincipal::WndPrincipal()
         exportar->setEnabled(false);
 }
 
-WndPrincipal::~WndPrincipal() = default;
+WndPrincipal::~WndPrincipal()
+{
+    // The pages refer to the simulation, which this window's members hold: they go first,
+    // before the members, not later with the window's other children.
+    qDeleteAll(_pag);
+    _pag.clear();
+}
 
 std::vector<WndPrincipal::LinhaPainel> WndPrincipal::linhasPainel()
 {
