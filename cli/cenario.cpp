@@ -31,9 +31,13 @@ void Cenario::atribuir(std::string_view nome, std::string_view texto)
             simulacao.setConfirmados(*valor);
         else if (nome == "recuperados")
             simulacao.setRecuperados(*valor);
-        else if (nome == "dias")
+        else if (nome == "dias") {
+            // The panel's field holds four digits; longer runs would only exhaust memory.
+            if (*valor > diasMaximos)
+                throw ErroUso(fmt::format(
+                    "O tempo de simulação deve ser de no máximo {} dias.", diasMaximos));
             dias = *valor;
-        else if (nome == "inicio-controle")
+        } else if (nome == "inicio-controle")
             simulacao.setInicioControle(*valor);
         else
             simulacao.setDeltaT(*valor);

@@ -34,6 +34,8 @@ const ParametroCenario* parametroCenario(std::string_view nome);
 
 // One scenario: the simulation's parameters and the number of days to simulate.
 struct Cenario {
+    static constexpr int diasMaximos = 9999;
+
     Simulacao simulacao;
     int dias = 80;
 

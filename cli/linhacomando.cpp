@@ -12,10 +12,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <functional>
 #include <fmt/format.h>
+#include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -217,6 +218,9 @@ int executarLinhaComando(const QStringList& argumentos, std::ostream& saida, std
 {
     try {
         return executar(argumentos, saida);
+    } catch (const std::bad_alloc&) {
+        erro << "vastrel-sim: memória insuficiente para esta simulação.\n";
+        return 2;
     } catch (const std::exception& e) {
         // ErroUso, a setter's std::invalid_argument, a failed run or export.
         erro << "vastrel-sim: " << e.what() << '\n';

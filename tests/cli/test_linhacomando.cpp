@@ -179,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, LinhaComandoErros,
         Erro { "argumentoSolto", { "80" }, "Argumento inesperado: \"80\" (veja --ajuda)." },
         Erro { "virgula", { "--r0", "2,5" }, "O valor \"2,5\" de --r0 não é um número válido." },
         Erro { "negativo", { "--dias", "-3" }, "O valor \"-3\" de --dias não é um número válido." },
+        Erro { "diasDemais", { "--dias", "10000" },
+            "O tempo de simulação deve ser de no máximo 9999 dias." },
         Erro { "inteiroComPonto", { "--habitantes", "10.5" },
             "O valor \"10.5\" de --habitantes não é um número válido." },
         Erro {
