@@ -59,7 +59,11 @@ Barras* Eixos::bar(
 void Eixos::setTitle(const QString& titulo, double tamanhoFonte)
 {
     _tamanhoTitulo = tamanhoFonte;
-    _figura->setTitle(textoComFonte(titulo, _figura->font(), tamanhoFonte));
+    // A title wider than the figure wraps onto a second line instead of being cut at both
+    // ends (the bar page's titles at 16 points need about 700 pixels).
+    QwtText texto = textoComFonte(titulo, _figura->font(), tamanhoFonte);
+    texto.setRenderFlags(Qt::AlignCenter | Qt::TextWordWrap);
+    _figura->setTitle(texto);
 }
 
 QString Eixos::title() const

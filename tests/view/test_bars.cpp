@@ -2,6 +2,8 @@
 #include "eixos.h"
 #include "pagegraphbars.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -232,3 +234,29 @@ TEST(PaginaBarras, BotoesDaAnimacao)
         EXPECT_TRUE(filho->objectName().isEmpty()) << filho->metaObject()->className();
 }
 } // namespace
+
+// The longest titles do not fit a narrow figure at 16 points: they wrap onto a second line
+// instead of being cut at both ends.
+TEST(PaginaBarras, TituloLongoQuebraEmVezDeSerCortado)
+{
+    Simulacao simulacao;
+    simulacao.execute(80);
+    PageGraphBars pagina(simulacao);
+    pagina.on_sbDias_valueChanged(120); // "... - Controle em implantação"
+    QWidget* titulo = pagina.findChild<QWidget*>(QStringLiteral("QwtPlotTitle"));
+    ASSERT_NE(titulo, nullptr);
+    QFont fonte = titulo->font();
+    fonte.setPointSizeF(16.0);
+    const int linha = QFontMetrics(fonte).lineSpacing();
+    const int larguraTexto = QFontMetrics(fonte).horizontalAdvance(
+        QStringLiteral("Estado da população no dia 30 - Controle em implantação"));
+
+    pagina.resize(larguraTexto / 2 + 100, 500);
+    pagina.show();
+    QApplication::processEvents();
+    EXPECT_GE(titulo->height(), 2 * linha) << "narrow figure";
+
+    pagina.resize(larguraTexto + 300, 500);
+    QApplication::processEvents();
+    EXPECT_LT(titulo->height(), 2 * linha) << "wide figure";
+}
