@@ -14,6 +14,7 @@
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <cmath>
+#include <qwt_painter.h>
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_layout.h>
@@ -35,6 +36,11 @@ Canvas::Canvas(QWidget* parent)
     _figura->setCanvasBackground(Qt::white);
     _figura->plotLayout()->setAlignCanvasToScales(true);
     _figura->setContentsMargins(8, 8, 16, 8);
+
+    // Qwt cuts polylines into short pieces by default; with antialiased curves the pieces
+    // overlap at their joints and dot the curve with darker points. Whole polylines draw
+    // clean (the setting is Qwt's own, the same for every figure).
+    QwtPainter::setPolylineSplitting(false);
 
     auto* area = new QwtPlotCanvas(_figura);
     area->setFrameStyle(QFrame::Box | QFrame::Plain);
