@@ -60,32 +60,20 @@ struct Opcoes {
         const Cenario padrao;
         for (const auto& p : parametrosCenario)
             parametros[p.nome] = std::make_unique<QCommandLineOption>(q(p.nome),
-                q(fmt::format("{} (padrão: {}).", p.descricao, valorPadrao(p.nome, padrao))),
-                "VALOR");
+                q(fmt::format("{} (padrão: {}).", p.descricao, valorPadrao(p, padrao))), "VALOR");
     }
 
-    static std::string valorPadrao(std::string_view nome, const Cenario& c)
+    static std::string valorPadrao(const ParametroCenario& p, const Cenario& c)
     {
-        const Simulacao& s = c.simulacao;
-        if (nome == "habitantes")
-            return std::to_string(s.habitantes());
-        if (nome == "confirmados")
-            return std::to_string(s.confirmados());
-        if (nome == "r0")
-            return fmt::format("{}", s.indiceReproducaoBasal());
-        if (nome == "tempo-infeccao")
-            return fmt::format("{}", s.tInfeccao());
-        if (nome == "recuperados")
-            return std::to_string(s.recuperados());
-        if (nome == "circulacao")
-            return fmt::format("{:.1f}", 100.0 * s.circulacao());
-        if (nome == "dias")
-            return std::to_string(c.dias);
-        if (nome == "controle")
-            return fmt::format("{:.1f}", 100.0 * s.controle());
-        if (nome == "inicio-controle")
-            return std::to_string(s.inicioControle());
-        return std::to_string(s.deltaT());
+        const double valor = p.valor(c.simulacao, c.dias);
+        switch (p.tipo) {
+        case ParametroCenario::Tipo::Inteiro:
+            return fmt::format("{:.0f}", valor);
+        case ParametroCenario::Tipo::Percentual:
+            return fmt::format("{:.1f}", valor);
+        default:
+            return fmt::format("{}", valor);
+        }
     }
 };
 

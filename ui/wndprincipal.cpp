@@ -2,7 +2,6 @@
 
 #include "canvas.h"
 #include "exportacao.h"
-#include "numeropainel.h"
 #include "pagegraph.h"
 #include "pagegraphbars.h"
 #include "pagegraphcasos.h"
@@ -10,6 +9,7 @@
 #include "pagegraphinfectados.h"
 #include "pagegraphsuscetiveis.h"
 #include "pagetable.h"
+#include "parametrocenario.h"
 #include "simulacao.h"
 #include "wndsobre.h"
 
@@ -22,7 +22,6 @@
 #include <QUrl>
 #include <exception>
 #include <fmt/format.h>
-#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -30,11 +29,6 @@ namespace {
 const char* const paginaAjuda = "qrc:/instituicoes/ajuda.html";
 const char* const paginaNERU = "https://neru.example/coronavirus/";
 const char* const paginaTOLM = "https://tolm.example/coronavirus";
-
-QString texto(const std::string& numero)
-{
-    return QString::fromStdString(numero);
-}
 
 // A label's text as a user reads it: rich text flattened, a superscript o or a shown as the
 // ordinal sign ("Nº de habitantes").
@@ -63,13 +57,13 @@ QString textoDoRotulo(const QLabel* rotulo)
 
 } // namespace
 
-// One row of the panel: its field, its label, the text written into the field and the reading
-// of the field into the simulation (false when the text is no number; setters may throw).
+// One row of the panel: the field and label of the parameter in the same place of
+// parametrosCenario, and how the field shows the value (width and decimals).
 struct WndPrincipal::LinhaPainel {
     QLineEdit* campo;
     QLabel* rotulo;
-    std::function<QString()> escrever;
-    std::function<bool(const QString&)> ler;
+    int largura;
+    int casas;
 };
 
 WndPrincipal::WndPrincipal()
@@ -99,66 +93,40 @@ WndPrincipal::~WndPrincipal()
     _pag.clear();
 }
 
-std::vector<WndPrincipal::LinhaPainel> WndPrincipal::linhasPainel()
+std::array<WndPrincipal::LinhaPainel, 10> WndPrincipal::linhasPainel() const
 {
-    Simulacao& s = *simulacao;
-    const auto inteiro = [](std::function<void(int)> guardar) {
-        return [guardar](const QString& t) {
-            const auto valor = lerInteiro(t);
-            if (valor)
-                guardar(*valor);
-            return valor.has_value();
-        };
-    };
-    const auto decimal = [](std::function<void(double)> guardar, int expoente10 = 0) {
-        return [guardar, expoente10](const QString& t) {
-            const auto valor = lerDecimal(t, expoente10);
-            if (valor)
-                guardar(*valor);
-            return valor.has_value();
-        };
-    };
-    return {
-        { edHabitantes, lbHabitantes, [&s] { return texto(fmt::format("{:8d}", s.habitantes())); },
-            inteiro([&s](int v) { s.setHabitantes(v); }) },
-        { edConfirmados, lbConfirmados,
-            [&s] { return texto(fmt::format("{:8d}", s.confirmados())); },
-            inteiro([&s](int v) { s.setConfirmados(v); }) },
-        { edIndRepBasal, lbIndRepBasal,
-            [&s] { return texto(fmt::format("{:5.2f}", s.indiceReproducaoBasal())); },
-            decimal([&s](double v) { s.setIndiceReproducaoBasal(v); }) },
-        { edTempoInfeccao, lbTempoInfeccao,
-            [&s] { return texto(fmt::format("{:5.1f}", s.tInfeccao())); },
-            decimal([&s](double v) { s.setTInfeccao(v); }) },
-        { edRecuperados, lbRecuperados,
-            [&s] { return texto(fmt::format("{:8d}", s.recuperados())); },
-            inteiro([&s](int v) { s.setRecuperados(v); }) },
-        { edPercentualCirculacao, lbPercentualCirculacao,
-            [&s] { return texto(fmt::format("{:5.1f}", s.circulacao() * 100)); },
-            decimal([&s](double v) { s.setCirculacao(v); }, 2) },
-        { edTempoTotalSimulacao, lbTempoTotalSimulacao,
-            [this] { return texto(fmt::format("{:4d}", periodo)); },
-            inteiro([this](int v) { periodo = v; }) },
-        { edP, lbP, [&s] { return texto(fmt::format("{:5.1f}", s.controle() * 100)); },
-            decimal([&s](double v) { s.setControle(v); }, 2) },
-        { edT, lbT, [&s] { return texto(fmt::format("{:3d}", s.inicioControle())); },
-            inteiro([&s](int v) { s.setInicioControle(v); }) },
-        { edDt, lbDt, [&s] { return texto(fmt::format("{:3d}", s.deltaT())); },
-            inteiro([&s](int v) { s.setDeltaT(v); }) },
-    };
+    return { {
+        { edHabitantes, lbHabitantes, 8, 0 },
+        { edConfirmados, lbConfirmados, 8, 0 },
+        { edIndRepBasal, lbIndRepBasal, 5, 2 },
+        { edTempoInfeccao, lbTempoInfeccao, 5, 1 },
+        { edRecuperados, lbRecuperados, 8, 0 },
+        { edPercentualCirculacao, lbPercentualCirculacao, 5, 1 },
+        { edTempoTotalSimulacao, lbTempoTotalSimulacao, 4, 0 },
+        { edP, lbP, 5, 1 },
+        { edT, lbT, 3, 0 },
+        { edDt, lbDt, 3, 0 },
+    } };
 }
 
 void WndPrincipal::simulacaoParaView()
 {
-    for (const LinhaPainel& linha : linhasPainel())
-        linha.campo->setText(linha.escrever());
+    const auto linhas = linhasPainel();
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const double valor = parametrosCenario[i].valor(*simulacao, periodo);
+        linhas[i].campo->setText(QString::fromStdString(
+            fmt::format("{:{}.{}f}", valor, linhas[i].largura, linhas[i].casas)));
+    }
 }
 
 std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::viewParaSimulacao()
 {
-    for (const LinhaPainel& linha : linhasPainel()) {
+    const auto linhas = linhasPainel();
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const LinhaPainel& linha = linhas[i];
         try {
-            if (!linha.ler(linha.campo->text()))
+            if (!parametrosCenario[i].atribuir(
+                    *simulacao, periodo, linha.campo->text().toStdString()))
                 return FalhaLeitura { linha.campo,
                     QStringLiteral("O campo \"%1\" não contém um número válido.")
                         .arg(textoDoRotulo(linha.rotulo)) };

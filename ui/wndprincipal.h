@@ -6,10 +6,10 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 class Simulacao;
 struct Resultados;
@@ -57,7 +57,7 @@ private slots:
 
 private:
     struct LinhaPainel;
-    std::vector<LinhaPainel> linhasPainel();
+    std::array<LinhaPainel, 10> linhasPainel() const;
 
     // Runs the simulation behind a progress dialog; false (and the user told) when it failed.
     bool executarComProgresso();

@@ -1,7 +1,7 @@
 // The parameter panel bound to the simulation: the texts written at start, the reading back in
 // its fixed order, the stop at the first failing row, and the numbers' parse rules.
 #include "grupos.h"
-#include "numeropainel.h"
+#include "leitura.h"
 #include "simulacao.h"
 #include "wndprincipal.h"
 
@@ -298,7 +298,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(bool, aceito);
         QFETCH(int, valor);
-        const auto lido = lerInteiro(texto);
+        const auto lido = lerInteiro(texto.toStdString());
         QCOMPARE(lido.has_value(), aceito);
         if (aceito)
             QCOMPARE(*lido, valor);
@@ -336,7 +336,7 @@ private slots:
         QFETCH(int, expoente);
         QFETCH(bool, aceito);
         QFETCH(double, valor);
-        const auto lido = lerDecimal(texto, expoente);
+        const auto lido = lerDecimal(texto.toStdString(), expoente);
         QCOMPARE(lido.has_value(), aceito);
         if (aceito)
             QVERIFY2(*lido == valor, qPrintable(QString::number(*lido, 'g', 17)));

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+class Simulacao;
+
+// One of the ten numbers that describe a scenario, as the parameter panel holds it: whole
+// numbers, decimals, and the circulation fractions as percentages from 0 to 100.
+struct ParametroCenario {
+    enum class Tipo { Inteiro, Decimal, Percentual };
+
+    std::string_view nome; // short name, also the headless runner's option
+    Tipo tipo;
+    std::string_view descricao;
+    // Reads `texto` as the panel reads it ("." as the decimal point, a percentage divided by
+    // 100) and stores it through the simulation's setter, or in `dias`. False when the text is
+    // not a number; a setter that refuses the value raises its std::invalid_argument.
+    bool (*atribuir)(Simulacao& simulacao, int& dias, std::string_view texto);
+    // The value as the panel shows it (a percentage for the circulation fractions).
+    double (*valor)(const Simulacao& simulacao, int dias);
+};
+
+// The ten, in the order in which the panel reads and writes them.
+extern const std::array<ParametroCenario, 10> parametrosCenario;
+
+// The parameter of that short name, or nullptr.
+const ParametroCenario* parametroCenario(std::string_view nome);
