@@ -1,8 +1,8 @@
 #include "exportacao.h"
 #include "simulacao.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -20,42 +20,20 @@ const Resultados& execucaoLonga()
     return resultados;
 }
 
-// A folder under /tmp for the benchmark files, removed at the end of the program.
-class PastaDoBenchmark {
-public:
-    PastaDoBenchmark()
-    {
-        std::string modelo
-            = (std::filesystem::temp_directory_path() / "vastrel-bench-export-XXXXXX").string();
-        if (!::mkdtemp(modelo.data()))
-            throw std::runtime_error("mkdtemp falhou");
-        _caminho = modelo;
-    }
-    ~PastaDoBenchmark()
-    {
-        std::error_code erro;
-        std::filesystem::remove_all(_caminho, erro);
-    }
-    PastaDoBenchmark(const PastaDoBenchmark&) = delete;
-    PastaDoBenchmark& operator=(const PastaDoBenchmark&) = delete;
-
-    std::string operator/(const std::string& nome) const { return (_caminho / nome).string(); }
-
-private:
-    std::filesystem::path _caminho;
-};
-
-const PastaDoBenchmark& pasta()
+// The folder for the benchmark files, removed at the end of the program.
+std::string arquivoDoBenchmark(const char* nome)
 {
-    static const PastaDoBenchmark instancia;
-    return instancia;
+    static const QTemporaryDir pasta;
+    if (!pasta.isValid())
+        throw std::runtime_error("no temporary folder for the benchmark files");
+    return pasta.filePath(QString::fromLatin1(nome)).toStdString();
 }
 
 template <void (*exportar)(const Resultados&, const std::string&)>
 void exportarArquivo(benchmark::State& state, const char* nome)
 {
     const Resultados& resultados = execucaoLonga();
-    const std::string arquivo = pasta() / nome;
+    const std::string arquivo = arquivoDoBenchmark(nome);
     for (auto _ : state)
         exportar(resultados, arquivo);
     state.counters["linhas"] = static_cast<double>(resultados.amostras());
