@@ -1,12 +1,11 @@
 #pragma once
 
+#include "apoiocomum.h"
 #include "simulacao.h"
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -50,22 +49,6 @@ public:
 private:
     std::filesystem::path _caminho;
 };
-
-inline std::string lerArquivo(const std::string& arquivo)
-{
-    std::ifstream entrada(arquivo, std::ios::binary);
-    if (!entrada)
-        throw std::runtime_error("não abriu " + arquivo);
-    return { std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>() };
-}
-
-inline void escreverArquivo(const std::string& arquivo, const std::string& dados)
-{
-    std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
-    saida << dados;
-    if (!saida)
-        throw std::runtime_error("não gravou " + arquivo);
-}
 
 inline std::vector<std::string> linhas(const std::string& texto)
 {

@@ -41,15 +41,8 @@ std::vector<std::string> lerPlanilha(const std::string& arquivo)
 {
     const std::string comando
         = "'" VASTREL_PYTHON "' '" VASTREL_LER_PLANILHA "' '" + arquivo + "' 2>&1";
-    FILE* processo = ::popen(comando.c_str(), "r");
-    if (!processo)
-        throw std::runtime_error("popen falhou");
-    std::string saida;
-    char bloco[65536];
-    std::size_t lidos;
-    while ((lidos = std::fread(bloco, 1, sizeof bloco, processo)) > 0)
-        saida.append(bloco, lidos);
-    const int estado = ::pclose(processo);
+    int estado = -1;
+    const std::string saida = apoio::saidaDoComando(comando, &estado);
     if (estado != 0)
         throw std::runtime_error("leitor da planilha falhou: " + saida);
     return apoio::linhas(saida);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+
+// File and process helpers shared by the test folders.
+namespace apoio {
+
+inline std::string lerArquivo(const std::string& arquivo)
+{
+    std::ifstream entrada(arquivo, std::ios::binary);
+    if (!entrada)
+        throw std::runtime_error("não abriu " + arquivo);
+    return { std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>() };
+}
+
+inline void escreverArquivo(const std::string& arquivo, const std::string& dados)
+{
+    std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
+    saida << dados;
+    if (!saida)
+        throw std::runtime_error("não gravou " + arquivo);
+}
+
+// Standard output of a shell command, and its exit status when `status` is given.
+inline std::string saidaDoComando(const std::string& comando, int* status = nullptr)
+{
+    FILE* processo = ::popen(comando.c_str(), "r");
+    if (!processo)
+        throw std::runtime_error("popen falhou");
+    std::string texto;
+    char bloco[65536];
+    std::size_t lidos;
+    while ((lidos = std::fread(bloco, 1, sizeof bloco, processo)) > 0)
+        texto.append(bloco, lidos);
+    const int fim = ::pclose(processo);
+    if (status)
+        *status = WIFEXITED(fim) ? WEXITSTATUS(fim) : -1;
+    return texto;
+}
+
+} // namespace apoio
