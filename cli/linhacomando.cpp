@@ -1,7 +1,7 @@
 #include "linhacomando.h"
 
 #include "cenario.h"
-#include "erroexportacao.h"
+#include "errogravacao.h"
 #include "errouso.h"
 #include "exportacao.h"
 #include "figura.h"
@@ -95,7 +95,7 @@ void gravarOuErro(const std::function<void()>& gravar)
 {
     try {
         gravar();
-    } catch (const ErroExportacao& e) {
+    } catch (const ErroGravacao& e) {
         throw ErroUso(e.what());
     }
 }

@@ -1,6 +1,6 @@
 #include "exportacao.h"
 
-#include "erroexportacao.h"
+#include "errogravacao.h"
 #include "gravacaoatomica.h"
 
 #include <clocale>
@@ -23,7 +23,7 @@ TabelaExportacao tabelaPara(const Resultados& resultados, const std::string& arq
     try {
         return TabelaExportacao(resultados);
     } catch (const std::invalid_argument& erro) {
-        throw ErroExportacao(arquivo, erro.what());
+        throw ErroGravacao(arquivo, erro.what());
     }
 }
 
@@ -32,7 +32,7 @@ void verificarFinitos(const TabelaExportacao& tabela, const std::string& arquivo
     try {
         tabela.verificarFinitos();
     } catch (const std::domain_error& erro) {
-        throw ErroExportacao(arquivo, erro.what());
+        throw ErroGravacao(arquivo, erro.what());
     }
 }
 

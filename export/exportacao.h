@@ -7,7 +7,7 @@
 
 // Data exports of a run's result series. Each builds the export table once and writes it
 // to `arquivo` through a temporary file, so an existing file is either replaced whole or
-// left as it was. Every failure raises ErroExportacao, whose what() is a Portuguese message
+// left as it was. Every failure raises ErroGravacao, whose what() is a Portuguese message
 // for the user that names the file and the reason.
 
 // Semicolon-separated text: one line per sample, "%6.2f;%5.3f;%6.0f;%6.0f;%6.0f;%6.0f" as

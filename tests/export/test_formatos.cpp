@@ -1,5 +1,5 @@
 #include "apoioteste.h"
-#include "erroexportacao.h"
+#include "errogravacao.h"
 #include "exportacao.h"
 #include "tabelaexportacao.h"
 
@@ -100,7 +100,7 @@ TEST(TabelaExportacao, SeriesDeComprimentosDiferentesSaoRecusadas)
     EXPECT_THROW(TabelaExportacao { r }, std::invalid_argument);
 
     apoio::PastaTemporaria pasta;
-    EXPECT_THROW(exportarCsv(r, pasta / "dados.csv"), ErroExportacao);
+    EXPECT_THROW(exportarCsv(r, pasta / "dados.csv"), ErroGravacao);
     EXPECT_TRUE(pasta.conteudo().empty());
 }
 
@@ -349,7 +349,7 @@ TEST_P(ValorNaoFinito, RecusadoSemTocarNoArquivo)
     try {
         escritor.exportar(tabela, arquivo);
         FAIL() << "deveria recusar";
-    } catch (const ErroExportacao& erro) {
+    } catch (const ErroGravacao& erro) {
         EXPECT_STREQ(erro.what(),
             ("Não foi possível gravar o arquivo \"" + arquivo
                 + "\": o valor de \"casos\" na linha 2 não é um número finito")

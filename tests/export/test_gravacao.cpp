@@ -1,5 +1,5 @@
 #include "apoioteste.h"
-#include "erroexportacao.h"
+#include "errogravacao.h"
 #include "exportacao.h"
 
 #include <csignal>
@@ -140,7 +140,7 @@ TEST_P(FalhaDeGravacao, ErroEmPortuguesEArquivoIntacto)
         }
         try {
             escritor.exportar(resultados, alvo);
-        } catch (const ErroExportacao& erro) {
+        } catch (const ErroGravacao& erro) {
             mensagem = erro.what();
             EXPECT_EQ(erro.arquivo(), alvo);
         }

@@ -5,7 +5,7 @@
 
 // Writes one file so that it is either replaced whole or left as it was: the data go to a
 // new temporary file in the target's folder, which is flushed to disk, closed and then
-// renamed over the target. Every failure raises ErroExportacao naming the target; the
+// renamed over the target. Every failure raises ErroGravacao naming the target; the
 // temporary file is removed unless confirmar() succeeded.
 class GravacaoAtomica {
 public:
@@ -24,7 +24,7 @@ public:
     // Flushes and closes the temporary file and puts it in the target's place.
     void confirmar();
 
-    // Raises ErroExportacao for the target with the given reason.
+    // Raises ErroGravacao for the target with the given reason.
     [[noreturn]] void falhar(const std::string& motivo) const;
 
 private:

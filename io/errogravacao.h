@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <string>
 
-// A data export that could not write its file. what() is the message for the user, in
+// A file that could not be written. what() is the message for the user, in
 // Portuguese, naming the file and the reason.
-class ErroExportacao : public std::runtime_error {
+class ErroGravacao : public std::runtime_error {
 public:
-    ErroExportacao(const std::string& arquivo, const std::string& motivo);
+    ErroGravacao(const std::string& arquivo, const std::string& motivo);
 
     const std::string& arquivo() const { return _arquivo; }
     const std::string& motivo() const { return _motivo; }

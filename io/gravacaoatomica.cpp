@@ -1,6 +1,6 @@
 #include "gravacaoatomica.h"
 
-#include "erroexportacao.h"
+#include "errogravacao.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -39,13 +39,13 @@ GravacaoAtomica::GravacaoAtomica(const std::string& arquivo)
     const fs::path destino(_destino);
     const std::string nome = destino.filename().string();
     if (nome.empty() || nome == "." || nome == "..")
-        falhar(ErroExportacao::motivoDoSistema(EISDIR));
+        falhar(ErroGravacao::motivoDoSistema(EISDIR));
     const fs::path pasta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
 
     struct stat atual { };
     const bool existe = ::stat(_destino.c_str(), &atual) == 0;
     if (existe && S_ISDIR(atual.st_mode))
-        falhar(ErroExportacao::motivoDoSistema(EISDIR));
+        falhar(ErroGravacao::motivoDoSistema(EISDIR));
 
     std::random_device aleatorio;
     for (int i = 0; i < tentativas && _descritor < 0; ++i) {
@@ -107,12 +107,12 @@ void GravacaoAtomica::confirmar()
 
 void GravacaoAtomica::falhar(const std::string& motivo) const
 {
-    throw ErroExportacao(_arquivo, motivo);
+    throw ErroGravacao(_arquivo, motivo);
 }
 
 void GravacaoAtomica::falharDoSistema(int codigo) const
 {
-    falhar(ErroExportacao::motivoDoSistema(codigo));
+    falhar(ErroGravacao::motivoDoSistema(codigo));
 }
 
 void gravarArquivo(const std::string& arquivo, std::string_view dados)

@@ -1,17 +1,17 @@
-#include "erroexportacao.h"
+#include "errogravacao.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fmt/format.h>
 
-ErroExportacao::ErroExportacao(const std::string& arquivo, const std::string& motivo)
+ErroGravacao::ErroGravacao(const std::string& arquivo, const std::string& motivo)
     : std::runtime_error(
         fmt::format("Não foi possível gravar o arquivo \"{}\": {}", arquivo, motivo))
     , _arquivo(arquivo)
     , _motivo(motivo)
 { }
 
-std::string ErroExportacao::motivoDoSistema(int codigo)
+std::string ErroGravacao::motivoDoSistema(int codigo)
 {
     switch (codigo) {
     case ENOENT:
