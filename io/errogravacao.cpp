@@ -36,9 +36,23 @@ std::string ErroGravacao::motivoDoSistema(int codigo)
     case EIO:
         return "erro de leitura ou gravação no disco";
     case EXDEV:
-        return "a pasta temporária está em outro disco";
+        return "o arquivo não pode ser substituído: ele está montado de outro lugar";
     case ENOMEM:
         return "memória insuficiente";
+    case ELOOP:
+        return "as ligações simbólicas do caminho formam um ciclo";
+    case ENXIO:
+        return "nenhum programa está lendo esse canal (FIFO)";
+    case EPIPE:
+        return "quem lia o canal fechou-o antes do fim";
+    case ENODEV:
+    case ENOTSUP:
+        return "o dispositivo não aceita gravação";
+    case EBUSY:
+    case ETXTBSY:
+        return "o arquivo está em uso";
+    case EEXIST:
+        return "não foi possível criar um arquivo temporário na pasta";
     default:
         return fmt::format("erro do sistema {} ({})", codigo, std::strerror(codigo));
     }

@@ -15,41 +15,6 @@
 // Helpers shared by the export tests.
 namespace apoio {
 
-// A fresh folder under /tmp, removed with all it holds at the end of the test.
-class PastaTemporaria {
-public:
-    PastaTemporaria()
-    {
-        std::string modelo
-            = (std::filesystem::temp_directory_path() / "vastrel-export-XXXXXX").string();
-        if (!::mkdtemp(modelo.data()))
-            throw std::runtime_error("mkdtemp falhou");
-        _caminho = modelo;
-    }
-    ~PastaTemporaria()
-    {
-        std::error_code erro;
-        std::filesystem::remove_all(_caminho, erro);
-    }
-    PastaTemporaria(const PastaTemporaria&) = delete;
-    PastaTemporaria& operator=(const PastaTemporaria&) = delete;
-
-    const std::filesystem::path& caminho() const { return _caminho; }
-    std::string operator/(const std::string& nome) const { return (_caminho / nome).string(); }
-
-    // Names of the entries directly inside the folder.
-    std::set<std::string> conteudo() const
-    {
-        std::set<std::string> nomes;
-        for (const auto& entrada : std::filesystem::directory_iterator(_caminho))
-            nomes.insert(entrada.path().filename().string());
-        return nomes;
-    }
-
-private:
-    std::filesystem::path _caminho;
-};
-
 inline std::vector<std::string> linhas(const std::string& texto)
 {
     std::vector<std::string> resultado;
