@@ -18,3 +18,12 @@ void Cenario::atribuir(std::string_view nome, std::string_view texto)
             fmt::format("O tempo de simulação deve ser de no máximo {} dias.", diasMaximos));
     dias = novosDias;
 }
+
+void Cenario::verificar() const
+{
+    try {
+        simulacao.verificarConjunto();
+    } catch (const ConjuntoImpossivel& e) {
+        throw ErroUso(e.what());
+    }
+}

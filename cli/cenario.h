@@ -16,4 +16,8 @@ struct Cenario {
     // assigns it. Raises ErroUso for an unknown name, a text that does not parse or more days
     // than the panel holds, and the setter's std::invalid_argument for a value it refuses.
     void atribuir(std::string_view nome, std::string_view texto);
+
+    // Checks the complete scenario, once every parameter given is assigned: raises ErroUso
+    // with the message of Simulacao::verificarConjunto for persons who cannot exist together.
+    void verificar() const;
 };

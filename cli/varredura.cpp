@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <fmt/format.h>
+#include <stdexcept>
 #include <thread>
 
 Varredura lerVarredura(std::string_view especificacao)
@@ -70,8 +71,20 @@ std::vector<LinhaVarredura> varrer(
 {
     const std::size_t n = varredura.valores.size();
     std::vector<Cenario> cenarios(n, base);
-    for (std::size_t i = 0; i < n; ++i)
-        cenarios[i].atribuir(varredura.nome, varredura.valores[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto recusado = [&](const char* motivo) {
+            return ErroUso(fmt::format(
+                "O valor {} de --varrer {}: {}", varredura.valores[i], varredura.nome, motivo));
+        };
+        try {
+            cenarios[i].atribuir(varredura.nome, varredura.valores[i]);
+            cenarios[i].verificar();
+        } catch (const std::invalid_argument& e) {
+            throw recusado(e.what());
+        } catch (const ErroUso& e) {
+            throw recusado(e.what());
+        }
+    }
 
     std::vector<LinhaVarredura> linhas(n);
     std::vector<std::exception_ptr> falhas(n);

@@ -8,7 +8,8 @@
 // Adaptive integrator of the LSODA kind for the three equations of FullModel: it starts
 // with an explicit Dormand-Prince 5(4) method and moves to a Rosenbrock method of order 4
 // while the problem is stiff (the explicit step is held at its stability limit), and back
-// when it is not. Output states come from each method's dense output.
+// when it is not. Steps are cut to end exactly on the output times, so each output state
+// is that of a step of the method, with its controlled error; nothing is interpolated.
 class Integrador {
 public:
     struct Opcoes {

@@ -40,12 +40,13 @@ std::optional<int> lerInteiro(std::string_view texto)
 std::optional<double> lerDecimal(std::string_view texto, int expoente10)
 {
     texto = semEspacos(texto);
-    // The digits without the point, and how many of them follow it.
+    // The digits without the point, and how many of them follow it. A comma is the decimal
+    // point as a Brazilian user writes it.
     std::string digitos;
     int casas = 0;
     bool ponto = false;
     for (char c : texto) {
-        if (c == '.' && !ponto) {
+        if ((c == '.' || c == ',') && !ponto) {
             ponto = true;
         } else if (digito(c)) {
             digitos.push_back(c);

@@ -13,9 +13,9 @@ struct ParametroCenario {
     std::string_view nome; // short name, also the headless runner's option
     Tipo tipo;
     std::string_view descricao;
-    // Reads `texto` as the panel reads it ("." as the decimal point, a percentage divided by
-    // 100) and stores it through the simulation's setter, or in `dias`. False when the text is
-    // not a number; a setter that refuses the value raises its std::invalid_argument.
+    // Reads `texto` as the panel reads it ("." or "," as the decimal point, a percentage
+    // divided by 100) and stores it through the simulation's setter, or in `dias`. False when the
+    // text is not a number; a setter that refuses the value raises its std::invalid_argument.
     bool (*atribuir)(Simulacao& simulacao, int& dias, std::string_view texto);
     // The value as the panel shows it (a percentage for the circulation fractions).
     double (*valor)(const Simulacao& simulacao, int dias);

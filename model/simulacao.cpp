@@ -4,6 +4,7 @@
 #include "integrador.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <stdexcept>
 
 #if defined(__SSE__) || defined(_M_X64)
@@ -21,27 +22,55 @@ void exigir(bool condicao, const char* mensagem)
 
 // Long runs drive the infected count down through the subnormal range, where floating-
 // point arithmetic is many times slower; flushing those values to zero changes nothing
-// measurable in persons. The previous mode is restored when the run ends.
+// measurable in persons. The mode holds only for the engine's own arithmetic: the caller's
+// mode is back while the progress receiver runs and when the run ends, by any path.
 class SemSubnormais {
 public:
     SemSubnormais()
     {
 #ifdef VASTREL_SSE
         _anterior = _mm_getcsr();
-        _mm_setcsr(_anterior | 0x8040); // flush-to-zero and denormals-are-zero
+        _proprio = _anterior | 0x8040; // flush-to-zero and denormals-are-zero
+        _mm_setcsr(_proprio);
 #endif
     }
     ~SemSubnormais()
+    {
+        restaurar();
+    }
+    SemSubnormais(const SemSubnormais&) = delete;
+    SemSubnormais& operator=(const SemSubnormais&) = delete;
+
+    // The caller's mode for the lifetime of a Pausa, the engine's again after it.
+    class Pausa {
+    public:
+        explicit Pausa(const SemSubnormais& modo)
+            : _modo(modo)
+        {
+            _modo.restaurar();
+        }
+        ~Pausa()
+        {
+#ifdef VASTREL_SSE
+            _mm_setcsr(_modo._proprio);
+#endif
+        }
+        Pausa(const Pausa&) = delete;
+        Pausa& operator=(const Pausa&) = delete;
+
+    private:
+        const SemSubnormais& _modo;
+    };
+
+private:
+    void restaurar() const
     {
 #ifdef VASTREL_SSE
         _mm_setcsr(_anterior);
 #endif
     }
-    SemSubnormais(const SemSubnormais&) = delete;
-    SemSubnormais& operator=(const SemSubnormais&) = delete;
-
-private:
     unsigned int _anterior = 0;
+    unsigned int _proprio = 0;
 };
 
 constexpr double circulacaoAderencia = 0.012;
@@ -127,6 +156,20 @@ void Simulacao::setDeltaT(int valor)
     _deltaT = valor;
 }
 
+void Simulacao::verificarConjunto() const
+{
+    if (_confirmados > _habit)
+        throw ConjuntoImpossivel(fmt::format("O número de casos confirmados ({}) não pode ser "
+                                             "maior que o número de habitantes ({}).",
+                                     _confirmados, _habit),
+            "confirmados");
+    if (_recuperados > _confirmados)
+        throw ConjuntoImpossivel(fmt::format("O número de recuperados ({}) não pode ser maior "
+                                             "que o número de casos confirmados ({}).",
+                                     _recuperados, _confirmados),
+            "recuperados");
+}
+
 void Simulacao::initTransf(double p, double pf, double t, double dt)
 {
     _polyTransf.emplace(p, pf, t, dt);
@@ -135,6 +178,7 @@ void Simulacao::initTransf(double p, double pf, double t, double dt)
 Resultados Simulacao::execute(
     int dias, double tLim, double vLim, double iLim, double step, const ReceptorProgresso& callback)
 {
+    verificarConjunto();
     if (dias < 0)
         throw std::invalid_argument("O número de dias da simulação deve ser maior ou igual a zero");
     if (!(step > 0.0) || !std::isfinite(step))
@@ -145,7 +189,9 @@ Resultados Simulacao::execute(
     FullModel::Estado inicial { static_cast<double>(_habit) - _confirmados,
         static_cast<double>(_infectados), static_cast<double>(_recuperados) };
 
-    // N evenly spaced samples from 0 to dias + step, both included.
+    // floor(dias / step) + 1 samples spread evenly over [0, dias + step], both ends included,
+    // so they lie a little more than `step` apart; with fewer days than one step the only
+    // sample is day 0.
     const auto n = static_cast<std::size_t>(std::floor(dias / step)) + 1;
     auto periodo = std::make_shared<std::vector<double>>(n, 0.0);
     if (n > 1) {
@@ -160,6 +206,7 @@ Resultados Simulacao::execute(
     auto circulacao = std::make_shared<std::vector<double>>(n, 0.0);
 
     const auto progresso = [&](int valor) {
+        const SemSubnormais::Pausa pausa(semSubnormais);
         if (callback)
             callback(valor);
         else
@@ -227,9 +274,9 @@ Resultados Simulacao::execute(
                 throw std::runtime_error(
                     "A circulação saiu do intervalo [0, 1] durante a simulação.");
 
-            // Integrate from the previous sample to this one; only the state at t is kept.
-            // (The integrator interpolates intermediate outputs from its own steps, so asking
-            // it for more times in between would change nothing at t.)
+            // Integrate from the previous sample to this one. The integrator ends a step on
+            // every time it is given, so times in between would change its steps and the
+            // state at t: it gets only the two ends.
             const std::array<double, 2> tempos { t0, t };
             integrador.integrar(modelo, inicial, tempos.data(), tempos.size(), saida.data());
             t0 = t;

@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // N samples x (susceptible, infected, removed), row-major.
@@ -30,6 +33,20 @@ struct EventosExecucao {
     std::optional<double> inicioControle; // sample at which the control transition was built
     std::optional<double> fimControle; // its planned end
     std::optional<double> aderencia; // first sample in the adherence region
+};
+
+// A set of parameters whose persons cannot exist together. The message names both
+// quantities; `parametro` is the short name (parametrosCenario) of the first one it names.
+class ConjuntoImpossivel : public std::invalid_argument {
+public:
+    ConjuntoImpossivel(const std::string& mensagem, std::string_view parametro)
+        : std::invalid_argument(mensagem)
+        , _parametro(parametro)
+    { }
+    std::string_view parametro() const { return _parametro; }
+
+private:
+    std::string_view _parametro;
 };
 
 // The simulation object: the nine checked parameters of one scenario and the result
@@ -61,11 +78,17 @@ public:
     int deltaT() const { return _deltaT; }
     void setDeltaT(int valor);
 
+    // Checks the parameters against each other once all are set: no more confirmed cases
+    // than inhabitants, no more recovered than confirmed. Raises ConjuntoImpossivel. The
+    // setters do not check this, so the fields can be set in any order.
+    void verificarConjunto() const;
+
     // Result series of the last completed run (four empty series before any run).
     Resultados resultados() const { return { _periodo, _result, _casos, _circulacao }; }
 
     // Runs the simulation over `dias` days and returns the new result series, which also
-    // stay in the object. Raises std::invalid_argument for a negative `dias` and
+    // stay in the object. Raises std::invalid_argument for an impossible set of parameters
+    // (verificarConjunto) or a negative `dias`, and
     // std::runtime_error when the integration fails; on failure the previous series stay.
     Resultados execute(int dias = 80, double tLim = 35, double vLim = 1.4, double iLim = 10,
         double step = 0.25, const ReceptorProgresso& callback = {});

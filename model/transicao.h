@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 // Smooth change of the circulation fraction from p at time t to pf at time t + dt:
 // the cubic with P(t) = p, P(t + dt) = pf and zero slope at both ends.
 class TransicaoControle {
@@ -12,10 +10,6 @@ public:
     // p + (pf - p)(3s^2 - 2s^3), s = (tau - t)/dt, which stays between p and pf.
     // With dt = 0 it is a step: p up to t, pf after it.
     double operator()(double tau) const;
-
-    // The same cubic in absolute time, c3 tau^3 + c2 tau^2 + c1 tau + c0, from the 4x4
-    // system of its four conditions; empty coefficients (all NaN) when dt = 0.
-    std::array<double, 4> coeficientes() const;
 
     double inicio() const { return _t; }
     double fim() const { return _t + _dt; }

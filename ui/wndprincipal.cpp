@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProgressDialog>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -55,6 +56,29 @@ QString textoDoRotulo(const QLabel* rotulo)
     return resultado.simplified();
 }
 
+// A comma typed in a decimal field is its decimal point. The field's mask takes only its
+// literal ".", and drops a comma: the key goes on to the field as a ".".
+class VirgulaComoPonto : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<const QKeyEvent*>(evento);
+            if (tecla->text() == QLatin1String(",")) {
+                QKeyEvent ponto(QEvent::KeyPress, Qt::Key_Period, tecla->modifiers(),
+                    QStringLiteral("."), tecla->isAutoRepeat(),
+                    static_cast<ushort>(tecla->count()));
+                QCoreApplication::sendEvent(alvo, &ponto);
+                return true;
+            }
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+};
+
 } // namespace
 
 // One row of the panel: the field and label of the parameter in the same place of
@@ -77,6 +101,7 @@ WndPrincipal::WndPrincipal()
     periodo = 80;
     simulacao = std::make_unique<Simulacao>();
     simulacaoParaView();
+    lerVirgulaComoPonto();
     _pag = {};
     dkAjuda->hide();
     for (QAction* exportar : { actionExportar_como_PDF, actionExportar_como_PNG,
@@ -109,6 +134,15 @@ std::array<WndPrincipal::LinhaPainel, 10> WndPrincipal::linhasPainel() const
     } };
 }
 
+void WndPrincipal::lerVirgulaComoPonto()
+{
+    auto* filtro = new VirgulaComoPonto(this);
+    const auto linhas = linhasPainel();
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        if (parametrosCenario[i].tipo != ParametroCenario::Tipo::Inteiro)
+            linhas[i].campo->installEventFilter(filtro);
+}
+
 void WndPrincipal::simulacaoParaView()
 {
     const auto linhas = linhasPainel();
@@ -133,6 +167,15 @@ std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::viewParaSimulacao()
         } catch (const std::invalid_argument& rejeicao) {
             return FalhaLeitura { linha.campo, QString::fromUtf8(rejeicao.what()) };
         }
+    }
+    try {
+        simulacao->verificarConjunto();
+    } catch (const ConjuntoImpossivel& rejeicao) {
+        QLineEdit* campo = linhas.front().campo;
+        for (std::size_t i = 0; i < linhas.size(); ++i)
+            if (parametrosCenario[i].nome == rejeicao.parametro())
+                campo = linhas[i].campo;
+        return FalhaLeitura { campo, QString::fromUtf8(rejeicao.what()) };
     }
     return std::nullopt;
 }

@@ -33,7 +33,8 @@ public:
     // Writes the simulation's parameters and the simulated days into the ten fields.
     void simulacaoParaView();
     // Reads the ten fields into the simulation and the simulated days, in a fixed order,
-    // stopping at the first field that does not parse or whose value is rejected.
+    // stopping at the first field that does not parse or whose value is rejected; then checks
+    // the complete set (Simulacao::verificarConjunto), failing at the first field it names.
     std::optional<FalhaLeitura> viewParaSimulacao();
 
     const Simulacao& simulacaoAtual() const { return *simulacao; }
@@ -58,6 +59,8 @@ private slots:
 private:
     struct LinhaPainel;
     std::array<LinhaPainel, 10> linhasPainel() const;
+    // A comma typed in a decimal field becomes its decimal point.
+    void lerVirgulaComoPonto();
 
     // Runs the simulation behind a progress dialog; false (and the user told) when it failed.
     bool executarComProgresso();

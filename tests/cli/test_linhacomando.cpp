@@ -177,7 +177,16 @@ INSTANTIATE_TEST_SUITE_P(Casos, LinhaComandoErros,
     ::testing::Values(Erro { "opcaoDesconhecida", { "--populacao", "10" },
                           "Opção desconhecida: --populacao (veja --ajuda)." },
         Erro { "argumentoSolto", { "80" }, "Argumento inesperado: \"80\" (veja --ajuda)." },
-        Erro { "virgula", { "--r0", "2,5" }, "O valor \"2,5\" de --r0 não é um número válido." },
+        Erro { "duasVirgulas", { "--r0", "2,5,1" },
+            "O valor \"2,5,1\" de --r0 não é um número válido." },
+        Erro { "virgulaNumInteiro", { "--habitantes", "1,5" },
+            "O valor \"1,5\" de --habitantes não é um número válido." },
+        Erro { "recuperadosAcimaDosConfirmados", { "--recuperados", "50" },
+            "O número de recuperados (50) não pode ser maior que o número de casos "
+            "confirmados (20)." },
+        Erro { "confirmadosAcimaDosHabitantes", { "--confirmados", "500", "--habitantes", "100" },
+            "O número de casos confirmados (500) não pode ser maior que o número de "
+            "habitantes (100)." },
         Erro { "negativo", { "--dias", "-3" }, "O valor \"-3\" de --dias não é um número válido." },
         Erro { "diasDemais", { "--dias", "10000" },
             "O tempo de simulação deve ser de no máximo 9999 dias." },
@@ -214,10 +223,47 @@ INSTANTIATE_TEST_SUITE_P(Casos, LinhaComandoErros,
             "Varredura inválida: \"controle=1:2\"; use NOME=INICIO:FIM:PASSO, por exemplo "
             "controle=0.5:10:0.5." },
         Erro { "varreduraRecusada", { "--varrer", "circulacao=90:110:10" },
-            "O percentual de circulação deve estar no intervalo [0,1)" },
+            "O valor 110 de --varrer circulacao: O percentual de circulação deve estar no "
+            "intervalo [0,1)" },
+        Erro { "varreduraRecusadaControle", { "--varrer", "controle=50:150:100" },
+            "O valor 150 de --varrer controle: O percental de circulação deve estar no "
+            "intervalo [0,1)" },
+        Erro { "varreduraImpossivel", { "--varrer", "recuperados=0:40:10" },
+            "O valor 30 de --varrer recuperados: O número de recuperados (30) não pode ser "
+            "maior que o número de casos confirmados (20)." },
         Erro { "varreduraComXlsx", { "--varrer", "dias=10:20:5", "--xlsx", "x.xlsx" },
             "Com --varrer só se pode pedir --csv." }),
     [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(LinhaComando, VirgulaDecimalEOPonto)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> pares {
+        { { "--r0", "2,5" }, { "--r0", "2.5" } },
+        { { "--tempo-infeccao", "6,25", "--controle", "2,5" },
+            { "--tempo-infeccao", "6.25", "--controle", "2.5" } },
+        { { "--varrer", "controle=0,5:1,5:0,5" }, { "--varrer", "controle=0.5:1.5:0.5" } },
+    };
+    for (const auto& [virgula, ponto] : pares) {
+        const auto a = rodar(virgula);
+        const auto b = rodar(ponto);
+        ASSERT_EQ(a.status, 0) << a.erro;
+        EXPECT_EQ(a.saida, b.saida) << virgula[1];
+        EXPECT_EQ(a.saida.find(','), std::string::npos);
+    }
+    // Not the run of 25, which a dropped comma would give.
+    EXPECT_NE(rodar({ "--r0", "2,5" }).saida, rodar({ "--r0", "25" }).saida);
+}
+
+TEST(LinhaComando, ConjuntoVerificadoDepoisDeTodosOsParametros)
+{
+    // Recovered above the default confirmed cases, mended by an option read later.
+    const auto r = rodar({ "--recuperados", "50", "--resumo", "--confirmados", "60" });
+    EXPECT_EQ(r.status, 0) << r.erro;
+    // Each swept value completes the scenario that the base alone leaves impossible.
+    const auto v = rodar({ "--recuperados", "50", "--varrer", "confirmados=50:70:10" });
+    EXPECT_EQ(v.status, 0) << v.erro;
+    EXPECT_EQ(std::count(v.saida.begin(), v.saida.end(), '\n'), 3);
+}
 
 TEST_F(LinhaComandoArquivos, FalhaNaoTocaUmArquivoExistente)
 {

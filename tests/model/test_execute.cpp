@@ -1,5 +1,6 @@
 #include "simulacao.h"
 
+#include <Eigen/Dense>
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -240,7 +241,16 @@ TEST(Execucao, EfetivacaoZeroEUmDegrau)
 TEST(TransicaoControle, FormaLocalEAbsolutaConcordam)
 {
     const TransicaoControle tr(1.0, 0.012, 28.0875, 5.0);
-    const auto c = tr.coeficientes();
+    // The same cubic in absolute time, from the 4x4 system of its four conditions; at
+    // small times it keeps enough digits to check the local form against.
+    const double t = 28.0875;
+    const double x = t + 5.0;
+    Eigen::Matrix4d a;
+    a << t * t * t, t * t, t, 1.0, //
+        x * x * x, x * x, x, 1.0, //
+        3.0 * t * t, 2.0 * t, 1.0, 0.0, //
+        3.0 * x * x, 2.0 * x, 1.0, 0.0;
+    const Eigen::Vector4d c = a.fullPivLu().solve(Eigen::Vector4d(1.0, 0.012, 0.0, 0.0));
     for (int i = 0; i <= 50; ++i) {
         const double tau = 28.0875 + 5.0 * i / 50.0;
         const double absoluta = ((c[0] * tau + c[1]) * tau + c[2]) * tau + c[3];
@@ -300,9 +310,10 @@ TEST_P(ExecucaoExtrema, TerminaComSeriesFinitasOuFalhaComMensagem)
 INSTANTIATE_TEST_SUITE_P(Casos, ExecucaoExtrema,
     ::testing::Values(
         Extremo { "rapido", Simulacao(99999999, 1, 0, 1.0, 0.01, 99.999, 0.0, 0, 0), 365 },
-        Extremo { "confirmadosAcimaDaPopulacao", Simulacao(100, 500, 0, 1.0, 5.5, 2.25), 200 },
+        Extremo { "confirmadosIguaisAPopulacao", Simulacao(100, 100, 0, 1.0, 5.5, 2.25), 200 },
         Extremo {
-            "recuperadosAcimaDosConfirmados", Simulacao(211000, 20, 500, 1.0, 5.5, 2.25), 400 },
+            "recuperadosIguaisAosConfirmados", Simulacao(211000, 20, 20, 1.0, 5.5, 2.25), 400 },
+        Extremo { "todosInfectados", Simulacao(100, 100, 0, 1.0, 0.01, 99.999), 400 },
         Extremo { "lento", Simulacao(1, 1, 0, 0.0, 999.99, 0.001, 0.0, 0, 0), 9999 },
         Extremo {
             "controleNoDiaZero", Simulacao(211000, 20, 12, 1.0, 5.5, 2.25, 1.0, 0, 999), 9999 },
@@ -361,12 +372,10 @@ TEST(ExecucaoRigida, TrocaParaOMetodoRigido)
 
 TEST(Execucao, FalhaDeIntegracaoMantemAsSeriesEDizODia)
 {
-    // More recovered than confirmed: a negative infected count that blows up in finite time.
+    // An integrator allowed too few steps gives up in the first interval.
     Simulacao s;
     const Resultados antes = s.execute(5);
-    s.setRecuperados(500);
-    s.setTInfeccao(0.5);
-    s.setIndiceReproducaoBasal(20.0);
+    s.setOpcoesIntegrador({ 1e-8, 1e-10, 2 });
     std::setlocale(LC_ALL, "pt_BR.UTF-8");
     try {
         s.execute(400);
@@ -381,13 +390,77 @@ TEST(Execucao, FalhaDeIntegracaoMantemAsSeriesEDizODia)
     EXPECT_EQ(s.resultados().result, antes.result);
 }
 
+// Halving a subnormal number gives zero while subnormals are flushed.
+bool subnormaisValem()
+{
+    volatile double pequeno = 1e-310;
+    volatile double metade = pequeno * 0.5;
+    return metade > 0.0;
+}
+
 TEST(Execucao, RestauraOModoDePontoFlutuante)
 {
     Simulacao s;
     s.execute(10);
-    volatile double pequeno = 1e-310; // subnormal
-    volatile double metade = pequeno * 0.5;
-    EXPECT_GT(metade, 0.0);
+    EXPECT_TRUE(subnormaisValem());
+}
+
+// The engine flushes subnormals only in its own arithmetic: the progress receiver (the
+// window's event handling) runs in the caller's mode, and every way out restores it.
+struct SaidaDaExecucao {
+    const char* nome;
+    Integrador::Opcoes opcoes;
+    int falhaNoPercentual; // the receiver throws at this percentage; 0: never
+    bool falha;
+};
+
+void PrintTo(const SaidaDaExecucao& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class ModoDoReceptor : public ::testing::TestWithParam<SaidaDaExecucao> { };
+
+TEST_P(ModoDoReceptor, ReceptorESaidaNoModoDeQuemChama)
+{
+    const SaidaDaExecucao& c = GetParam();
+    ASSERT_TRUE(subnormaisValem());
+    Simulacao s;
+    s.setOpcoesIntegrador(c.opcoes);
+    int chamadas = 0;
+    int chamadasComSubnormais = 0;
+    const auto receptor = [&](int percentual) {
+        ++chamadas;
+        chamadasComSubnormais += subnormaisValem() ? 1 : 0;
+        if (c.falhaNoPercentual != 0 && percentual >= c.falhaNoPercentual)
+            throw std::runtime_error("interrompida");
+    };
+    bool falhou = false;
+    try {
+        s.execute(80, 35, 1.4, 10, 0.25, receptor);
+    } catch (const std::runtime_error&) {
+        falhou = true;
+    }
+    EXPECT_EQ(falhou, c.falha);
+    EXPECT_GT(chamadas, 0);
+    EXPECT_EQ(chamadasComSubnormais, chamadas);
+    EXPECT_TRUE(subnormaisValem());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saidas, ModoDoReceptor,
+    ::testing::Values(SaidaDaExecucao { "concluida", {}, 0, false },
+        SaidaDaExecucao { "receptorLanca", {}, 50, true },
+        SaidaDaExecucao { "integracaoFalha", { 1e-8, 1e-10, 2 }, 0, true }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(Execucao, ModoDoMotorNaoMudaOsResultados)
+{
+    // The same run with and without a receiver gives the same bits.
+    Simulacao a;
+    Simulacao b;
+    const Resultados ra = a.execute(400);
+    const Resultados rb = b.execute(400, 35, 1.4, 10, 0.25, [](int) {});
+    EXPECT_EQ(*ra.result, *rb.result);
 }
 
 TEST(ExecucaoRigida, CasoPadraoNaoPrecisaDoMetodoRigido)

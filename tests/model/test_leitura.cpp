@@ -35,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(Tabela, LeituraDecimal,
     ::testing::Values(Texto { "100.0", 100.0 }, Texto { "  1.2", 1.2 }, Texto { " 2.25", 2.25 },
         Texto { "5.", 5.0 }, Texto { ".5", 0.5 }, Texto { "  5.5  ", 5.5 }, Texto { "007", 7.0 },
         Texto { "   .  ", std::nullopt }, Texto { "", std::nullopt }, Texto { "   ", std::nullopt },
-        Texto { "1,5", std::nullopt }, Texto { "1.2.3", std::nullopt },
+        Texto { "1,5", 1.5 }, Texto { " 2,25", 2.25 }, Texto { "5,", 5.0 }, Texto { ",5", 0.5 },
+        Texto { "  ,  ", std::nullopt }, Texto { "1,2,3", std::nullopt },
+        Texto { "1,2.3", std::nullopt }, Texto { "1.2,3", std::nullopt },
+        Texto { "1.000,5", std::nullopt }, Texto { "1.2.3", std::nullopt },
         Texto { "-1.0", std::nullopt }, Texto { "+1", std::nullopt }, Texto { "1e3", std::nullopt },
         Texto { "1 2", std::nullopt }, Texto { "nan", std::nullopt },
         Texto { "0x10", std::nullopt }));
@@ -47,6 +50,8 @@ TEST(LeituraDecimal, PercentualViraFracaoNumSoArredondamento)
     EXPECT_EQ(lerDecimal("100.1", 2), 1.001);
     EXPECT_EQ(lerDecimal("0.7", 2), 0.007);
     EXPECT_EQ(lerDecimal("  .", 2), std::nullopt);
+    EXPECT_EQ(lerDecimal("  1,2", 2), 0.012);
+    EXPECT_EQ(lerDecimal("100,1", 2), 1.001);
 }
 
 struct TextoInteiro {

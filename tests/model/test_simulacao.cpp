@@ -172,4 +172,106 @@ TEST(SimulacaoInfectados, RecusaNaoMudaOutrosCampos)
     EXPECT_EQ(s.infectados(), 38);
 }
 
+// Inhabitants, confirmed and recovered persons checked against each other once all are set.
+struct Conjunto {
+    const char* nome;
+    int habitantes;
+    int confirmados;
+    int recuperados;
+    const char* mensagem; // empty: the set is possible
+    const char* parametro; // the field the message names first
+};
+
+void PrintTo(const Conjunto& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class SimulacaoConjunto : public ::testing::TestWithParam<Conjunto> {
+protected:
+    // The three values set in an order in which every setter accepts its own.
+    static Simulacao montar(const Conjunto& c)
+    {
+        Simulacao s;
+        s.setRecuperados(c.recuperados);
+        s.setConfirmados(c.confirmados);
+        s.setHabitantes(c.habitantes);
+        return s;
+    }
+};
+
+TEST_P(SimulacaoConjunto, RecusaPessoasQueNaoExistem)
+{
+    const Conjunto& c = GetParam();
+    const Simulacao s = montar(c);
+    if (*c.mensagem == '\0') {
+        EXPECT_NO_THROW(s.verificarConjunto());
+        return;
+    }
+    try {
+        s.verificarConjunto();
+        FAIL() << "the set was accepted";
+    } catch (const ConjuntoImpossivel& e) {
+        EXPECT_STREQ(e.what(), c.mensagem);
+        EXPECT_EQ(e.parametro(), c.parametro);
+    }
+    // The check changes nothing.
+    EXPECT_EQ(s.habitantes(), c.habitantes);
+    EXPECT_EQ(s.confirmados(), c.confirmados);
+    EXPECT_EQ(s.recuperados(), c.recuperados);
+}
+
+TEST_P(SimulacaoConjunto, ExecuteRecusaAntesDeComecar)
+{
+    const Conjunto& c = GetParam();
+    Simulacao s;
+    const Resultados antes = s.execute(5);
+    s = montar(c);
+    const Resultados depois = s.resultados();
+    bool chamou = false;
+    const auto receptor = [&chamou](int) { chamou = true; };
+    if (*c.mensagem == '\0') {
+        const Resultados r = s.execute(5, 35, 1.4, 10, 0.25, receptor);
+        EXPECT_EQ(r.amostras(), 21u);
+        EXPECT_TRUE(chamou);
+        return;
+    }
+    try {
+        s.execute(5, 35, 1.4, 10, 0.25, receptor);
+        FAIL() << "the run started";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), c.mensagem);
+    }
+    EXPECT_FALSE(chamou);
+    EXPECT_EQ(s.resultados().periodo, depois.periodo);
+    EXPECT_EQ(s.resultados().result, depois.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, SimulacaoConjunto,
+    ::testing::Values(Conjunto { "padrao", 211000, 20, 12, "", "" },
+        Conjunto { "confirmadosIguaisAosHabitantes", 100, 100, 0, "", "" },
+        Conjunto { "recuperadosIguaisAosConfirmados", 211000, 20, 20, "", "" },
+        Conjunto { "todosIguais", 1, 1, 1, "", "" }, Conjunto { "ninguem", 1, 0, 0, "", "" },
+        Conjunto { "recuperadosAcima", 211000, 20, 50,
+            "O número de recuperados (50) não pode ser maior que o número de casos "
+            "confirmados (20).",
+            "recuperados" },
+        Conjunto { "recuperadosUmAcima", 211000, 20, 21,
+            "O número de recuperados (21) não pode ser maior que o número de casos "
+            "confirmados (20).",
+            "recuperados" },
+        Conjunto { "confirmadosAcima", 100, 500, 0,
+            "O número de casos confirmados (500) não pode ser maior que o número de "
+            "habitantes (100).",
+            "confirmados" },
+        Conjunto { "confirmadosUmAcima", 99999999, 100000000, 12,
+            "O número de casos confirmados (100000000) não pode ser maior que o número de "
+            "habitantes (99999999).",
+            "confirmados" },
+        Conjunto { "ambosAcimaNomeiaOsHabitantesPrimeiro", 100, 500, 600,
+            "O número de casos confirmados (500) não pode ser maior que o número de "
+            "habitantes (100).",
+            "confirmados" }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 } // namespace

@@ -83,12 +83,11 @@ inline QList<QAction*> acoesDeExportacao(const WndPrincipal& janela)
         janela.actionExportar_como_JSON };
 }
 
-// The parameters with which the run's integration fails: more recovered than confirmed
-// persons (a negative number infected) and a very fast epidemic.
+// Parameters the panel accepts but whose run's integration fails (near day 32): a very fast
+// epidemic among persons who do not circulate.
 inline void parametrosQueFalham(WndPrincipal& janela)
 {
-    campo(janela, "edRecuperados")->setText(QStringLiteral("500"));
-    campo(janela, "edConfirmados")->setText(QStringLiteral("20"));
-    campo(janela, "edTempoInfeccao")->setText(QStringLiteral("0.5"));
-    campo(janela, "edIndRepBasal")->setText(QStringLiteral("20.00"));
+    campo(janela, "edPercentualCirculacao")->setText(QStringLiteral("0.0"));
+    campo(janela, "edTempoInfeccao")->setText(QStringLiteral("0.01"));
+    campo(janela, "edIndRepBasal")->setText(QStringLiteral("99.999"));
 }

@@ -298,9 +298,9 @@ private slots:
 
         parametrosQueFalham(*janela);
         QVERIFY(!janela->viewParaSimulacao());
-        QCOMPARE(janela->simulacaoAtual().recuperados(), 500);
-        QCOMPARE(janela->simulacaoAtual().tInfeccao(), 0.5);
-        QCOMPARE(janela->simulacaoAtual().indiceReproducaoBasal(), 20.0);
+        QCOMPARE(janela->simulacaoAtual().circulacao(), 0.0);
+        QCOMPARE(janela->simulacaoAtual().tInfeccao(), 0.01);
+        QCOMPARE(janela->simulacaoAtual().indiceReproducaoBasal(), 99.999);
 
         bool progressoVisivelNoAviso = true;
         janela->dialogos().warning
@@ -314,7 +314,8 @@ private slots:
 
         QCOMPARE(dialogos.avisos.size(), 1);
         QCOMPARE(dialogos.avisos.front().parent, janela.get());
-        QVERIFY(!dialogos.avisos.front().texto.isEmpty());
+        QVERIFY2(dialogos.avisos.front().texto.contains("A integração numérica falhou"),
+            qPrintable(dialogos.avisos.front().texto));
         QVERIFY(!progressoVisivelNoAviso);
         QVERIFY(janela->findChildren<QProgressDialog*>().isEmpty());
         QCOMPARE(janela->simulacaoAtual().resultados().periodo, antes.periodo);
@@ -330,7 +331,7 @@ private slots:
         verificarPaginasAtuais(321);
 
         // The program goes on: with sound values the next click refreshes the pages.
-        campo(*janela, "edRecuperados")->setText("12");
+        campo(*janela, "edPercentualCirculacao")->setText("100.0");
         campo(*janela, "edTempoInfeccao")->setText("5.5");
         campo(*janela, "edIndRepBasal")->setText("2.25");
         clicar();

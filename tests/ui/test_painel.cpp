@@ -5,8 +5,10 @@
 #include "simulacao.h"
 #include "wndprincipal.h"
 
+#include <QLocale>
 #include <clocale>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -54,6 +56,40 @@ QLineEdit* campo(WndPrincipal& janela, const char* nome)
 {
     return janela.findChild<QLineEdit*>(QString::fromLatin1(nome));
 }
+
+// Types `texto` into the emptied field, key by key, as a user does.
+void digitar(QLineEdit* c, const QString& texto)
+{
+    c->selectAll();
+    QTest::keyClick(c, Qt::Key_Delete);
+    c->home(false);
+    QTest::keyClicks(c, texto);
+}
+
+// The process and Qt under a locale for the lifetime of the object, and back after it.
+class Localidade {
+public:
+    explicit Localidade(const char* nome)
+        : _anterior(std::setlocale(LC_ALL, nullptr))
+        , _qtAnterior(QLocale())
+    {
+        _vale = std::setlocale(LC_ALL, nome) != nullptr;
+        QLocale::setDefault(QLocale(QString::fromLatin1(nome).section('.', 0, 0)));
+    }
+    ~Localidade()
+    {
+        std::setlocale(LC_ALL, _anterior.c_str());
+        QLocale::setDefault(_qtAnterior);
+    }
+    Localidade(const Localidade&) = delete;
+    Localidade& operator=(const Localidade&) = delete;
+    bool vale() const { return _vale; }
+
+private:
+    std::string _anterior;
+    QLocale _qtAnterior;
+    bool _vale = false;
+};
 
 } // namespace
 
@@ -272,6 +308,173 @@ private slots:
         QCOMPARE(c->text(), texto);
     }
 
+    // A comma typed in a decimal field is its decimal point: the field shows a "." and the
+    // simulation gets the decimals, under a point locale and under a comma locale alike.
+    void virgulaDigitada_data()
+    {
+        QTest::addColumn<QByteArray>("localidade");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        for (const char* localidade : { "C", "pt_BR.UTF-8" }) {
+            const auto linha = [localidade](const char* nome) -> QTestData& {
+                return QTest::addRow("%s %s", localidade, nome) << QByteArray(localidade);
+            };
+            linha("índice 2,5") << 2 << "2,5"
+                                << "2.5" << 2.5;
+            linha("índice 2,25") << 2 << "2,25"
+                                 << "2.25" << 2.25;
+            linha("índice ,5") << 2 << ",5"
+                               << ".5" << 0.5;
+            linha("tempo 5,5") << 3 << "5,5"
+                               << "5.5" << 5.5;
+            linha("tempo 12,75") << 3 << "12,75"
+                                 << "12.75" << 12.75;
+            linha("circulação 37,5") << 5 << "37,5"
+                                     << "37.5" << 0.375;
+            linha("controle 2,5") << 7 << "2,5"
+                                  << "2.5" << 0.025;
+            linha("controle 100,0") << 7 << "100,0"
+                                    << "100.0" << 1.0;
+            linha("ponto ainda vale") << 3 << "5.5"
+                                      << "5.5" << 5.5;
+        }
+    }
+    void virgulaDigitada()
+    {
+        QFETCH(QByteArray, localidade);
+        QFETCH(int, linha);
+        QFETCH(QString, digitado);
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        const Localidade local(localidade.constData());
+        if (!local.vale())
+            QSKIP("locale not available");
+        QLineEdit* c = campo(*janela, linhas[linha].campo);
+        digitar(c, digitado);
+        QCOMPARE(c->text(), texto);
+        QVERIFY2(!c->displayText().contains(QLatin1Char(',')), qPrintable(c->displayText()));
+        QVERIFY(c->displayText().contains(QLatin1Char('.')));
+
+        int avisos = 0;
+        janela->dialogos().warning = [&](QWidget*, const QString&, const QString&) { ++avisos; };
+        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QCOMPARE(avisos, 0);
+        QVERIFY2(linhas[linha].valor(*janela) == valor,
+            qPrintable(QString::number(linhas[linha].valor(*janela), 'g', 17)));
+        QVERIFY(janela->simulacaoAtual().resultados().amostras() > 0);
+        // Shown again, the number keeps its point.
+        janela->simulacaoParaView();
+        QVERIFY(!c->displayText().contains(QLatin1Char(',')));
+    }
+
+    // Persons who cannot exist together are refused once all ten fields are read: the message
+    // names both fields, the field it names first is the one to mend, and nothing runs.
+    void conjuntoImpossivel_data()
+    {
+        QTest::addColumn<QString>("habitantes");
+        QTest::addColumn<QString>("confirmados");
+        QTest::addColumn<QString>("recuperados");
+        QTest::addColumn<QString>("mensagem"); // empty: the run goes ahead
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("recuperados acima dos confirmados")
+            << "211000"
+            << "20"
+            << "50"
+            << "O número de recuperados (50) não pode ser maior que o número de casos "
+               "confirmados (20)."
+            << "edRecuperados";
+        QTest::newRow("confirmados acima dos habitantes")
+            << "100"
+            << "500"
+            << "0"
+            << "O número de casos confirmados (500) não pode ser maior que o número de "
+               "habitantes (100)."
+            << "edConfirmados";
+        QTest::newRow("os dois acima")
+            << "100"
+            << "500"
+            << "600"
+            << "O número de casos confirmados (500) não pode ser maior que o número de "
+               "habitantes (100)."
+            << "edConfirmados";
+        QTest::newRow("recuperados iguais aos confirmados") << "211000"
+                                                            << "20"
+                                                            << "20" << QString() << QString();
+        QTest::newRow("confirmados iguais aos habitantes") << "100"
+                                                           << "100"
+                                                           << "0" << QString() << QString();
+    }
+    void conjuntoImpossivel()
+    {
+        QFETCH(QString, habitantes);
+        QFETCH(QString, confirmados);
+        QFETCH(QString, recuperados);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, campo);
+        digitar(::campo(*janela, "edHabitantes"), habitantes);
+        digitar(::campo(*janela, "edConfirmados"), confirmados);
+        digitar(::campo(*janela, "edRecuperados"), recuperados);
+
+        const auto resultado = janela->viewParaSimulacao();
+        if (mensagem.isEmpty()) {
+            QVERIFY(!resultado);
+        } else {
+            QVERIFY(resultado);
+            QCOMPARE(resultado->mensagem, mensagem);
+            QCOMPARE(resultado->campo->objectName(), campo);
+        }
+        // All ten were read before the check.
+        QCOMPARE(janela->simulacaoAtual().habitantes(), habitantes.toInt());
+        QCOMPARE(janela->simulacaoAtual().confirmados(), confirmados.toInt());
+        QCOMPARE(janela->simulacaoAtual().recuperados(), recuperados.toInt());
+
+        QStringList avisos;
+        janela->dialogos().warning = [&](QWidget* pai, const QString& titulo, const QString& t) {
+            QCOMPARE(pai, janela.get());
+            QCOMPARE(titulo, QStringLiteral("Parâmetros da simulação"));
+            avisos << t;
+        };
+        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        if (mensagem.isEmpty()) {
+            QVERIFY(avisos.isEmpty());
+            QCOMPARE(janela->tabVisualizacao->count(), 6);
+            return;
+        }
+        QCOMPARE(avisos, QStringList({ mensagem }));
+        QCOMPARE(janela->tabVisualizacao->count(), 0);
+        QCOMPARE(janela->simulacaoAtual().resultados().amostras(), std::size_t(0));
+    }
+
+    // The fields can be mended in any order: the set is checked only when all are read.
+    void conjuntoEmQualquerOrdem()
+    {
+        QStringList avisos;
+        janela->dialogos().warning
+            = [&](QWidget*, const QString&, const QString& t) { avisos << t; };
+        digitar(campo(*janela, "edRecuperados"), "50");
+        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(janela->tabVisualizacao->count(), 0);
+        // Raising the confirmed cases after the recovered mends the set.
+        digitar(campo(*janela, "edConfirmados"), "60");
+        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(janela->tabVisualizacao->count(), 6);
+        QCOMPARE(janela->simulacaoAtual().infectados(), 10);
+        // So does lowering the inhabitants below them and back, field by field.
+        digitar(campo(*janela, "edHabitantes"), "59");
+        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QCOMPARE(avisos.size(), 2);
+        QCOMPARE(avisos.back(),
+            QStringLiteral("O número de casos confirmados (60) não pode ser maior que o número "
+                           "de habitantes (59)."));
+        digitar(campo(*janela, "edHabitantes"), "60");
+        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QCOMPARE(avisos.size(), 2);
+    }
+
     void inteiros_data()
     {
         QTest::addColumn<QString>("texto");
@@ -323,7 +526,10 @@ private slots:
         QTest::newRow("ponto e espaços") << "  . " << 0 << false << 0.0;
         QTest::newRow("vazio") << "" << 0 << false << 0.0;
         QTest::newRow("dois pontos") << "1.2.3" << 0 << false << 0.0;
-        QTest::newRow("vírgula") << "2,25" << 0 << false << 0.0;
+        QTest::newRow("vírgula") << "2,25" << 0 << true << 2.25;
+        QTest::newRow("percentual com vírgula") << "1,2" << 2 << true << 0.012;
+        QTest::newRow("duas vírgulas") << "1,2,3" << 0 << false << 0.0;
+        QTest::newRow("vírgula e ponto") << "1.000,5" << 0 << false << 0.0;
         QTest::newRow("expoente") << "1e5" << 0 << false << 0.0;
         QTest::newRow("inf") << "inf" << 0 << false << 0.0;
         QTest::newRow("nan") << "nan" << 0 << false << 0.0;
