@@ -42,8 +42,14 @@ double arredondadoJson(double valor)
     // Beyond 1e15 a double has no thousandths left to round.
     if (!(std::abs(valor) < 1e15))
         return valor;
+    // "%.3f" rounds the exact value of the double, ties to even; the text read back is the
+    // double nearest that three-decimal number. At most 1 + 15 + 1 + 3 characters.
+    char texto[32];
+    const auto fim = fmt::format_to_n(texto, sizeof texto, FMT_COMPILE("{:.3f}"), valor).out;
+    double arredondado = 0.0;
+    std::from_chars(texto, fim, arredondado);
     // Adding zero turns a negative zero into zero.
-    return std::round(valor * 1000.0) / 1000.0 + 0.0;
+    return arredondado + 0.0;
 }
 
 namespace {

@@ -39,7 +39,8 @@ std::string textoJsonl(const TabelaExportacao& tabela);
 // not a number, and ErroPlanilha when the archive cannot be built.
 std::string bytesXlsx(const TabelaExportacao& tabela);
 
-// A value as the JSON lines file holds it: rounded to three decimals, without a negative zero.
+// A value as the JSON lines file holds it: the double nearest the value's three-decimal
+// rounding as printf's "%.3f" makes it (ties to even), without a negative zero.
 double arredondadoJson(double valor);
 
 inline constexpr const char* nomePlanilha = "Simulação";
