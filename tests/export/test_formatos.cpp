@@ -226,9 +226,8 @@ TEST_P(PlanilhaSobLocale, LeitorIndependenteVeAsSeriesSemCabecalho)
         const Linha serie = apoio::linhaDe(*resultados, k);
         for (std::size_t c = 0; c < 6; ++c) {
             ASSERT_NE(celulas[c].front(), '?') << "célula não numérica: " << celulas[c];
-            // libxlsxwriter keeps 16 significant digits of every number.
-            EXPECT_NEAR(numero(celulas[c]), serie[c], std::abs(serie[c]) * 1e-15)
-                << TabelaExportacao::nomes[c];
+            // The very double the engine made, whatever the locale when writing.
+            EXPECT_EQ(numero(celulas[c]), serie[c]) << TabelaExportacao::nomes[c];
         }
     }
 }
