@@ -307,6 +307,14 @@ TEST_P(NumeroJson, EscritoComTresDecimaisNoMaximo)
         = textoJsonl(TabelaExportacao(apoio::resultadosDe({ { caso.valor, 0, 0, 0, 0, 0 } })));
     const std::string inicio = std::string("{\"periodo\":") + caso.texto + ",";
     EXPECT_EQ(linha.substr(0, inicio.size()), inicio) << linha;
+
+    // The reference: printf's "%.3f" of the double in the C locale, read back, never -0.
+    char referencia[400];
+    std::snprintf(referencia, sizeof referencia, "%.3f", caso.valor);
+    const double esperado = numero(referencia) + 0.0;
+    const double arredondado = arredondadoJson(caso.valor);
+    EXPECT_EQ(arredondado, esperado) << referencia;
+    EXPECT_EQ(std::signbit(arredondado), std::signbit(esperado)) << referencia;
 }
 
 INSTANTIATE_TEST_SUITE_P(Valores, NumeroJson,
@@ -315,8 +323,25 @@ INSTANTIATE_TEST_SUITE_P(Valores, NumeroJson,
         CasoJson { "Inteiro", 20.0, "20.0" }, CasoJson { "Zero", 0.0, "0.0" },
         CasoJson { "NegativoQuaseZero", -0.0001, "0.0" },
         CasoJson { "Negativo", -3.14159, "-3.142" },
-        CasoJson { "Espacamento", 0.25078125, "0.251" },
-        CasoJson { "Dezenove", 19.999999, "20.0" }),
+        CasoJson { "Espacamento", 0.25078125, "0.251" }, CasoJson { "Dezenove", 19.999999, "20.0" },
+        // An exact tie goes to the even digit, as printf does.
+        CasoJson { "EmpateParaOPar", 20.0625, "20.062" },
+        CasoJson { "EmpateNegativoParaOPar", -20.0625, "-20.062" },
+        CasoJson { "EmpateParaCimaQuandoPar", 0.1875, "0.188" },
+        // 76.2375 has no double: the nearest lies just below, its upper neighbour above.
+        CasoJson { "QuaseEmpateAbaixo", 76.2375, "76.237" },
+        CasoJson { "VizinhoAbaixo", std::nextafter(76.2375, 0.0), "76.237" },
+        CasoJson { "VizinhoAcima", std::nextafter(76.2375, 100.0), "76.238" },
+        CasoJson { "MeioMilesimoAbaixoDoEmpate", 1.0005, "1.0" },
+        // The double nearest 0.0005 lies just above it.
+        CasoJson { "MeioMilesimo", 0.0005, "0.001" },
+        CasoJson { "MeioMilesimoNegativo", -0.0005, "-0.001" },
+        CasoJson { "NegativoQueArredondaAZero", -0.0004, "0.0" },
+        CasoJson { "ZeroNegativo", -0.0, "0.0" },
+        CasoJson { "SuscetiveisInteiros", 210980.0, "210980.0" },
+        CasoJson { "JustoAbaixoDeUmQuatrilhao", 999999999999999.9, "999999999999999.9" },
+        CasoJson { "UmQuatrilhaoEUmOitavo", 1e15 + 0.125, "1.0000000000000001e+15" },
+        CasoJson { "Enorme", 1e300, "1e+300" }),
     [](const auto& info) { return std::string(info.param.nome); });
 
 namespace {
