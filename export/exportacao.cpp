@@ -42,14 +42,22 @@ double arredondadoJson(double valor)
     // Beyond 1e15 a double has no thousandths left to round.
     if (!(std::abs(valor) < 1e15))
         return valor;
-    // "%.3f" rounds the exact value of the double, ties to even; the text read back is the
-    // double nearest that three-decimal number. At most 1 + 15 + 1 + 3 characters.
+    // Fast path. Below 1e12 every half n + 0.5 of a thousandth is a double, so v*1000
+    // rounded to a double stays on the same side of it as the exact product: unless it lands
+    // on one, rounding it gives the exact product's nearest whole n, and n/1000, one correctly
+    // rounded division of exact numbers, is the double that the text of "%.3f" reads back as.
+    if (std::abs(valor) < 1e12) {
+        const double milesimos = valor * 1000.0;
+        if (milesimos - std::floor(milesimos) != 0.5)
+            return std::round(milesimos) / 1000.0 + 0.0; // + 0.0 turns -0 into 0
+    }
+    // "%.3f" rounds the exact value of the double, ties to even, and the text read back is
+    // the double nearest that three-decimal number. At most 20 characters.
     char texto[32];
     const auto fim = fmt::format_to_n(texto, sizeof texto, FMT_COMPILE("{:.3f}"), valor).out;
     double arredondado = 0.0;
     std::from_chars(texto, fim, arredondado);
-    // Adding zero turns a negative zero into zero.
-    return arredondado + 0.0;
+    return arredondado + 0.0; // no negative zero
 }
 
 namespace {

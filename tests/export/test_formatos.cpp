@@ -7,10 +7,12 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <locale>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <regex>
 
 using apoio::Linha;
@@ -343,6 +345,45 @@ INSTANTIATE_TEST_SUITE_P(Valores, NumeroJson,
         CasoJson { "UmQuatrilhaoEUmOitavo", 1e15 + 0.125, "1.0000000000000001e+15" },
         CasoJson { "Enorme", 1e300, "1e+300" }),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// Values on and a few ulps around the halves of a thousandth, at every magnitude below
+// 1e15, and values spread over that range: every one as printf rounds it.
+TEST(NumeroJsonComoPrintf, PertoDosEmpatesEEmTodaAEscala)
+{
+    std::vector<double> valores;
+    std::mt19937_64 gerador(20200328);
+    for (double escala = 1e-3; escala < 1e15; escala *= 10) {
+        for (int i = 0; i < 200; ++i) {
+            // n + 0.5 thousandths, n of the size of the scale.
+            const double n = std::floor(
+                std::uniform_real_distribution<double>(1, 10)(gerador) * escala * 1000.0 / 10.0);
+            double v = (n + 0.5) / 1000.0;
+            for (int passo = 0; passo < 4; ++passo)
+                v = std::nextafter(v, 0.0);
+            for (int passo = 0; passo < 9; ++passo) {
+                valores.push_back(v);
+                valores.push_back(-v);
+                v = std::nextafter(v, 1e300);
+            }
+        }
+    }
+    std::uniform_real_distribution<double> expoente(-6, 15);
+    for (int i = 0; i < 100000; ++i)
+        valores.push_back(std::pow(10.0, expoente(gerador)) * (i % 2 ? 1 : -1));
+
+    std::size_t diferentes = 0;
+    for (const double v : valores) {
+        char referencia[400];
+        std::snprintf(referencia, sizeof referencia, "%.3f", v);
+        const double esperado = numero(referencia) + 0.0;
+        const double arredondado = arredondadoJson(v);
+        if (arredondado != esperado || std::signbit(arredondado) != std::signbit(esperado)) {
+            if (++diferentes <= 5)
+                ADD_FAILURE() << fmt::format("{} dá {} em vez de {}", v, arredondado, referencia);
+        }
+    }
+    EXPECT_EQ(diferentes, 0u) << "de " << valores.size() << " valores";
+}
 
 namespace {
 
