@@ -4,7 +4,6 @@
 #include <ctime>
 #include <fmt/compile.h>
 #include <fmt/format.h>
-#include <iterator>
 #include <memory>
 #include <zip.h>
 
@@ -138,11 +137,17 @@ std::time_t momentoFixo()
     return std::mktime(&data);
 }
 
-// Adds one entry holding `dados`, which must live until the archive is closed.
-void adicionar(zip_t* arquivo, const char* nome, std::string_view dados, zip_uint32_t nivel,
-    std::time_t momento)
+// libzip only reads the pieces of an entry, though its type is not const.
+zip_buffer_fragment_t fragmento(std::string_view dados)
 {
-    zip_source_t* fonte = zip_source_buffer(arquivo, dados.data(), dados.size(), 0);
+    return { reinterpret_cast<zip_uint8_t*>(const_cast<char*>(dados.data())), dados.size() };
+}
+
+// Adds one entry made of the pieces, which must live until the archive is closed.
+void adicionarPartes(zip_t* arquivo, const char* nome, const zip_buffer_fragment_t* partes,
+    zip_uint64_t quantas, zip_uint32_t nivel, std::time_t momento)
+{
+    zip_source_t* fonte = zip_source_buffer_fragment(arquivo, partes, quantas, 0);
     if (!fonte)
         falharZip(arquivo);
     const zip_int64_t indice = zip_file_add(arquivo, nome, fonte, ZIP_FL_ENC_UTF_8);
@@ -154,6 +159,13 @@ void adicionar(zip_t* arquivo, const char* nome, std::string_view dados, zip_uin
     if (zip_set_file_compression(arquivo, entrada, ZIP_CM_DEFLATE, nivel) < 0
         || zip_file_set_mtime(arquivo, entrada, momento, 0) < 0)
         falharZip(arquivo);
+}
+
+void adicionar(zip_t* arquivo, const char* nome, const std::string& dados, zip_uint32_t nivel,
+    std::time_t momento)
+{
+    const zip_buffer_fragment_t parte = fragmento(dados);
+    adicionarPartes(arquivo, nome, &parte, 1, nivel, momento);
 }
 
 std::string xml(std::string_view corpo)
@@ -198,8 +210,10 @@ void PlanilhaXlsx::numero(double valor)
     if (!std::isfinite(valor))
         throw std::domain_error("uma célula da planilha não aceita um valor que não é finito");
     abrirLinhaSeNecessario();
-    // {} is the shortest text that reads back as the same double.
-    fmt::format_to(std::back_inserter(_celulas), FMT_COMPILE("<c><v>{}</v></c>"), valor);
+    // {} is the shortest text that reads back as the same double: at most 24 characters.
+    char celula[64];
+    const char* fim = fmt::format_to(celula, FMT_COMPILE("<c><v>{}</v></c>"), valor);
+    _celulas.append(celula, static_cast<std::size_t>(fim - celula));
 }
 
 void PlanilhaXlsx::numeros(const double* valores, std::size_t quantidade)
@@ -237,14 +251,12 @@ std::string PlanilhaXlsx::bytes() const
     escaparXml(pasta, _nome);
     pasta += "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
 
-    std::string planilha;
-    planilha.reserve(declaracaoXml.size() + inicioPlanilha.size() + _celulas.size() + 32);
-    planilha += declaracaoXml;
-    planilha += inicioPlanilha;
-    planilha += _celulas;
-    if (_linhas > 0)
-        planilha += "</row>";
-    planilha += fimPlanilha;
+    // The sheet goes in three pieces, so that its rows are not copied once more.
+    const std::string inicio = xml(inicioPlanilha);
+    const std::string_view fim = _linhas > 0 ? "</row>" : "";
+    const std::string fecho = std::string(fim) + std::string(fimPlanilha);
+    const zip_buffer_fragment_t planilha[]
+        = { fragmento(inicio), fragmento(_celulas), fragmento(fecho) };
 
     const std::string tipos = xml(tiposDeConteudo);
     const std::string relacoes = xml(relacoesDoPacote);
@@ -275,7 +287,7 @@ std::string PlanilhaXlsx::bytes() const
     adicionar(arquivo.get(), "xl/workbook.xml", pasta, nivelPadrao, momento);
     adicionar(arquivo.get(), "xl/_rels/workbook.xml.rels", relacoesPasta, nivelPadrao, momento);
     adicionar(arquivo.get(), "xl/styles.xml", estilo, nivelPadrao, momento);
-    adicionar(arquivo.get(), "xl/worksheets/sheet1.xml", planilha, 1, momento);
+    adicionarPartes(arquivo.get(), "xl/worksheets/sheet1.xml", planilha, 3, 1, momento);
 
     if (zip_close(arquivo.get()) < 0)
         falharZip(arquivo.get());
