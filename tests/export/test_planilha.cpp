@@ -175,6 +175,25 @@ TEST(PlanilhaDeterministica, MesmaExecucaoMesmosBytesEmQualquerFuso)
         EXPECT_EQ(nomes.count(parte), 1u) << parte;
 }
 
+// The workbook is built in memory: a temporary folder that cannot be written changes nothing.
+TEST(PlanilhaDeterministica, SemPastaTemporariaPropria)
+{
+    const TabelaExportacao tabela(apoio::execucaoPadrao());
+    const std::string esperado = bytesXlsx(tabela);
+    apoio::PastaTemporaria pasta;
+    const char* anterior = std::getenv("TMPDIR");
+    const std::optional<std::string> guardado
+        = anterior ? std::optional<std::string>(anterior) : std::nullopt;
+    ::setenv("TMPDIR", (pasta / "nao-existe").c_str(), 1);
+    EXPECT_NO_THROW(exportarXlsx(tabela, pasta / "dados.xlsx"));
+    if (guardado)
+        ::setenv("TMPDIR", guardado->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(apoio::lerArquivo(pasta / "dados.xlsx"), esperado);
+    EXPECT_EQ(pasta.conteudo(), std::set<std::string> { "dados.xlsx" });
+}
+
 namespace {
 
 struct CasoTexto {
