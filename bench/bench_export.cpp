@@ -73,6 +73,13 @@ void BM_ExportTextoJsonl(benchmark::State& state)
         benchmark::DoNotOptimize(textoJsonl(TabelaExportacao(resultados)));
 }
 
+void BM_ExportBytesXlsx(benchmark::State& state)
+{
+    const Resultados& resultados = execucaoLonga();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytesXlsx(TabelaExportacao(resultados)));
+}
+
 } // namespace
 
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
@@ -80,3 +87,4 @@ BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportJsonl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTextoCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTextoJsonl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportBytesXlsx)->Unit(benchmark::kMillisecond);

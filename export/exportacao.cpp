@@ -2,16 +2,15 @@
 
 #include "errogravacao.h"
 #include "gravacaoatomica.h"
+#include "planilhaxlsx.h"
 
-#include <clocale>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fmt/compile.h>
 #include <fmt/format.h>
-#include <locale.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -36,50 +35,6 @@ void verificarFinitos(const TabelaExportacao& tabela, const std::string& arquivo
     }
 }
 
-// libxlsxwriter writes its numbers with snprintf, which follows the thread's numeric
-// locale; a process locale with a decimal comma would make the workbook unreadable.
-class LocaleNumericoC {
-public:
-    LocaleNumericoC()
-        : _c(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr)))
-        , _anterior(_c ? ::uselocale(_c) : static_cast<locale_t>(nullptr))
-    { }
-    ~LocaleNumericoC()
-    {
-        if (_c) {
-            ::uselocale(_anterior);
-            ::freelocale(_c);
-        }
-    }
-    LocaleNumericoC(const LocaleNumericoC&) = delete;
-    LocaleNumericoC& operator=(const LocaleNumericoC&) = delete;
-
-    bool ativo() const { return _c != static_cast<locale_t>(nullptr); }
-
-private:
-    locale_t _c;
-    locale_t _anterior;
-};
-
-std::string motivoPlanilha(lxw_error erro)
-{
-    switch (erro) {
-    case LXW_ERROR_MEMORY_MALLOC_FAILED:
-        return "memória insuficiente para montar a planilha";
-    case LXW_ERROR_CREATING_XLSX_FILE:
-        return "não foi possível criar o arquivo da planilha";
-    case LXW_ERROR_CREATING_TMPFILE:
-    case LXW_ERROR_READING_TMPFILE:
-        return "falha num arquivo temporário da planilha";
-    case LXW_ERROR_ZIP_FILE_OPERATION:
-    case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE:
-        return "falha ao gravar a planilha (o disco pode estar cheio)";
-    default:
-        return fmt::format("falha ao montar a planilha ({})", lxw_strerror(erro));
-    }
-}
-
 } // namespace
 
 double arredondadoJson(double valor)
@@ -87,8 +42,22 @@ double arredondadoJson(double valor)
     // Beyond 1e15 a double has no thousandths left to round.
     if (!(std::abs(valor) < 1e15))
         return valor;
-    // Adding zero turns a negative zero into zero.
-    return std::round(valor * 1000.0) / 1000.0 + 0.0;
+    // Fast path. Below 1e12 every half n + 0.5 of a thousandth is a double, so v*1000
+    // rounded to a double stays on the same side of it as the exact product: unless it lands
+    // on one, rounding it gives the exact product's nearest whole n, and n/1000, one correctly
+    // rounded division of exact numbers, is the double that the text of "%.3f" reads back as.
+    if (std::abs(valor) < 1e12) {
+        const double milesimos = valor * 1000.0;
+        if (milesimos - std::floor(milesimos) != 0.5)
+            return std::round(milesimos) / 1000.0 + 0.0; // + 0.0 turns -0 into 0
+    }
+    // "%.3f" rounds the exact value of the double, ties to even, and the text read back is
+    // the double nearest that three-decimal number. At most 20 characters.
+    char texto[32];
+    const auto fim = fmt::format_to_n(texto, sizeof texto, FMT_COMPILE("{:.3f}"), valor).out;
+    double arredondado = 0.0;
+    std::from_chars(texto, fim, arredondado);
+    return arredondado + 0.0; // no negative zero
 }
 
 namespace {
@@ -174,37 +143,28 @@ void exportarJsonl(const Resultados& resultados, const std::string& arquivo)
     exportarJsonl(tabelaPara(resultados, arquivo), arquivo);
 }
 
+std::string bytesXlsx(const TabelaExportacao& tabela)
+{
+    tabela.verificarFinitos();
+    PlanilhaXlsx planilha(nomePlanilha);
+    planilha.reservar(tabela.linhas() * TabelaExportacao::colunas);
+    for (std::size_t k = 0; k < tabela.linhas(); ++k) {
+        planilha.novaLinha();
+        planilha.numeros(tabela.linha(k), TabelaExportacao::colunas);
+    }
+    return planilha.bytes();
+}
+
 void exportarXlsx(const TabelaExportacao& tabela, const std::string& arquivo)
 {
     verificarFinitos(tabela, arquivo);
-    GravacaoAtomica gravacao(arquivo);
-    const LocaleNumericoC localeC;
-    if (!localeC.ativo())
-        gravacao.falhar("não foi possível preparar a formatação dos números");
-
-    lxw_workbook_options opcoes {};
-    opcoes.constant_memory = LXW_TRUE;
-    lxw_workbook* pasta = workbook_new_opt(gravacao.temporario().c_str(), &opcoes);
-    if (!pasta)
-        gravacao.falhar(motivoPlanilha(LXW_ERROR_MEMORY_MALLOC_FAILED));
-
-    lxw_error erro = LXW_NO_ERROR;
-    lxw_worksheet* planilha = workbook_add_worksheet(pasta, nomePlanilha);
-    if (!planilha)
-        erro = LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (std::size_t k = 0; k < tabela.linhas() && erro == LXW_NO_ERROR; ++k) {
-        const double* v = tabela.linha(k);
-        for (std::size_t c = 0; c < TabelaExportacao::colunas && erro == LXW_NO_ERROR; ++c)
-            erro = worksheet_write_number(
-                planilha, static_cast<lxw_row_t>(k), static_cast<lxw_col_t>(c), v[c], nullptr);
+    std::string dados;
+    try {
+        dados = bytesXlsx(tabela);
+    } catch (const ErroPlanilha& erro) {
+        throw ErroGravacao(arquivo, erro.what());
     }
-    // Closing writes the file and frees the workbook, also after an error.
-    const lxw_error fechamento = workbook_close(pasta);
-    if (erro == LXW_NO_ERROR)
-        erro = fechamento;
-    if (erro != LXW_NO_ERROR)
-        gravacao.falhar(motivoPlanilha(erro));
-    gravacao.confirmar();
+    gravarArquivo(arquivo, dados);
 }
 
 void exportarXlsx(const Resultados& resultados, const std::string& arquivo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planilhaxlsx.h"
 #include "simulacao.h"
 #include "tabelaexportacao.h"
 
@@ -17,7 +18,7 @@ void exportarCsv(const Resultados& resultados, const std::string& arquivo);
 void exportarCsv(const TabelaExportacao& tabela, const std::string& arquivo);
 
 // XLSX workbook with the one sheet nomePlanilha: rows 1 to N, columns A to F hold the
-// table's values as numbers, unrounded; no header row.
+// table's values as numbers that read back as exactly the same doubles; no header row.
 void exportarXlsx(const Resultados& resultados, const std::string& arquivo);
 void exportarXlsx(const TabelaExportacao& tabela, const std::string& arquivo);
 
@@ -34,7 +35,12 @@ std::string textoCsv(const Resultados& resultados);
 // infinite or not a number, which JSON cannot hold.
 std::string textoJsonl(const TabelaExportacao& tabela);
 
-// A value as the JSON lines file holds it: rounded to three decimals, without a negative zero.
+// The exact bytes of the workbook; raises std::domain_error for a value that is infinite or
+// not a number, and ErroPlanilha when the archive cannot be built.
+std::string bytesXlsx(const TabelaExportacao& tabela);
+
+// A value as the JSON lines file holds it: the double nearest the value's three-decimal
+// rounding as printf's "%.3f" makes it (ties to even), without a negative zero.
 double arredondadoJson(double valor);
 
 inline constexpr const char* nomePlanilha = "Simulação";

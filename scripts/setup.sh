@@ -9,7 +9,7 @@ packages=(
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
     libqwt-qt5-dev
     libboost-dev libeigen3-dev libfmt-dev
-    libxlsxwriter-dev nlohmann-json3-dev
+    libzip-dev nlohmann-json3-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-openpyxl

@@ -7,10 +7,12 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <locale>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <regex>
 
 using apoio::Linha;
@@ -226,9 +228,8 @@ TEST_P(PlanilhaSobLocale, LeitorIndependenteVeAsSeriesSemCabecalho)
         const Linha serie = apoio::linhaDe(*resultados, k);
         for (std::size_t c = 0; c < 6; ++c) {
             ASSERT_NE(celulas[c].front(), '?') << "célula não numérica: " << celulas[c];
-            // libxlsxwriter keeps 16 significant digits of every number.
-            EXPECT_NEAR(numero(celulas[c]), serie[c], std::abs(serie[c]) * 1e-15)
-                << TabelaExportacao::nomes[c];
+            // The very double the engine made, whatever the locale when writing.
+            EXPECT_EQ(numero(celulas[c]), serie[c]) << TabelaExportacao::nomes[c];
         }
     }
 }
@@ -308,6 +309,14 @@ TEST_P(NumeroJson, EscritoComTresDecimaisNoMaximo)
         = textoJsonl(TabelaExportacao(apoio::resultadosDe({ { caso.valor, 0, 0, 0, 0, 0 } })));
     const std::string inicio = std::string("{\"periodo\":") + caso.texto + ",";
     EXPECT_EQ(linha.substr(0, inicio.size()), inicio) << linha;
+
+    // The reference: printf's "%.3f" of the double in the C locale, read back, never -0.
+    char referencia[400];
+    std::snprintf(referencia, sizeof referencia, "%.3f", caso.valor);
+    const double esperado = numero(referencia) + 0.0;
+    const double arredondado = arredondadoJson(caso.valor);
+    EXPECT_EQ(arredondado, esperado) << referencia;
+    EXPECT_EQ(std::signbit(arredondado), std::signbit(esperado)) << referencia;
 }
 
 INSTANTIATE_TEST_SUITE_P(Valores, NumeroJson,
@@ -316,9 +325,65 @@ INSTANTIATE_TEST_SUITE_P(Valores, NumeroJson,
         CasoJson { "Inteiro", 20.0, "20.0" }, CasoJson { "Zero", 0.0, "0.0" },
         CasoJson { "NegativoQuaseZero", -0.0001, "0.0" },
         CasoJson { "Negativo", -3.14159, "-3.142" },
-        CasoJson { "Espacamento", 0.25078125, "0.251" },
-        CasoJson { "Dezenove", 19.999999, "20.0" }),
+        CasoJson { "Espacamento", 0.25078125, "0.251" }, CasoJson { "Dezenove", 19.999999, "20.0" },
+        // An exact tie goes to the even digit, as printf does.
+        CasoJson { "EmpateParaOPar", 20.0625, "20.062" },
+        CasoJson { "EmpateNegativoParaOPar", -20.0625, "-20.062" },
+        CasoJson { "EmpateParaCimaQuandoPar", 0.1875, "0.188" },
+        // 76.2375 has no double: the nearest lies just below, its upper neighbour above.
+        CasoJson { "QuaseEmpateAbaixo", 76.2375, "76.237" },
+        CasoJson { "VizinhoAbaixo", std::nextafter(76.2375, 0.0), "76.237" },
+        CasoJson { "VizinhoAcima", std::nextafter(76.2375, 100.0), "76.238" },
+        CasoJson { "MeioMilesimoAbaixoDoEmpate", 1.0005, "1.0" },
+        // The double nearest 0.0005 lies just above it.
+        CasoJson { "MeioMilesimo", 0.0005, "0.001" },
+        CasoJson { "MeioMilesimoNegativo", -0.0005, "-0.001" },
+        CasoJson { "NegativoQueArredondaAZero", -0.0004, "0.0" },
+        CasoJson { "ZeroNegativo", -0.0, "0.0" },
+        CasoJson { "SuscetiveisInteiros", 210980.0, "210980.0" },
+        CasoJson { "JustoAbaixoDeUmQuatrilhao", 999999999999999.9, "999999999999999.9" },
+        CasoJson { "UmQuatrilhaoEUmOitavo", 1e15 + 0.125, "1.0000000000000001e+15" },
+        CasoJson { "Enorme", 1e300, "1e+300" }),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// Values on and a few ulps around the halves of a thousandth, at every magnitude below
+// 1e15, and values spread over that range: every one as printf rounds it.
+TEST(NumeroJsonComoPrintf, PertoDosEmpatesEEmTodaAEscala)
+{
+    std::vector<double> valores;
+    std::mt19937_64 gerador(20200328);
+    for (double escala = 1e-3; escala < 1e15; escala *= 10) {
+        for (int i = 0; i < 200; ++i) {
+            // n + 0.5 thousandths, n of the size of the scale.
+            const double n = std::floor(
+                std::uniform_real_distribution<double>(1, 10)(gerador) * escala * 1000.0 / 10.0);
+            double v = (n + 0.5) / 1000.0;
+            for (int passo = 0; passo < 4; ++passo)
+                v = std::nextafter(v, 0.0);
+            for (int passo = 0; passo < 9; ++passo) {
+                valores.push_back(v);
+                valores.push_back(-v);
+                v = std::nextafter(v, 1e300);
+            }
+        }
+    }
+    std::uniform_real_distribution<double> expoente(-6, 15);
+    for (int i = 0; i < 100000; ++i)
+        valores.push_back(std::pow(10.0, expoente(gerador)) * (i % 2 ? 1 : -1));
+
+    std::size_t diferentes = 0;
+    for (const double v : valores) {
+        char referencia[400];
+        std::snprintf(referencia, sizeof referencia, "%.3f", v);
+        const double esperado = numero(referencia) + 0.0;
+        const double arredondado = arredondadoJson(v);
+        if (arredondado != esperado || std::signbit(arredondado) != std::signbit(esperado)) {
+            if (++diferentes <= 5)
+                ADD_FAILURE() << fmt::format("{} dá {} em vez de {}", v, arredondado, referencia);
+        }
+    }
+    EXPECT_EQ(diferentes, 0u) << "de " << valores.size() << " valores";
+}
 
 namespace {
 

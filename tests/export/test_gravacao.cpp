@@ -110,8 +110,7 @@ const CasoFalha falhas[] = {
             apoio::escreverArquivo(p / "dados", "anterior\n");
             return p / "dados";
         },
-        "o arquivo excede o tamanho máximo permitido",
-        "falha ao gravar a planilha (o disco pode estar cheio)", true },
+        "o arquivo excede o tamanho máximo permitido", nullptr, true },
 };
 
 void PrintTo(const CasoFalha& caso, std::ostream* saida)

@@ -380,8 +380,9 @@ private slots:
             QVERIFY(lidas == chaves);
             const auto v = linhaDaTabela(r, k);
             for (int c = 0; c < 6; ++c)
-                QVERIFY2(std::abs(objeto[chaves[c]].get<double>() - std::round(v[c] * 1000) / 1000)
-                        < 1e-9,
+                // "%.3f" of the exact double (ties to even), read back; never "-0.0".
+                QVERIFY2(objeto[chaves[c]].get<double>()
+                        == QByteArray::fromStdString(fmt::format("{:.3f}", v[c])).toDouble() + 0.0,
                     qPrintable(QString("%1 %2").arg(k).arg(chaves[c].c_str())));
         }
         const auto primeiro = nlohmann::ordered_json::parse(linhas.front().toStdString());

@@ -1,0 +1,316 @@
+#include "apoioteste.h"
+#include "errogravacao.h"
+#include "exportacao.h"
+#include "planilhaxlsx.h"
+#include "tabelaexportacao.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+using nlohmann::json;
+
+namespace {
+
+// What openpyxl finds in a workbook, through the reader's --json output.
+json lerPlanilha(const std::string& arquivo)
+{
+    const std::string comando
+        = "'" VASTREL_PYTHON "' '" VASTREL_LER_PLANILHA "' --json '" + arquivo + "' 2>&1";
+    int estado = -1;
+    const std::string saida = apoio::saidaDoComando(comando, &estado);
+    if (estado != 0)
+        throw std::runtime_error("leitor da planilha falhou: " + saida);
+    return json::parse(saida);
+}
+
+json lerBytes(const std::string& bytes)
+{
+    const apoio::PastaTemporaria pasta;
+    const std::string arquivo = pasta / "planilha.xlsx";
+    apoio::escreverArquivo(arquivo, bytes);
+    return lerPlanilha(arquivo);
+}
+
+// The double that Python's repr spells, exactly.
+double doRepr(const std::string& texto)
+{
+    double valor = 0.0;
+    const auto fim = texto.data() + texto.size();
+    const auto [ptr, erro] = std::from_chars(texto.data(), fim, valor);
+    if (erro != std::errc() || ptr != fim)
+        throw std::invalid_argument("não é número: " + texto);
+    return valor;
+}
+
+bool mesmosBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Compares every cell that openpyxl read with the table, bit for bit; returns a description
+// of the first few differences (empty when all agree).
+std::string diferencas(const json& lida, const TabelaExportacao& tabela)
+{
+    std::string relato;
+    std::size_t quantas = 0;
+    const json& linhas = lida.at("linhas");
+    if (linhas.size() != tabela.linhas())
+        return "linhas: " + std::to_string(linhas.size());
+    for (std::size_t k = 0; k < tabela.linhas(); ++k) {
+        const json& celulas = linhas[k];
+        if (celulas.size() != TabelaExportacao::colunas)
+            return "colunas na linha " + std::to_string(k + 1);
+        for (std::size_t c = 0; c < TabelaExportacao::colunas; ++c) {
+            const json& celula = celulas[c];
+            const double esperado = tabela.valor(k, c);
+            if (celula.is_array() && celula[0] == "n"
+                && mesmosBits(doRepr(celula[1].get<std::string>()), esperado))
+                continue;
+            if (++quantas <= 5)
+                relato += fmt::format(
+                    "linha {} coluna {}: {} em vez de {}\n", k + 1, c + 1, celula.dump(), esperado);
+        }
+    }
+    if (quantas > 5)
+        relato += fmt::format("... {} células diferentes ao todo\n", quantas);
+    return relato;
+}
+
+} // namespace
+
+// The exact doubles of a default run and of a long one (many more values, and times and
+// counts with every number of digits) come back from openpyxl bit for bit.
+class PlanilhaExata : public ::testing::TestWithParam<int> { };
+
+TEST_P(PlanilhaExata, OpenpyxlLeOsMesmosDoubles)
+{
+    std::optional<Resultados> longa;
+    if (GetParam() != 80) {
+        Simulacao simulacao;
+        simulacao.execute(GetParam());
+        longa = simulacao.resultados();
+    }
+    const TabelaExportacao tabela(longa ? *longa : apoio::execucaoPadrao());
+    ASSERT_EQ(tabela.linhas(), static_cast<std::size_t>(GetParam()) * 4 + 1);
+
+    apoio::PastaTemporaria pasta;
+    const std::string arquivo = pasta / "dados.xlsx";
+    exportarXlsx(tabela, arquivo);
+    const json lida = lerPlanilha(arquivo);
+    EXPECT_EQ(lida.at("planilhas"), json::array({ nomePlanilha }));
+    EXPECT_EQ(lida.at("dimensao"), json::array({ tabela.linhas(), 6 }));
+    EXPECT_EQ(diferencas(lida, tabela), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Execucoes, PlanilhaExata, ::testing::Values(80, 2500),
+    [](const auto& info) { return "Dias" + std::to_string(info.param); });
+
+namespace {
+
+// Sets the time zone for the scope of a test and restores the previous one.
+class FusoHorario {
+public:
+    explicit FusoHorario(const char* fuso)
+    {
+        if (const char* atual = std::getenv("TZ"))
+            _anterior = atual;
+        ::setenv("TZ", fuso, 1);
+        ::tzset();
+    }
+    ~FusoHorario()
+    {
+        if (_anterior)
+            ::setenv("TZ", _anterior->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    FusoHorario(const FusoHorario&) = delete;
+    FusoHorario& operator=(const FusoHorario&) = delete;
+
+private:
+    std::optional<std::string> _anterior;
+};
+
+} // namespace
+
+TEST(PlanilhaDeterministica, MesmaExecucaoMesmosBytesEmQualquerFuso)
+{
+    const TabelaExportacao tabela(apoio::execucaoPadrao());
+    std::string emUtc;
+    {
+        const FusoHorario fuso("UTC0");
+        emUtc = bytesXlsx(tabela);
+    }
+    EXPECT_EQ(bytesXlsx(tabela), emUtc);
+    for (const char* fuso : { "<-03>3", "JST-9", "NZST-12NZDT,M9.5.0,M4.1.0/3" }) {
+        SCOPED_TRACE(fuso);
+        const FusoHorario trocado(fuso);
+        EXPECT_EQ(bytesXlsx(tabela), emUtc);
+    }
+
+    apoio::PastaTemporaria pasta;
+    exportarXlsx(tabela, pasta / "dados.xlsx");
+    EXPECT_EQ(apoio::lerArquivo(pasta / "dados.xlsx"), emUtc);
+
+    // Every entry carries the same fixed time; the sheet is deflated like the rest.
+    const json lida = lerBytes(emUtc);
+    std::set<std::string> nomes;
+    for (const json& entrada : lida.at("entradas")) {
+        SCOPED_TRACE(entrada.dump());
+        nomes.insert(entrada.at("nome").get<std::string>());
+        EXPECT_EQ(entrada.at("data"), json::array({ 1980, 1, 1, 0, 0, 0 }));
+        EXPECT_EQ(entrada.at("metodo"), 8);
+    }
+    EXPECT_EQ(lida.at("entradas").at(0).at("nome"), "[Content_Types].xml");
+    for (const char* parte : { "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+             "xl/worksheets/sheet1.xml" })
+        EXPECT_EQ(nomes.count(parte), 1u) << parte;
+}
+
+// The workbook is built in memory: a temporary folder that cannot be written changes nothing.
+TEST(PlanilhaDeterministica, SemPastaTemporariaPropria)
+{
+    const TabelaExportacao tabela(apoio::execucaoPadrao());
+    const std::string esperado = bytesXlsx(tabela);
+    apoio::PastaTemporaria pasta;
+    const char* anterior = std::getenv("TMPDIR");
+    const std::optional<std::string> guardado
+        = anterior ? std::optional<std::string>(anterior) : std::nullopt;
+    ::setenv("TMPDIR", (pasta / "nao-existe").c_str(), 1);
+    EXPECT_NO_THROW(exportarXlsx(tabela, pasta / "dados.xlsx"));
+    if (guardado)
+        ::setenv("TMPDIR", guardado->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(apoio::lerArquivo(pasta / "dados.xlsx"), esperado);
+    EXPECT_EQ(pasta.conteudo(), std::set<std::string> { "dados.xlsx" });
+}
+
+namespace {
+
+struct CasoTexto {
+    const char* nome;
+    std::string texto;
+    std::string lido; // what openpyxl gives back
+};
+
+} // namespace
+
+TEST(PlanilhaTexto, CabecalhoCelulasVaziasENumerosVoltamIguais)
+{
+    const CasoTexto casos[] = {
+        { "Acentos", "período de simulação", "período de simulação" },
+        { "EComercial", "S & I & R", "S & I & R" },
+        { "MenorEMaior", "<casos> > 0", "<casos> > 0" },
+        { "FimDeCdata", "]]>", "]]>" },
+        { "Aspas", "\"aspas\" e 'apóstrofo'", "\"aspas\" e 'apóstrofo'" },
+        { "Entidade", "&amp; não é &", "&amp; não é &" },
+        { "EspacosNasPontas", "  dois espaços  ", "  dois espaços  " },
+        { "QuebraETabulacao", "a\tb\nc", "a\tb\nc" },
+        { "RetornoDeCarro", "a\r\nb", "a\r\nb" },
+        { "ForaDoPlanoBasico", "São Paulo – ç ü € 😷", "São Paulo – ç ü € 😷" },
+        { "ControleProibidoEmXml", std::string("a\x01z\x1f", 4), "a\xEF\xBF\xBDz\xEF\xBF\xBD" },
+        { "ParecidoComNumero", "1.5", "1.5" },
+    };
+
+    PlanilhaXlsx planilha("Ação & <teste>");
+    // Header of texts, then rows that mix numbers, texts and empty cells.
+    planilha.novaLinha();
+    planilha.texto("nome");
+    planilha.texto("valor");
+    planilha.texto("observação");
+    for (const CasoTexto& caso : casos) {
+        planilha.novaLinha();
+        planilha.texto(caso.nome);
+        planilha.vazia();
+        planilha.texto(caso.texto);
+    }
+    planilha.novaLinha();
+    planilha.vazia();
+    planilha.numero(0.1);
+    planilha.novaLinha();
+    planilha.numero(-5e-324);
+    planilha.vazia();
+    planilha.vazia();
+    planilha.numero(1e300);
+    EXPECT_EQ(planilha.linhas(), 3 + std::size(casos));
+
+    const json lida = lerBytes(planilha.bytes());
+    EXPECT_EQ(lida.at("planilhas"), json::array({ "Ação & <teste>" }));
+    EXPECT_EQ(lida.at("dimensao"), json::array({ planilha.linhas(), 4 }));
+    const json& linhas = lida.at("linhas");
+    ASSERT_EQ(linhas.size(), planilha.linhas());
+    EXPECT_EQ(linhas[0], json::parse(R"([["t","nome"],["t","valor"],["t","observação"],null])"));
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].nome);
+        const json& linha = linhas[i + 1];
+        EXPECT_EQ(linha.at(0), json::array({ "t", casos[i].nome }));
+        EXPECT_TRUE(linha.at(1).is_null());
+        EXPECT_EQ(linha.at(2), json::array({ "t", casos[i].lido }));
+    }
+    const json& penultima = linhas[std::size(casos) + 1];
+    EXPECT_TRUE(penultima.at(0).is_null());
+    EXPECT_EQ(penultima.at(1), json::array({ "n", "0.1" }));
+    const json& ultima = linhas[std::size(casos) + 2];
+    EXPECT_EQ(ultima.at(0), json::array({ "n", "-5e-324" }));
+    EXPECT_TRUE(ultima.at(1).is_null());
+    EXPECT_TRUE(ultima.at(2).is_null());
+    EXPECT_EQ(ultima.at(3), json::array({ "n", "1e+300" }));
+}
+
+TEST(PlanilhaTexto, PlanilhaSemLinhasAbre)
+{
+    const json lida = lerBytes(PlanilhaXlsx(nomePlanilha).bytes());
+    EXPECT_EQ(lida.at("planilhas"), json::array({ nomePlanilha }));
+    EXPECT_TRUE(lida.at("linhas").empty());
+}
+
+TEST(PlanilhaTexto, ValorNaoFinitoRecusado)
+{
+    PlanilhaXlsx planilha(nomePlanilha);
+    for (const double v : { std::numeric_limits<double>::quiet_NaN(),
+             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() })
+        EXPECT_THROW(planilha.numero(v), std::domain_error) << v;
+    const TabelaExportacao tabela(
+        apoio::resultadosDe({ { 0, 1, std::numeric_limits<double>::infinity(), 3, 4, 5 } }));
+    EXPECT_THROW(bytesXlsx(tabela), std::domain_error);
+}
+
+namespace {
+
+std::string repetido(std::string_view texto, std::size_t vezes)
+{
+    std::string saida;
+    for (std::size_t i = 0; i < vezes; ++i)
+        saida += texto;
+    return saida;
+}
+
+} // namespace
+
+class NomeDePlanilha : public ::testing::TestWithParam<std::tuple<std::string, bool>> { };
+
+TEST_P(NomeDePlanilha, SoNomesQueAsPlanilhasAceitam)
+{
+    const auto& [nome, aceito] = GetParam();
+    if (aceito)
+        EXPECT_NO_THROW(PlanilhaXlsx { nome });
+    else
+        EXPECT_THROW(PlanilhaXlsx { nome }, std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nomes, NomeDePlanilha,
+    ::testing::Values(std::make_tuple("Simulação", true), std::make_tuple("", false),
+        // The limit counts characters, not bytes.
+        std::make_tuple(repetido("ã", 31), true), std::make_tuple(repetido("ã", 32), false),
+        std::make_tuple("casos/dia", false), std::make_tuple("[casos]", false),
+        std::make_tuple("a:b", false), std::make_tuple("quê?", false),
+        std::make_tuple("'casos'", false), std::make_tuple("dos 'casos' de hoje", true)));
