@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
@@ -53,6 +55,17 @@ QString textoDoRotulo(const QLabel* rotulo)
         }
     }
     return resultado.simplified();
+}
+
+// A name typed without a suffix gets the suffix of the export's filter ("Imagem PNG (*.png)");
+// a name with any suffix is kept as typed.
+QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro)
+{
+    if (!QFileInfo(arquivo).suffix().isEmpty())
+        return arquivo;
+    const QRegularExpressionMatch sufixo
+        = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filtro);
+    return sufixo.hasMatch() ? arquivo + QLatin1Char('.') + sufixo.captured(1) : arquivo;
 }
 
 } // namespace
@@ -276,9 +289,10 @@ void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoT
     if (!canvas)
         return;
 
-    const QString arquivo = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
-    if (arquivo.isEmpty())
+    const QString nome = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
+    if (nome.isEmpty())
         return;
+    const QString arquivo = comSufixoDoFiltro(nome, filtro);
     try {
         canvas->salvar(arquivo, formato, 300);
     } catch (const std::exception& erro) {
@@ -288,9 +302,10 @@ void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoT
 
 void WndPrincipal::exportarDados(GravadorDados gravar, const QString& titulo, const QString& filtro)
 {
-    const QString arquivo = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
-    if (arquivo.isEmpty())
+    const QString nome = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
+    if (nome.isEmpty())
         return;
+    const QString arquivo = comSufixoDoFiltro(nome, filtro);
     try {
         gravar(simulacao->resultados(), QFile::encodeName(arquivo).toStdString());
     } catch (const std::exception& erro) {
