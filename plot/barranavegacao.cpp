@@ -370,7 +370,11 @@ std::pair<QString, FormatoFigura> BarraNavegacao::destinoDaFigura(
     for (const OpcaoDeFigura& o : opcoesDeFigura)
         if (filtroEscolhido == QString::fromUtf8(o.filtro))
             opcao = &o;
-    const QString sufixo = QFileInfo(arquivo).suffix().toLower();
+    const QFileInfo nome(arquivo);
+    const QString sufixo = nome.suffix().toLower();
+    // The name of a folder stays as typed, to be refused as such.
+    if (nome.fileName().isEmpty() || nome.isDir())
+        return { arquivo, opcao->formato };
     if (sufixo.isEmpty())
         return { arquivo + QLatin1Char('.') + QLatin1String(opcao->sufixo), opcao->formato };
     if (sufixo == QLatin1String("jpeg"))

@@ -54,8 +54,8 @@ public:
 
     // The filters of the save dialog, and the file and format a name typed under one of
     // them is saved as: a known suffix (pdf, png, jpg, jpeg, svg, in any case) decides the
-    // format; a name without suffix gets the filter's; any other suffix keeps the filter's
-    // format and the name as typed.
+    // format; a name without suffix gets the filter's; any other suffix, or the name of a
+    // folder, keeps the filter's format and the name as typed.
     static QStringList filtrosDeFigura();
     static std::pair<QString, FormatoFigura> destinoDaFigura(
         const QString& arquivo, const QString& filtroEscolhido);

@@ -58,10 +58,11 @@ QString textoDoRotulo(const QLabel* rotulo)
 }
 
 // A name typed without a suffix gets the suffix of the export's filter ("Imagem PNG (*.png)");
-// a name with any suffix is kept as typed.
+// a name with any suffix, or the name of a folder, is kept as typed.
 QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro)
 {
-    if (!QFileInfo(arquivo).suffix().isEmpty())
+    const QFileInfo nome(arquivo);
+    if (!nome.suffix().isEmpty() || nome.fileName().isEmpty() || nome.isDir())
         return arquivo;
     const QRegularExpressionMatch sufixo
         = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filtro);

@@ -434,8 +434,9 @@ private slots:
         for (const char* nomeDaAcao : { "actionExportar_como_CSV", "actionExportar_como_JSON" })
             exportar(nomeDaAcao, caminho(QString("depois_%1").arg(nomeDaAcao)));
         QCOMPARE(dialogos.avisos.size(), 1);
-        QCOMPARE(lerArquivo(caminho("depois_actionExportar_como_CSV")), antes);
-        QCOMPARE(lerArquivo(caminho("depois_actionExportar_como_JSON")).count('\n'), 321);
+        // Names typed without a suffix get the action's.
+        QCOMPARE(lerArquivo(caminho("depois_actionExportar_como_CSV.csv")), antes);
+        QCOMPARE(lerArquivo(caminho("depois_actionExportar_como_JSON.json")).count('\n'), 321);
     }
 
     void gravacaoQueFalha_data()
