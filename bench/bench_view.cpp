@@ -1,3 +1,4 @@
+#include "canvas.h"
 #include "pagegraphbars.h"
 #include "pagegraphcasos.h"
 #include "pagegraphcirculacao.h"
@@ -7,7 +8,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -151,8 +154,24 @@ void BM_BarsStep(benchmark::State& state)
         QApplication::processEvents();
     }
 }
+// The casos page of the default run (80 days), built, rendered and saved at 300 dpi.
+void BM_SaveFigure(benchmark::State& state, FormatoFigura formato, const char* sufixo)
+{
+    registrarRecursos();
+    Simulacao s;
+    s.execute(80);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("casos.") + QLatin1String(sufixo));
+    for (auto _ : state) {
+        PageGraphCasos pagina(s);
+        pagina.canvas()->salvar(arquivo, formato, 300);
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(arquivo).size());
+}
 } // namespace
 
+BENCHMARK_CAPTURE(BM_SaveFigure, png, FormatoFigura::Png, "png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveFigure, pdf, FormatoFigura::Pdf, "pdf")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableReload)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotPageBuild)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 #include "figura.h"
 
 #include "errofigura.h"
+#include "errogravacao.h"
 #include "errouso.h"
+#include "gravacaoatomica.h"
 #include "leitura.h"
 #include "pagegraphbars.h"
 #include "pagegraphcasos.h"
@@ -9,9 +11,9 @@
 #include "pagegraphinfectados.h"
 #include "pagegraphsuscetiveis.h"
 
-#include <QScrollBar>
 #include <fmt/format.h>
 #include <memory>
+#include <string_view>
 
 PedidoFigura lerPedidoFigura(std::string_view texto)
 {
@@ -57,20 +59,25 @@ PedidoFigura lerPedidoFigura(std::string_view texto)
     return pedido;
 }
 
-void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido)
+void verificarPedidoFigura(const Resultados& resultados, const PedidoFigura& pedido)
 {
+    if (!pedido.amostra)
+        return;
+    const int ultima = static_cast<int>(resultados.amostras()) - 1;
+    if (*pedido.amostra < 0 || *pedido.amostra > ultima)
+        throw ErroUso(fmt::format("A amostra {} não existe: a simulação tem amostras de 0 a {}.",
+            *pedido.amostra, ultima));
+}
+
+QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido)
+{
+    verificarPedidoFigura(simulacao.resultados(), pedido);
     std::unique_ptr<QWidget> pagina;
     Canvas* canvas = nullptr;
     if (pedido.pagina == "barras") {
         auto barras = std::make_unique<PageGraphBars>(simulacao);
-        if (pedido.amostra) {
-            const int ultima = static_cast<int>(simulacao.resultados().amostras()) - 1;
-            if (*pedido.amostra > ultima)
-                throw ErroUso(
-                    fmt::format("A amostra {} não existe: a simulação tem amostras de 0 a {}.",
-                        *pedido.amostra, ultima));
+        if (pedido.amostra)
             barras->on_sbDias_valueChanged(*pedido.amostra);
-        }
         canvas = barras->canvas();
         pagina = std::move(barras);
     } else {
@@ -86,11 +93,25 @@ void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido)
         canvas = grafico->canvas();
         pagina = std::move(grafico);
     }
-    // Laid out at the size of a window's tab, as the window would show it.
-    pagina->resize(1000, 700);
+    // The picture depends only on its size, resolution and view: the page needs no window.
     try {
-        canvas->salvar(QString::fromStdString(pedido.arquivo), pedido.formato, 300);
+        return canvas->renderizar(pedido.formato, 300);
     } catch (const ErroFigura& e) {
-        throw ErroUso(e.what());
+        throw ErroUso(fmt::format("Não foi possível desenhar a figura da página {}: {}.",
+            pedido.pagina, e.motivo().toStdString()));
+    }
+}
+
+void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido)
+{
+    const QByteArray dados = renderizarFigura(simulacao, pedido);
+    try {
+        gravarArquivo(pedido.arquivo,
+            std::string_view(dados.constData(), static_cast<std::size_t>(dados.size())));
+    } catch (const ErroGravacao& e) {
+        // The message keeps the form of a figure that could not be saved.
+        throw ErroUso(
+            ErroFigura(QString::fromStdString(pedido.arquivo), QString::fromStdString(e.motivo()))
+                .what());
     }
 }

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "simulacao.h"
 
+#include <QByteArray>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,16 @@ struct PedidoFigura {
 // Raises ErroUso for a malformed request, an unknown page or format.
 PedidoFigura lerPedidoFigura(std::string_view texto);
 
-// Draws the page of the request for the simulation's last run, offscreen, as the main
-// window's figure export would save it at 300 dpi. Raises ErroUso when the sample lies
-// outside the run or the file cannot be written.
+// Checks a request against the results of a run, without drawing: raises ErroUso when the
+// sample of barras@K lies outside the run. Every request can so be checked before any file
+// is written.
+void verificarPedidoFigura(const Resultados& resultados, const PedidoFigura& pedido);
+
+// The bytes of the request's figure for the simulation's last run, drawn offscreen exactly as
+// the main window's figure export saves the page's home view at 300 dpi. Raises ErroUso as
+// verificarPedidoFigura does, or when the picture cannot be made.
+QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido);
+
+// Writes renderizarFigura's bytes to the request's file through the program's one file
+// write. Raises ErroUso when the request fails its check or the file cannot be written.
 void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido);

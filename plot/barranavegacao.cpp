@@ -94,6 +94,39 @@ QIcon iconeCustomize()
         p.drawPath(curva);
     });
 }
+// The coordinates readout. It asks for room for a long readout, but makes do with the width of
+// a few characters, eliding what does not fit: the tool bar then shrinks it instead of moving
+// it into its overflow menu when the bar is narrow.
+class LeituraCoordenadas : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const int largura
+            = std::max(fontMetrics().horizontalAdvance(QStringLiteral("x=00000.00  y=0000000000")),
+                fontMetrics().horizontalAdvance(text()));
+        return { largura + 2 * margin(), QLabel::sizeHint().height() };
+    }
+    QSize minimumSizeHint() const override
+    {
+        return { fontMetrics().horizontalAdvance(QStringLiteral("x=0…")) + 2 * margin(),
+            QLabel::minimumSizeHint().height() };
+    }
+    // The text as it is drawn now, elided to the label's width.
+    QString textoVisivel() const
+    {
+        return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter pintor(this);
+        pintor.setPen(palette().color(foregroundRole()));
+        pintor.drawText(contentsRect(), static_cast<int>(alignment()), textoVisivel());
+    }
+};
 } // namespace
 
 BarraNavegacao::BarraNavegacao(Canvas* canvas, QWidget* parent)
@@ -164,10 +197,9 @@ void BarraNavegacao::criarAcoes()
     auto* espaco = new QWidget(this);
     espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     addWidget(espaco);
-    _coordenadas = new QLabel(this);
+    _coordenadas = new LeituraCoordenadas(this);
+    _coordenadas->setObjectName(QStringLiteral("coordenadas"));
     _coordenadas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    _coordenadas->setMinimumWidth(
-        _coordenadas->fontMetrics().horizontalAdvance(QStringLiteral("x=00000.00  y=0000000000")));
     addWidget(_coordenadas);
 }
 
@@ -187,6 +219,11 @@ void BarraNavegacao::setModo(Modo modo)
 QString BarraNavegacao::coordenadas() const
 {
     return _coordenadas->text();
+}
+
+QString BarraNavegacao::coordenadasVisiveis() const
+{
+    return static_cast<const LeituraCoordenadas*>(_coordenadas)->textoVisivel();
 }
 
 QString BarraNavegacao::textoCoordenadas(double x, double y, double extensaoX, double extensaoY)
@@ -303,37 +340,71 @@ void BarraNavegacao::editParameters()
         pushCurrent();
 }
 
+namespace {
+struct OpcaoDeFigura {
+    const char* filtro;
+    const char* sufixo;
+    FormatoFigura formato;
+};
+const OpcaoDeFigura opcoesDeFigura[] = {
+    { "Documento PDF (*.pdf)", "pdf", FormatoFigura::Pdf },
+    { "Imagem PNG (*.png)", "png", FormatoFigura::Png },
+    { "Imagem JPG (*.jpg *.jpeg)", "jpg", FormatoFigura::Jpg },
+    { "Gráfico SVG (*.svg)", "svg", FormatoFigura::Svg },
+};
+constexpr int opcaoPadrao = 1; // PNG
+} // namespace
+
+QStringList BarraNavegacao::filtrosDeFigura()
+{
+    QStringList filtros;
+    for (const OpcaoDeFigura& o : opcoesDeFigura)
+        filtros << QString::fromUtf8(o.filtro);
+    return filtros;
+}
+
+std::pair<QString, FormatoFigura> BarraNavegacao::destinoDaFigura(
+    const QString& arquivo, const QString& filtroEscolhido)
+{
+    const OpcaoDeFigura* opcao = &opcoesDeFigura[opcaoPadrao];
+    for (const OpcaoDeFigura& o : opcoesDeFigura)
+        if (filtroEscolhido == QString::fromUtf8(o.filtro))
+            opcao = &o;
+    const QFileInfo nome(arquivo);
+    const QString sufixo = nome.suffix().toLower();
+    // The name of a folder stays as typed, to be refused as such.
+    if (nome.fileName().isEmpty() || nome.isDir())
+        return { arquivo, opcao->formato };
+    if (sufixo.isEmpty())
+        return { arquivo + QLatin1Char('.') + QLatin1String(opcao->sufixo), opcao->formato };
+    if (sufixo == QLatin1String("jpeg"))
+        return { arquivo, FormatoFigura::Jpg };
+    for (const OpcaoDeFigura& o : opcoesDeFigura)
+        if (sufixo == QLatin1String(o.sufixo))
+            return { arquivo, o.formato };
+    return { arquivo, opcao->formato };
+}
+
 void BarraNavegacao::saveFigure()
 {
-    struct Opcao {
-        QString filtro;
-        QString sufixo;
-        FormatoFigura formato;
-    };
-    const Opcao opcoes[] = {
-        { QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("pdf"), FormatoFigura::Pdf },
-        { QStringLiteral("Imagem PNG (*.png)"), QStringLiteral("png"), FormatoFigura::Png },
-        { QStringLiteral("Imagem JPG (*.jpg *.jpeg)"), QStringLiteral("jpg"), FormatoFigura::Jpg },
-        { QStringLiteral("Gráfico SVG (*.svg)"), QStringLiteral("svg"), FormatoFigura::Svg },
-    };
-    QStringList filtros;
-    for (const Opcao& o : opcoes)
-        filtros << o.filtro;
-    QString escolhido = opcoes[1].filtro;
-    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar a figura"),
-        QStringLiteral("."), filtros.join(QStringLiteral(";;")), &escolhido);
+    const QStringList filtros = filtrosDeFigura();
+    QString escolhido = filtros[opcaoPadrao];
+    const QString arquivo = _pedirArquivo
+        ? _pedirArquivo(
+            this, QStringLiteral("Salvar a figura"), filtros.join(QStringLiteral(";;")), &escolhido)
+        : QFileDialog::getSaveFileName(this, QStringLiteral("Salvar a figura"), QStringLiteral("."),
+            filtros.join(QStringLiteral(";;")), &escolhido);
     if (arquivo.isEmpty())
         return;
-    const Opcao* opcao = &opcoes[1];
-    for (const Opcao& o : opcoes)
-        if (o.filtro == escolhido)
-            opcao = &o;
-    if (QFileInfo(arquivo).suffix().isEmpty())
-        arquivo += QLatin1Char('.') + opcao->sufixo;
+    const auto [destino, formato] = destinoDaFigura(arquivo, escolhido);
     try {
-        _canvas->salvar(arquivo, opcao->formato);
+        _canvas->salvar(destino, formato);
     } catch (const ErroFigura& erro) {
-        QMessageBox::warning(this, QStringLiteral("Erro"), QString::fromStdString(erro.what()));
+        const QString texto = QString::fromStdString(erro.what());
+        if (_avisar)
+            _avisar(this, texto);
+        else
+            QMessageBox::warning(this, QStringLiteral("Erro"), texto);
     }
 }
 

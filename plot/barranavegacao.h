@@ -3,9 +3,11 @@
 #include <QPointF>
 #include <QRectF>
 #include <QToolBar>
+#include <functional>
 #include <vector>
 
 class Canvas;
+enum class FormatoFigura;
 class QAction;
 class QLabel;
 class QwtPlotPanner;
@@ -30,6 +32,8 @@ public:
     void setModo(Modo modo);
     // The text of the coordinates readout (empty while the pointer is off the plot area).
     QString coordenadas() const;
+    // The readout as drawn now, elided to the room the bar gives it.
+    QString coordenadasVisiveis() const;
     // The readout's text for a point of data on axes whose views span the given widths.
     static QString textoCoordenadas(double x, double y, double extensaoX, double extensaoY);
 
@@ -38,6 +42,23 @@ public:
     void afastar(const QPointF& centro);
 
     std::size_t vistasNoHistorico() const { return _historico.size(); }
+
+    // The save dialog, replaceable so that a test can answer it: returns the name typed
+    // (empty when the user gave up) and sets the chosen filter.
+    using PedidoDeArquivo = std::function<QString(
+        QWidget* parent, const QString& caption, const QString& filtros, QString* filtroEscolhido)>;
+    void setPedidoDeArquivo(PedidoDeArquivo pedido) { _pedirArquivo = std::move(pedido); }
+    // The message box for a figure that could not be saved, replaceable the same way.
+    using Aviso = std::function<void(QWidget* parent, const QString& texto)>;
+    void setAviso(Aviso aviso) { _avisar = std::move(aviso); }
+
+    // The filters of the save dialog, and the file and format a name typed under one of
+    // them is saved as: a known suffix (pdf, png, jpg, jpeg, svg, in any case) decides the
+    // format; a name without suffix gets the filter's; any other suffix, or the name of a
+    // folder, keeps the filter's format and the name as typed.
+    static QStringList filtrosDeFigura();
+    static std::pair<QString, FormatoFigura> destinoDaFigura(
+        const QString& arquivo, const QString& filtroEscolhido);
 
 public slots:
     void home();
@@ -74,4 +95,6 @@ private:
     Modo _modo = Modo::Nenhum;
     std::vector<Vista> _historico;
     std::size_t _posicao = 0;
+    PedidoDeArquivo _pedirArquivo;
+    Aviso _avisar;
 };

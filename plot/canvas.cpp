@@ -1,24 +1,31 @@
 #include "canvas.h"
 
+#include "codificadorpng.h"
 #include "eixos.h"
 #include "errofigura.h"
+#include "errogravacao.h"
+#include "gravacaoatomica.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <qwt_painter.h>
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_renderer.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
+#include <string_view>
 
 Canvas::Canvas(QWidget* parent)
     : QWidget(parent)
@@ -57,11 +64,6 @@ Canvas::Canvas(QWidget* parent)
 
 Canvas::~Canvas() = default;
 
-void Canvas::draw()
-{
-    _figura->replot();
-}
-
 QMargins Canvas::margens() const
 {
     return _figura->contentsMargins();
@@ -78,46 +80,58 @@ QSize Canvas::tamanhoEmPixels(int dpi)
         static_cast<int>(std::lround(alturaPolegadas * dpi)) };
 }
 
-namespace {
-
-// Why a file could not be written, in the program's language (Qt's own reasons are English).
-QString motivoDaFalha(const QString& arquivo, const QSaveFile& saida)
+void Canvas::fixarDistanciasDasEscalas() const
 {
-    const QFileInfo alvo(arquivo);
-    if (alvo.isDir())
-        return QStringLiteral("o nome é de uma pasta");
-    if (!alvo.absoluteDir().exists())
-        return QStringLiteral("a pasta não existe");
-    switch (saida.error()) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("não foi possível criar o arquivo nessa pasta");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        return QStringLiteral("erro de gravação (o disco pode estar cheio)");
-    case QFileDevice::RenameError:
-        return QStringLiteral("não foi possível substituir o arquivo existente");
-    default:
-        return QStringLiteral("erro de gravação");
+    // Qwt lays out a saved figure with the border distances its scale widgets got in their last
+    // layout on screen (stale on a page never shown, and changing with the window's size), but
+    // draws the scales of the picture with distances hinted afresh: the curves and the ticks
+    // then lie on scales of different lengths. Each end of an axis is given a fixed distance
+    // instead, the farthest any of its tick labels reaches past the tick, so that the layout,
+    // the canvas maps and the scales agree, on screen and in every saved picture.
+    for (const int eixo : { QwtPlot::xBottom, QwtPlot::yLeft }) {
+        QwtScaleWidget* escala = _figura->axisWidget(eixo);
+        const QwtScaleDraw* desenho = escala->scaleDraw();
+        const bool vertical = desenho->orientation() == Qt::Vertical;
+        double alcance = 0.0;
+        if (desenho->hasComponent(QwtAbstractScaleDraw::Labels))
+            for (const double marca : _figura->axisScaleDiv(eixo).ticks(QwtScaleDiv::MajorTick)) {
+                const QRectF rotulo = desenho->labelRect(escala->font(), marca);
+                alcance = std::max(alcance,
+                    vertical ? std::max(-rotulo.top(), rotulo.bottom())
+                             : std::max(-rotulo.left(), rotulo.right()));
+            }
+        const int distancia = static_cast<int>(std::ceil(alcance));
+        escala->setMinBorderDist(distancia, distancia);
+        int inicio = 0;
+        int fim = 0;
+        escala->getBorderDistHint(inicio, fim);
+        escala->setBorderDist(inicio, fim);
     }
 }
 
-} // namespace
+void Canvas::draw()
+{
+    _figura->updateAxes();
+    fixarDistanciasDasEscalas();
+    // A hidden figure gets no layout request from Qt when its labels grow; lay it out here.
+    _figura->updateLayout();
+    _figura->replot();
+}
 
-void Canvas::salvar(const QString& arquivo, FormatoFigura formato, int dpi) const
+QByteArray Canvas::renderizar(FormatoFigura formato, int dpi) const
 {
     if (dpi <= 0 || dpi > 2400)
-        throw ErroFigura(arquivo, QStringLiteral("resolução de %1 dpi fora do intervalo").arg(dpi));
-
-    // QSaveFile writes beside the target and renames only on commit, so a failure at any
-    // point leaves the existing file untouched.
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly))
-        throw ErroFigura(arquivo, motivoDaFalha(arquivo, saida));
+        throw ErroFigura(
+            QString(), QStringLiteral("resolução de %1 dpi fora do intervalo").arg(dpi));
+    _figura->updateAxes();
+    fixarDistanciasDasEscalas();
 
     const QSize pixels = tamanhoEmPixels(dpi);
     const QRectF area(QPointF(0.0, 0.0), QSizeF(pixels));
     QwtPlotRenderer renderizador;
+    QByteArray dados;
+    QBuffer saida(&dados);
+    saida.open(QIODevice::WriteOnly);
     bool feito = false;
 
     switch (formato) {
@@ -133,8 +147,14 @@ void Canvas::salvar(const QString& arquivo, FormatoFigura formato, int dpi) cons
         QPainter pintor(&imagem);
         renderizador.render(_figura, &pintor, area);
         pintor.end();
-        feito = formato == FormatoFigura::Png ? imagem.save(&saida, "PNG")
-                                              : imagem.save(&saida, "JPG", 95);
+        if (formato == FormatoFigura::Png) {
+            dados = codificarPng(imagem, dpi);
+            feito = !dados.isEmpty();
+        } else {
+            QImageWriter escritor(&saida, "jpeg");
+            escritor.setQuality(95);
+            feito = escritor.write(imagem);
+        }
         break;
     }
     case FormatoFigura::Pdf: {
@@ -167,14 +187,24 @@ void Canvas::salvar(const QString& arquivo, FormatoFigura formato, int dpi) cons
         break;
     }
     }
+    if (!feito || dados.isEmpty())
+        throw ErroFigura(
+            QString(), QStringLiteral("a figura não pôde ser desenhada nesse formato"));
+    return dados;
+}
 
-    if (!feito || saida.error() != QFileDevice::NoError) {
-        const QString motivo = saida.error() != QFileDevice::NoError
-            ? motivoDaFalha(arquivo, saida)
-            : QStringLiteral("a figura não pôde ser desenhada nesse formato");
-        saida.cancelWriting();
-        throw ErroFigura(arquivo, motivo);
+void Canvas::salvar(const QString& arquivo, FormatoFigura formato, int dpi) const
+{
+    QByteArray dados;
+    try {
+        dados = renderizar(formato, dpi);
+    } catch (const ErroFigura& erro) {
+        throw ErroFigura(arquivo, erro.motivo());
     }
-    if (!saida.commit())
-        throw ErroFigura(arquivo, motivoDaFalha(arquivo, saida));
+    try {
+        gravarArquivo(QFile::encodeName(arquivo).toStdString(),
+            std::string_view(dados.constData(), static_cast<std::size_t>(dados.size())));
+    } catch (const ErroGravacao& erro) {
+        throw ErroFigura(arquivo, QString::fromStdString(erro.motivo()));
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMargins>
 #include <QSize>
 #include <QWidget>
@@ -23,7 +24,8 @@ public:
     // The figure itself, for the navigation tool bar of this component.
     QwtPlot* figura() const { return _figura; }
 
-    // Redraws the figure at once.
+    // Lays the figure out again for its current axes and data, and redraws it at once. Hidden
+    // figures are laid out too, so that they are right when next shown.
     void draw();
 
     // Space between the figure's edge and its title, axes and labels, in pixels.
@@ -36,16 +38,23 @@ public:
     static constexpr double alturaPolegadas = 6.0;
     static QSize tamanhoEmPixels(int dpi);
 
-    // Saves the figure as it is shown now (current view limits, current data) in `formato`,
-    // whatever the suffix of `arquivo`, at `dpi` dots per inch. The file is written in full or
-    // not at all: an existing file is replaced only by a complete new one. Throws ErroFigura,
-    // with a message naming the file, when the file cannot be written or the picture cannot
-    // be made; an existing file is then left as it was.
+    // The bytes of the figure's file in `formato`, as it is shown now (current view limits,
+    // current data), at its physical size and `dpi` dots per inch. The picture depends on
+    // nothing else: not on the size of the window that shows it, nor on whether it is shown.
+    // Throws ErroFigura (with no file name) when the picture cannot be made.
+    QByteArray renderizar(FormatoFigura formato, int dpi = 300) const;
+
+    // Saves renderizar(formato, dpi) in `arquivo`, whatever its suffix, through the program's
+    // one file write: the file is written in full or not at all. Throws ErroFigura, with a
+    // message naming the file, when the file cannot be written or the picture cannot be
+    // made; an existing file is then left as it was.
     void salvar(const QString& arquivo, FormatoFigura formato, int dpi = 300) const;
 
     QSize sizeHint() const override { return { 640, 480 }; }
 
 private:
+    void fixarDistanciasDasEscalas() const;
+
     QwtPlot* _figura;
     Eixos* _eixos;
 };

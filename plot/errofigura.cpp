@@ -5,4 +5,5 @@ ErroFigura::ErroFigura(const QString& arquivo, const QString& motivo)
                              .arg(arquivo, motivo)
                              .toStdString())
     , _arquivo(arquivo)
+    , _motivo(motivo)
 { }

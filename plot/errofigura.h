@@ -10,7 +10,10 @@ public:
     ErroFigura(const QString& arquivo, const QString& motivo);
 
     const QString& arquivo() const { return _arquivo; }
+    // Why, without the file's name.
+    const QString& motivo() const { return _motivo; }
 
 private:
     QString _arquivo;
+    QString _motivo;
 };

@@ -7,7 +7,7 @@ packages=(
     # build
     cmake g++ make pkg-config ninja-build
     qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
-    libqwt-qt5-dev
+    libqwt-qt5-dev libpng-dev
     libboost-dev libeigen3-dev libfmt-dev
     libzip-dev nlohmann-json3-dev
     # tests and benchmarks

@@ -17,7 +17,9 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QKeyEvent>
+#include <QFileInfo>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
@@ -78,6 +80,18 @@ protected:
         return QObject::eventFilter(alvo, evento);
     }
 };
+
+// A name typed without a suffix gets the suffix of the export's filter ("Imagem PNG (*.png)");
+// a name with any suffix, or the name of a folder, is kept as typed.
+QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro)
+{
+    const QFileInfo nome(arquivo);
+    if (!nome.suffix().isEmpty() || nome.fileName().isEmpty() || nome.isDir())
+        return arquivo;
+    const QRegularExpressionMatch sufixo
+        = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filtro);
+    return sufixo.hasMatch() ? arquivo + QLatin1Char('.') + sufixo.captured(1) : arquivo;
+}
 
 } // namespace
 
@@ -319,9 +333,10 @@ void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoT
     if (!canvas)
         return;
 
-    const QString arquivo = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
-    if (arquivo.isEmpty())
+    const QString nome = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
+    if (nome.isEmpty())
         return;
+    const QString arquivo = comSufixoDoFiltro(nome, filtro);
     try {
         canvas->salvar(arquivo, formato, 300);
     } catch (const std::exception& erro) {
@@ -331,9 +346,10 @@ void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoT
 
 void WndPrincipal::exportarDados(GravadorDados gravar, const QString& titulo, const QString& filtro)
 {
-    const QString arquivo = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
-    if (arquivo.isEmpty())
+    const QString nome = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
+    if (nome.isEmpty())
         return;
+    const QString arquivo = comSufixoDoFiltro(nome, filtro);
     try {
         gravar(simulacao->resultados(), QFile::encodeName(arquivo).toStdString());
     } catch (const std::exception& erro) {

@@ -212,6 +212,7 @@ private slots:
         QTest::addColumn<QString>("nomeDaAcao");
         QTest::addColumn<QString>("aba");
         QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("salvo");
         QTest::addColumn<QByteArray>("inicio");
         const QByteArray pdf("%PDF-");
         const QByteArray png("\x89PNG\r\n\x1a\n");
@@ -219,28 +220,28 @@ private slots:
         const QByteArray svg("<?xml");
         QTest::newRow("pdf como .png") << "actionExportar_como_PDF"
                                        << "Casos"
-                                       << "f.png" << pdf;
+                                       << "f.png" << "f.png" << pdf;
         QTest::newRow("png como .pdf") << "actionExportar_como_PNG"
                                        << "Infectados"
-                                       << "f.pdf" << png;
+                                       << "f.pdf" << "f.pdf" << png;
         QTest::newRow("jpg como .svg") << "actionExportar_como_JPG"
                                        << "Suscetíveis"
-                                       << "f.svg" << jpg;
+                                       << "f.svg" << "f.svg" << jpg;
         QTest::newRow("svg como .jpg") << "actionExportar_como_SVG"
                                        << "Circulação"
-                                       << "f.jpg" << svg;
+                                       << "f.jpg" << "f.jpg" << svg;
         QTest::newRow("pdf sem sufixo") << "actionExportar_como_PDF"
                                         << "Barras"
-                                        << "f" << pdf;
+                                        << "f" << "f.pdf" << pdf;
         QTest::newRow("png como .csv") << "actionExportar_como_PNG"
                                        << "Barras"
-                                       << "f.csv" << png;
+                                       << "f.csv" << "f.csv" << png;
         QTest::newRow("jpg como .jpeg") << "actionExportar_como_JPG"
                                         << "Casos"
-                                        << "f.jpeg" << jpg;
+                                        << "f.jpeg" << "f.jpeg" << jpg;
         QTest::newRow("svg como .png") << "actionExportar_como_SVG"
                                        << "Barras"
-                                       << "f.png" << svg;
+                                       << "f.png" << "f.png" << svg;
     }
 
     void figuraNoFormatoDaAcao()
@@ -248,14 +249,15 @@ private slots:
         QFETCH(QString, nomeDaAcao);
         QFETCH(QString, aba);
         QFETCH(QString, nome);
+        QFETCH(QString, salvo);
         QFETCH(QByteArray, inicio);
         mostrarAba(aba);
         exportar(nomeDaAcao, caminho(nome));
 
         QVERIFY(dialogos.avisos.isEmpty());
         QVERIFY(dialogos.informacoes.isEmpty());
-        QCOMPARE(QDir(pasta->path()).entryList(QDir::Files), QStringList { nome });
-        const QByteArray conteudo = lerArquivo(caminho(nome));
+        QCOMPARE(QDir(pasta->path()).entryList(QDir::Files), QStringList { salvo });
+        const QByteArray conteudo = lerArquivo(caminho(salvo));
         QVERIFY2(conteudo.startsWith(inicio), conteudo.left(16).toHex().constData());
         if (inicio.startsWith("<?xml"))
             QVERIFY(conteudo.contains("<svg"));
@@ -433,8 +435,9 @@ private slots:
         for (const char* nomeDaAcao : { "actionExportar_como_CSV", "actionExportar_como_JSON" })
             exportar(nomeDaAcao, caminho(QString("depois_%1").arg(nomeDaAcao)));
         QCOMPARE(dialogos.avisos.size(), 1);
-        QCOMPARE(lerArquivo(caminho("depois_actionExportar_como_CSV")), antes);
-        QCOMPARE(lerArquivo(caminho("depois_actionExportar_como_JSON")).count('\n'), 321);
+        // Names typed without a suffix get the action's.
+        QCOMPARE(lerArquivo(caminho("depois_actionExportar_como_CSV.csv")), antes);
+        QCOMPARE(lerArquivo(caminho("depois_actionExportar_como_JSON.json")).count('\n'), 321);
     }
 
     void gravacaoQueFalha_data()

@@ -179,13 +179,14 @@ TEST_P(FiguraNaoSalva, ErroComONomeDoArquivoENadaEscrito)
     }
     EXPECT_FALSE(QFile::exists(semPasta));
 
-    // A name that is a folder: the reason in Portuguese, not Qt's English one.
+    // A name that is a folder: the reason, in Portuguese, says so.
     try {
         pagina.canvas()->salvar(pasta.path(), GetParam().formato);
         ADD_FAILURE() << "no error for a folder";
     } catch (const ErroFigura& erro) {
-        EXPECT_TRUE(
-            QString::fromStdString(erro.what()).contains(QStringLiteral("o nome é de uma pasta")))
+        EXPECT_TRUE(erro.motivo().contains(QStringLiteral("pasta"))) << erro.what();
+        EXPECT_TRUE(QString::fromStdString(erro.what()).startsWith(
+            QStringLiteral("Não foi possível salvar a figura em \"%1\": ").arg(pasta.path())))
             << erro.what();
     }
 
