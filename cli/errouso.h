@@ -9,3 +9,10 @@ class ErroUso : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Standard output whose reader went away (a pipe into head, say): the runner ends with
+// status 2 without a word, as the shell's own tools do.
+class SaidaFechada : public std::exception {
+public:
+    const char* what() const noexcept override { return "saída padrão fechada"; }
+};

@@ -5,18 +5,23 @@
 #include "errouso.h"
 #include "exportacao.h"
 #include "figura.h"
-#include "gravacaoatomica.h"
+#include "gravacaoconjunta.h"
 #include "leitura.h"
 #include "resumo.h"
+#include "saidadescritor.h"
+#include "tabelaexportacao.h"
 #include "varredura.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
+#include <cerrno>
 #include <fmt/format.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -65,15 +70,7 @@ struct Opcoes {
 
     static std::string valorPadrao(const ParametroCenario& p, const Cenario& c)
     {
-        const double valor = p.valor(c.simulacao, c.dias);
-        switch (p.tipo) {
-        case ParametroCenario::Tipo::Inteiro:
-            return fmt::format("{:.0f}", valor);
-        case ParametroCenario::Tipo::Percentual:
-            return fmt::format("{:.1f}", valor);
-        default:
-            return fmt::format("{}", valor);
-        }
+        return textoPainel(p, p.valor(c.simulacao, c.dias));
     }
 };
 
@@ -84,20 +81,101 @@ std::string textoAjuda(QCommandLineParser& parser)
     texto.replace("Options:", "Opções:");
     texto.replace("[options]", "[opções]");
     texto += "\nSem --csv, --xlsx, --jsonl, --figura ou --resumo, os dados vão para a saída padrão "
-             "em "
-             "texto separado por ponto e vírgula.\nNúmeros usam o ponto como separador decimal. Em "
-             "caso de "
-             "erro o programa escreve uma linha e termina com o código 2.\n";
+             "em texto separado por ponto e vírgula. \"-\" como nome de arquivo é a saída padrão "
+             "(no máximo uma saída). Os números saem com ponto decimal; nos valores dados, vale "
+             "ponto ou vírgula.\n"
+             "\nCódigos de saída:\n"
+             "  0  sucesso\n"
+             "  1  reservado a um lote em que alguma linha falhou\n"
+             "  2  algo que o usuário pode corrigir: opção, valor, arquivo, falha de gravação "
+             "(uma linha na saída de erro explica)\n"
+             "Interrompido por um sinal (Ctrl+C, kill), o programa termina por esse sinal e não "
+             "deixa arquivos temporários; cada arquivo fica como estava ou completo.\n";
     return u(texto);
 }
 
-void gravarOuErro(const std::function<void()>& gravar)
+// What QCommandLineParser refused, in Portuguese: its own texts are English.
+std::string erroDoAnalisador(const QCommandLineParser& parser)
 {
+    const QStringList desconhecidas = parser.unknownOptionNames();
+    if (!desconhecidas.isEmpty())
+        return fmt::format("Opção desconhecida: {}{} (veja --ajuda).",
+            desconhecidas.first().size() == 1 ? "-" : "--", u(desconhecidas.first()));
+    const QString texto = parser.errorText();
+    const int aspas = texto.indexOf('\'');
+    const int fim = aspas < 0 ? -1 : texto.indexOf('\'', aspas + 1);
+    const std::string opcao = fim < 0 ? std::string() : u(texto.mid(aspas + 1, fim - aspas - 1));
+    if (texto.startsWith("Missing value after") && !opcao.empty())
+        return fmt::format("Falta o valor da opção {} (veja --ajuda).", opcao);
+    if (texto.startsWith("Unexpected value after") && !opcao.empty())
+        return fmt::format("A opção {} não leva valor (veja --ajuda).", opcao);
+    return "Linha de comando inválida (veja --ajuda).";
+}
+
+// One output of the command: a file, or standard output for "-".
+struct Saida {
+    std::string arquivo;
+    std::string dados;
+};
+
+// The output stream could not take what was written to it.
+[[noreturn]] void falhaNaSaidaPadrao(std::ostream& saida)
+{
+    const auto* descritor = dynamic_cast<const SaidaDescritor*>(saida.rdbuf());
+    const int codigo = descritor ? descritor->codigo() : EIO;
+    // A reader that went away (| head) is no mistake worth a line, as for the shell's tools.
+    if (codigo == EPIPE)
+        throw SaidaFechada();
+    throw ErroUso(fmt::format(
+        "Não foi possível escrever na saída padrão: {}", ErroGravacao::motivoDoSistema(codigo)));
+}
+
+// Writes every output or none: files to their temporaries first, then standard output, and
+// only then are the files put in place.
+void gravarSaidas(std::vector<Saida> saidas, std::ostream& saida)
+{
+    GravacaoConjunta conjunta;
+    const Saida* padrao = nullptr;
     try {
-        gravar();
+        for (Saida& s : saidas) {
+            if (s.arquivo == "-")
+                padrao = &s;
+            else
+                conjunta.adicionar(s.arquivo, std::move(s.dados));
+        }
+        if (padrao) {
+            saida.write(padrao->dados.data(), static_cast<std::streamsize>(padrao->dados.size()));
+            saida.flush();
+            if (!saida)
+                falhaNaSaidaPadrao(saida);
+        }
+        conjunta.confirmar();
     } catch (const ErroGravacao& e) {
         throw ErroUso(e.what());
     }
+}
+
+// Bytes of an export, with a table the exports refuse (values JSON cannot hold) reported
+// for the file it was meant for.
+std::string bytesDe(const std::string& arquivo, const std::function<std::string()>& gerar)
+{
+    try {
+        return gerar();
+    } catch (const ErroGravacao& e) {
+        throw ErroUso(e.what());
+    } catch (const std::domain_error& e) {
+        throw ErroUso(ErroGravacao(arquivo, e.what()).what());
+    }
+}
+
+unsigned lerNucleos(const std::optional<QString>& texto)
+{
+    if (!texto)
+        return 0;
+    const auto n = lerInteiro(u(*texto));
+    if (!n || *n < 1)
+        throw ErroUso("--nucleos precisa de um número inteiro maior que zero.");
+    return static_cast<unsigned>(*n);
 }
 
 int executar(const QStringList& argumentos, std::ostream& saida)
@@ -112,20 +190,12 @@ int executar(const QStringList& argumentos, std::ostream& saida)
     parser.addOptions({ opcoes.csv, opcoes.xlsx, opcoes.jsonl, opcoes.figura, opcoes.resumo,
         opcoes.varrer, opcoes.nucleos });
 
-    if (!parser.parse(argumentos)) {
-        const QStringList desconhecidas = parser.unknownOptionNames();
-        if (!desconhecidas.isEmpty())
-            throw ErroUso(fmt::format("Opção desconhecida: {}{} (veja --ajuda).",
-                desconhecidas.first().size() == 1 ? "-" : "--", u(desconhecidas.first())));
-        throw ErroUso(
-            fmt::format("Linha de comando inválida: {} (veja --ajuda).", u(parser.errorText())));
-    }
-    if (parser.isSet(opcoes.ajuda)) {
-        saida << textoAjuda(parser);
-        return 0;
-    }
-    if (parser.isSet(opcoes.versao)) {
-        saida << versao << '\n';
+    if (!parser.parse(argumentos))
+        throw ErroUso(erroDoAnalisador(parser));
+    if (parser.isSet(opcoes.ajuda) || parser.isSet(opcoes.versao)) {
+        const std::string texto
+            = parser.isSet(opcoes.ajuda) ? textoAjuda(parser) : std::string(versao) + '\n';
+        gravarSaidas({ { "-", texto } }, saida);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -139,6 +209,9 @@ int executar(const QStringList& argumentos, std::ostream& saida)
     for (const auto& p : parametrosCenario)
         if (parser.values(*opcoes.parametros[p.nome]).size() > 1)
             throw ErroUso(fmt::format("A opção --{} foi dada mais de uma vez.", p.nome));
+    const unsigned nucleos = lerNucleos(parser.isSet(opcoes.nucleos)
+            ? std::optional<QString>(parser.value(opcoes.nucleos))
+            : std::nullopt);
 
     // The scenario, read in the order of the parameter panel.
     Cenario cenario;
@@ -150,54 +223,101 @@ int executar(const QStringList& argumentos, std::ostream& saida)
     for (const QString& f : parser.values(opcoes.figura))
         figuras.push_back(lerPedidoFigura(u(f)));
 
+    // Every output named, before anything runs: at most one may be standard output.
+    std::vector<std::string> arquivos;
+    for (const QCommandLineOption* opcao : { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl })
+        if (parser.isSet(*opcao))
+            arquivos.push_back(u(parser.value(*opcao)));
+    for (const PedidoFigura& f : figuras)
+        arquivos.push_back(f.arquivo);
+    if (std::count(arquivos.begin(), arquivos.end(), "-") > 1)
+        throw ErroUso("Só uma saída pode ser a saída padrão (\"-\").");
+
     if (parser.isSet(opcoes.varrer)) {
         if (parser.isSet(opcoes.xlsx) || parser.isSet(opcoes.jsonl) || !figuras.empty()
             || parser.isSet(opcoes.resumo))
             throw ErroUso("Com --varrer só se pode pedir --csv.");
-        unsigned nucleos = 0;
-        if (parser.isSet(opcoes.nucleos)) {
-            const auto n = lerInteiro(u(parser.value(opcoes.nucleos)));
-            if (!n || *n < 1)
-                throw ErroUso("--nucleos precisa de um número inteiro maior que zero.");
-            nucleos = static_cast<unsigned>(*n);
-        }
         const Varredura varredura = lerVarredura(u(parser.value(opcoes.varrer)));
         const std::string texto = textoVarredura(varrer(cenario, varredura, nucleos));
-        if (parser.isSet(opcoes.csv))
-            gravarOuErro([&] { gravarArquivo(u(parser.value(opcoes.csv)), texto); });
-        else
-            saida << texto;
+        gravarSaidas(
+            { { parser.isSet(opcoes.csv) ? u(parser.value(opcoes.csv)) : "-", texto } }, saida);
         return 0;
     }
 
+    cenario.verificar();
     try {
         cenario.simulacao.execute(cenario.dias);
     } catch (const std::runtime_error& e) {
         throw ErroUso(e.what());
     }
     const Resultados r = cenario.simulacao.resultados();
-    bool arquivos = false;
+    for (const PedidoFigura& f : figuras)
+        verificarPedidoFigura(r, f);
+
+    // Everything is made in memory first; nothing is written unless all of it was made.
+    std::vector<Saida> saidas;
+    std::optional<TabelaExportacao> tabela;
+    const auto tabelaDaExecucao = [&]() -> const TabelaExportacao& {
+        if (!tabela)
+            tabela.emplace(r);
+        return *tabela;
+    };
     if (parser.isSet(opcoes.csv)) {
-        gravarOuErro([&] { exportarCsv(r, u(parser.value(opcoes.csv))); });
-        arquivos = true;
+        const std::string arquivo = u(parser.value(opcoes.csv));
+        saidas.push_back(
+            { arquivo, bytesDe(arquivo, [&] { return textoCsv(tabelaDaExecucao()); }) });
     }
     if (parser.isSet(opcoes.xlsx)) {
-        gravarOuErro([&] { exportarXlsx(r, u(parser.value(opcoes.xlsx))); });
-        arquivos = true;
+        const std::string arquivo = u(parser.value(opcoes.xlsx));
+        saidas.push_back(
+            { arquivo, bytesDe(arquivo, [&] { return bytesXlsx(tabelaDaExecucao()); }) });
     }
     if (parser.isSet(opcoes.jsonl)) {
-        gravarOuErro([&] { exportarJsonl(r, u(parser.value(opcoes.jsonl))); });
-        arquivos = true;
+        const std::string arquivo = u(parser.value(opcoes.jsonl));
+        saidas.push_back(
+            { arquivo, bytesDe(arquivo, [&] { return textoJsonl(tabelaDaExecucao()); }) });
     }
     for (const PedidoFigura& f : figuras) {
-        salvarFigura(cenario.simulacao, f);
-        arquivos = true;
+        const QByteArray bytes = renderizarFigura(cenario.simulacao, f);
+        saidas.push_back(
+            { f.arquivo, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
     }
+    const bool comArquivos = !saidas.empty();
     if (parser.isSet(opcoes.resumo))
-        saida << textoResumo(resumir(cenario.simulacao));
-    else if (!arquivos)
-        saida << textoCsv(r);
+        saidas.push_back({ "-", textoResumo(resumir(cenario.simulacao)) });
+    else if (!comArquivos)
+        saidas.push_back({ "-", textoCsv(tabelaDaExecucao()) });
+    if (std::count_if(saidas.begin(), saidas.end(), [](const Saida& s) { return s.arquivo == "-"; })
+        > 1)
+        throw ErroUso("Só uma saída pode ser a saída padrão (\"-\"); --resumo já escreve nela.");
+    gravarSaidas(std::move(saidas), saida);
     return 0;
+}
+
+// A message on one line whatever the values it quotes: control characters are escaped.
+std::string emUmaLinha(std::string_view texto)
+{
+    std::string linha;
+    linha.reserve(texto.size());
+    for (const char c : texto) {
+        switch (c) {
+        case '\n':
+            linha += "\\n";
+            break;
+        case '\r':
+            linha += "\\r";
+            break;
+        case '\t':
+            linha += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                linha += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+            else
+                linha += c;
+        }
+    }
+    return linha;
 }
 
 } // namespace
@@ -209,9 +329,11 @@ int executarLinhaComando(const QStringList& argumentos, std::ostream& saida, std
     } catch (const std::bad_alloc&) {
         erro << "vastrel-sim: memória insuficiente para esta simulação.\n";
         return 2;
+    } catch (const SaidaFechada&) {
+        return 2;
     } catch (const std::exception& e) {
         // ErroUso, a setter's std::invalid_argument, a failed run or export.
-        erro << "vastrel-sim: " << e.what() << '\n';
+        erro << "vastrel-sim: " << emUmaLinha(e.what()) << '\n';
         return 2;
     }
 }

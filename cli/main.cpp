@@ -1,8 +1,13 @@
+#include "errogravacao.h"
+#include "gravacaoatomica.h"
 #include "linhacomando.h"
+#include "saidadescritor.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -26,10 +31,16 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Q_INIT_RESOURCE(res);
     QApplication app(argc, argv);
-    std::ios::sync_with_stdio(false);
-    const int status = executarLinhaComando(app.arguments(), std::cout, std::cerr);
-    std::cout.flush();
-    if (!std::cout)
+    // An interrupted export leaves neither a temporary file nor half a target.
+    instalarLimpezaAoInterromper();
+    SaidaDescritor saidaPadrao(STDOUT_FILENO);
+    std::ostream saida(&saidaPadrao);
+    const int status = executarLinhaComando(app.arguments(), saida, std::cerr);
+    if (!saida.flush() && status == 0) {
+        if (saidaPadrao.codigo() != EPIPE)
+            std::cerr << "vastrel-sim: Não foi possível escrever na saída padrão: "
+                      << ErroGravacao::motivoDoSistema(saidaPadrao.codigo()) << '\n';
         return 2;
+    }
     return status;
 }

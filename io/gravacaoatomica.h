@@ -28,8 +28,6 @@ public:
     const std::string& destino() const { return _destino; }
     // Whether the target is a FIFO or a character device, written in place.
     bool noLugar() const { return _noLugar; }
-    // The temporary file, already created and empty, for writers that open files by name.
-    const std::string& temporario() const { return _temporario; }
 
     // Appends to the temporary file (or to the FIFO or device).
     void gravar(std::string_view dados);

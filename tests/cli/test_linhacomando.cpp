@@ -272,10 +272,10 @@ TEST_F(LinhaComandoArquivos, FalhaNaoTocaUmArquivoExistente)
     // Refused before anything runs.
     EXPECT_EQ(rodar({ "--habitantes", "0", "--csv", csv }).status, 2);
     EXPECT_EQ(lerArquivo(csv), "conteúdo antigo\n");
-    // A second output that cannot be written: the first is written whole, nothing half.
+    // A second output that cannot be written: all outputs are written together or none is.
     const auto r = rodar({ "--csv", csv, "--jsonl", pasta.path().toStdString() });
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(lerArquivo(csv), textoCsv(Simulacao().execute(80)));
+    EXPECT_EQ(lerArquivo(csv), "conteúdo antigo\n");
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 1) << "no temporary left behind";
 }
 

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <set>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 // File and process helpers shared by the test folders.
 namespace apoio {
@@ -79,6 +85,50 @@ public:
 
 private:
     std::filesystem::path _caminho;
+};
+
+// A new FIFO with a thread that reads it whole until terminar().
+class FifoComLeitor {
+public:
+    explicit FifoComLeitor(const std::string& caminho)
+        : _caminho(caminho)
+    {
+        if (::mkfifo(caminho.c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo falhou");
+        // Opening for reading without blocking lets the writer's non-blocking open succeed.
+        _leitura = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK);
+        _leitor = std::thread([this] {
+            char bloco[4096];
+            for (;;) {
+                const ssize_t n = ::read(_leitura, bloco, sizeof bloco);
+                if (n > 0)
+                    _lido.append(bloco, static_cast<std::size_t>(n));
+                else if (n == 0 && _terminar)
+                    break;
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~FifoComLeitor()
+    {
+        if (_leitor.joinable())
+            terminar();
+    }
+    std::string terminar()
+    {
+        _terminar = true;
+        _leitor.join();
+        ::close(_leitura);
+        return _lido;
+    }
+
+private:
+    std::string _caminho;
+    int _leitura = -1;
+    std::atomic<bool> _terminar { false };
+    std::string _lido;
+    std::thread _leitor;
 };
 
 } // namespace apoio

@@ -79,38 +79,37 @@ struct CasoFalha {
     // Prepares the folder and returns the name to export to.
     std::string (*preparar)(const apoio::PastaTemporaria&);
     const char* motivo;
-    const char* motivoPlanilha; // where the workbook library reports the failure itself
     bool discoCheio;
 };
 
 const CasoFalha falhas[] = {
     { "PastaInexistente", [](const apoio::PastaTemporaria& p) { return p / "falta/dados"; },
-        "a pasta não existe", nullptr, false },
+        "a pasta não existe", false },
     { "CaminhoAtravesDeArquivo",
         [](const apoio::PastaTemporaria& p) {
             apoio::escreverArquivo(p / "arquivo", "anterior\n");
             return p / "arquivo/dados";
         },
-        "uma parte do caminho não é uma pasta", nullptr, false },
+        "uma parte do caminho não é uma pasta", false },
     { "DestinoEPasta",
         [](const apoio::PastaTemporaria& p) {
             fs::create_directory(p.caminho() / "dados");
             apoio::escreverArquivo(p / "dados/dentro", "anterior\n");
             return p / "dados";
         },
-        "já existe uma pasta com esse nome", nullptr, false },
+        "já existe uma pasta com esse nome", false },
     // Even root may not create files directly under /sys.
     { "PastaSemPermissao",
         [](const apoio::PastaTemporaria&) { return std::string("/sys/vastrel-dados"); },
-        "permissão negada", nullptr, false },
+        "permissão negada", false },
     { "NomeVazio", [](const apoio::PastaTemporaria&) { return std::string(); },
-        "o nome do arquivo está vazio", nullptr, false },
+        "o nome do arquivo está vazio", false },
     { "DiscoCheio",
         [](const apoio::PastaTemporaria& p) {
             apoio::escreverArquivo(p / "dados", "anterior\n");
             return p / "dados";
         },
-        "o arquivo excede o tamanho máximo permitido", nullptr, true },
+        "o arquivo excede o tamanho máximo permitido", true },
 };
 
 void PrintTo(const CasoFalha& caso, std::ostream* saida)
@@ -144,8 +143,7 @@ TEST_P(FalhaDeGravacao, ErroEmPortuguesEArquivoIntacto)
             EXPECT_EQ(erro.arquivo(), alvo);
         }
     }
-    const char* motivo
-        = ehPlanilha(escritor) && caso.motivoPlanilha ? caso.motivoPlanilha : caso.motivo;
+    const char* motivo = caso.motivo;
     EXPECT_EQ(mensagem, "Não foi possível gravar o arquivo \"" + alvo + "\": " + motivo);
 
     EXPECT_EQ(pasta.conteudo(), antes) << "sobrou um arquivo temporário";

@@ -37,50 +37,6 @@ std::string falhaDe(const std::function<void()>& gravar)
     return {};
 }
 
-// A FIFO in `pasta` with a thread that reads it whole while it is open.
-class FifoComLeitor {
-public:
-    explicit FifoComLeitor(const std::string& caminho)
-        : _caminho(caminho)
-    {
-        if (::mkfifo(caminho.c_str(), 0600) != 0)
-            throw std::runtime_error("mkfifo falhou");
-        // Opening for reading without blocking lets the writer's non-blocking open succeed.
-        _leitura = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK);
-        _leitor = std::thread([this] {
-            char bloco[4096];
-            for (;;) {
-                const ssize_t n = ::read(_leitura, bloco, sizeof bloco);
-                if (n > 0)
-                    _lido.append(bloco, static_cast<std::size_t>(n));
-                else if (n == 0 && _terminar)
-                    break;
-                else
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    }
-    ~FifoComLeitor()
-    {
-        if (_leitor.joinable())
-            terminar();
-    }
-    std::string terminar()
-    {
-        _terminar = true;
-        _leitor.join();
-        ::close(_leitura);
-        return _lido;
-    }
-
-private:
-    std::string _caminho;
-    int _leitura = -1;
-    std::atomic<bool> _terminar { false };
-    std::string _lido;
-    std::thread _leitor;
-};
-
 // Target kinds: each prepares the folder and names the target; the expected message is
 // empty for a write that must succeed.
 struct Alvo {
@@ -227,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Alvos, TiposDeAlvo, ::testing::ValuesIn(alvos()),
 TEST(GravacaoEmFifo, OLeitorRecebeTudoEmOrdem)
 {
     apoio::PastaTemporaria pasta;
-    FifoComLeitor fifo(pasta / "canal");
+    apoio::FifoComLeitor fifo(pasta / "canal");
     std::string grande;
     for (int i = 0; i < 200000; ++i)
         grande += std::to_string(i) + '\n';
@@ -406,6 +362,8 @@ TEST_P(Interrupcao, RemoveOTemporarioETerminaPeloSinal)
     const pid_t filho = ::fork();
     ASSERT_GE(filho, 0);
     if (filho == 0) {
+        // A test run in the background may have inherited an ignored SIGINT.
+        std::signal(sinal, SIG_DFL);
         instalarLimpezaAoInterromper();
         GravacaoAtomica gravacao(alvo);
         gravacao.gravar("metade");

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "simulacao.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The figures that sum up one run: what --resumo prints, one row of the comparison table,
+// the batch mode's "resumo" and the report's sentences all come from here.
+struct Resumo {
+    double picoInfectados = 0.0;
+    double diaPico = 0.0;
+    double casosFim = 0.0;
+    double diaFim = 0.0;
+    double suscetiveisFim = 0.0; // share of the inhabitants, 0..1
+    EventosExecucao eventos;
+};
+
+// The summary of a run from its result series and events; `habitantes` gives the shares.
+Resumo resumir(const Resultados& resultados, const EventosExecucao& eventos, int habitantes);
+// The summary of the simulation's last run.
+Resumo resumir(const Simulacao& simulacao);
+
+// A short report in Portuguese, one fact a line.
+std::string textoResumo(const Resumo& resumo);
+
+// The summary table: one row per named run, these columns in this order.
+struct LinhaResumo {
+    std::string nome;
+    Resumo resumo;
+};
+inline constexpr std::array<std::string_view, 8> colunasResumo { "nome", "pico", "dia_pico",
+    "casos_fim", "suscetiveis_fim", "inicio_controle", "fim_controle", "aderencia" };
+
+// Column c (1..7) of a row as a number in its unit (persons, days, percent of the population),
+// rounded as the table writes it (whole persons, two decimals), or nothing where the quantity
+// does not exist (no control, adherence not reached).
+std::optional<double> valorResumo(const Resumo& resumo, std::size_t coluna);
+// Column c of a row as the table's text writes it: "" where the quantity does not exist.
+std::string textoColunaResumo(const LinhaResumo& linha, std::size_t coluna);
+
+// The table as semicolon-separated text: a header line with colunasResumo, then one line per
+// row, every line ended by LF; a name is written as it is, with any ";" or line break in it
+// replaced by a space.
+std::string textoTabelaResumo(const std::vector<LinhaResumo>& linhas);

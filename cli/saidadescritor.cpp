@@ -1,0 +1,44 @@
+#include "saidadescritor.h"
+
+#include "gravacaoatomica.h"
+
+#include <string_view>
+
+bool SaidaDescritor::esvaziar()
+{
+    const std::string_view pendente(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(_bloco.data(), _bloco.data() + _bloco.size());
+    if (_codigo != 0)
+        return false;
+    _codigo = gravarDescritor(_descritor, pendente);
+    return _codigo == 0;
+}
+
+SaidaDescritor::int_type SaidaDescritor::overflow(int_type c)
+{
+    if (!esvaziar())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int SaidaDescritor::sync()
+{
+    return esvaziar() ? 0 : -1;
+}
+
+std::streamsize SaidaDescritor::xsputn(const char* dados, std::streamsize tamanho)
+{
+    // Large blocks (a workbook, a figure) go straight to the descriptor.
+    if (tamanho > static_cast<std::streamsize>(_bloco.size())) {
+        if (!esvaziar())
+            return 0;
+        _codigo = gravarDescritor(
+            _descritor, std::string_view(dados, static_cast<std::size_t>(tamanho)));
+        return _codigo == 0 ? tamanho : 0;
+    }
+    return std::streambuf::xsputn(dados, tamanho);
+}
