@@ -3,14 +3,17 @@
 #include "leitura.h"
 #include "simulacao.h"
 
+#include <fmt/format.h>
+
 namespace {
 
 using Tipo = ParametroCenario::Tipo;
 
 template <void (Simulacao::*Guardar)(int), int (Simulacao::*Ler)() const>
-constexpr ParametroCenario inteiro(std::string_view nome, std::string_view descricao)
+constexpr ParametroCenario inteiro(std::string_view nome, std::string_view descricao,
+    std::string_view rotulo, int largura, int casas)
 {
-    return { nome, Tipo::Inteiro, descricao,
+    return { nome, Tipo::Inteiro, descricao, rotulo, largura, casas,
         [](Simulacao& s, int&, std::string_view texto) {
             const auto v = lerInteiro(texto);
             if (v)
@@ -21,9 +24,10 @@ constexpr ParametroCenario inteiro(std::string_view nome, std::string_view descr
 }
 
 template <void (Simulacao::*Guardar)(double), double (Simulacao::*Ler)() const>
-constexpr ParametroCenario decimal(std::string_view nome, std::string_view descricao)
+constexpr ParametroCenario decimal(std::string_view nome, std::string_view descricao,
+    std::string_view rotulo, int largura, int casas)
 {
-    return { nome, Tipo::Decimal, descricao,
+    return { nome, Tipo::Decimal, descricao, rotulo, largura, casas,
         [](Simulacao& s, int&, std::string_view texto) {
             const auto v = lerDecimal(texto);
             if (v)
@@ -34,9 +38,10 @@ constexpr ParametroCenario decimal(std::string_view nome, std::string_view descr
 }
 
 template <void (Simulacao::*Guardar)(double), double (Simulacao::*Ler)() const>
-constexpr ParametroCenario percentual(std::string_view nome, std::string_view descricao)
+constexpr ParametroCenario percentual(std::string_view nome, std::string_view descricao,
+    std::string_view rotulo, int largura, int casas)
 {
-    return { nome, Tipo::Percentual, descricao,
+    return { nome, Tipo::Percentual, descricao, rotulo, largura, casas,
         [](Simulacao& s, int&, std::string_view texto) {
             const auto v = lerDecimal(texto, 2);
             if (v)
@@ -46,9 +51,10 @@ constexpr ParametroCenario percentual(std::string_view nome, std::string_view de
         [](const Simulacao& s, int) { return (s.*Ler)() * 100.0; } };
 }
 
-constexpr ParametroCenario dias(std::string_view nome, std::string_view descricao)
+constexpr ParametroCenario dias(
+    std::string_view nome, std::string_view descricao, std::string_view rotulo)
 {
-    return { nome, Tipo::Inteiro, descricao,
+    return { nome, Tipo::Inteiro, descricao, rotulo, 4, 0,
         [](Simulacao&, int& dias, std::string_view texto) {
             const auto v = lerInteiro(texto);
             if (v)
@@ -62,25 +68,30 @@ constexpr ParametroCenario dias(std::string_view nome, std::string_view descrica
 
 const std::array<ParametroCenario, 10> parametrosCenario { {
     inteiro<&Simulacao::setHabitantes, &Simulacao::habitantes>(
-        "habitantes", "Número de habitantes da cidade ou região"),
+        "habitantes", "Número de habitantes da cidade ou região", "Nº de habitantes", 8, 0),
     inteiro<&Simulacao::setConfirmados, &Simulacao::confirmados>(
-        "confirmados", "Número de casos confirmados no dia zero"),
+        "confirmados", "Número de casos confirmados no dia zero", "Nº de casos confirmados", 8, 0),
     decimal<&Simulacao::setIndiceReproducaoBasal, &Simulacao::indiceReproducaoBasal>(
-        "r0", "Índice de reprodução basal"),
+        "r0", "Índice de reprodução basal", "Índice de reprodução basal", 5, 2),
     decimal<&Simulacao::setTInfeccao, &Simulacao::tInfeccao>(
-        "tempo-infeccao", "Tempo de infecção, em dias"),
-    inteiro<&Simulacao::setRecuperados, &Simulacao::recuperados>(
-        "recuperados", "Número de recuperados (curados e óbitos) no dia zero"),
+        "tempo-infeccao", "Tempo de infecção, em dias", "Tempo de infecção", 5, 1),
+    inteiro<&Simulacao::setRecuperados, &Simulacao::recuperados>("recuperados",
+        "Número de recuperados (curados e óbitos) no dia zero", "Nº de recuperados", 8, 0),
     percentual<&Simulacao::setCirculacao, &Simulacao::circulacao>(
-        "circulacao", "Percentual de circulação, de 0 a 100"),
-    dias("dias", "Tempo de simulação, em dias"),
-    percentual<&Simulacao::setControle, &Simulacao::controle>(
-        "controle", "Circulação de controle, de 0 a 100 (0 = sem controle)"),
+        "circulacao", "Percentual de circulação, de 0 a 100", "Percentual de circulação", 5, 1),
+    dias("dias", "Tempo de simulação, em dias", "Tempo de simulação"),
+    percentual<&Simulacao::setControle, &Simulacao::controle>("controle",
+        "Circulação de controle, de 0 a 100 (0 = sem controle)", "Circulação de controle", 5, 1),
     inteiro<&Simulacao::setInicioControle, &Simulacao::inicioControle>(
-        "inicio-controle", "Dia de início do controle"),
+        "inicio-controle", "Dia de início do controle", "Início do controle", 3, 0),
     inteiro<&Simulacao::setDeltaT, &Simulacao::deltaT>(
-        "efetivacao", "Tempo de efetivação do controle, em dias"),
+        "efetivacao", "Tempo de efetivação do controle, em dias", "Tempo de efetivação", 3, 0),
 } };
+
+std::string textoPainel(const ParametroCenario& parametro, double valor)
+{
+    return fmt::format("{:.{}f}", valor, parametro.casas);
+}
 
 const ParametroCenario* parametroCenario(std::string_view nome)
 {

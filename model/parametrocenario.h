@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 class Simulacao;
@@ -13,6 +14,9 @@ struct ParametroCenario {
     std::string_view nome; // short name, also the headless runner's option
     Tipo tipo;
     std::string_view descricao;
+    std::string_view rotulo; // the label of the panel's field
+    int largura; // characters of the panel's field (whole-number digits at most, for Inteiro)
+    int casas; // decimals the panel writes
     // Reads `texto` as the panel reads it ("." or "," as the decimal point, a percentage
     // divided by 100) and stores it through the simulation's setter, or in `dias`. False when the
     // text is not a number; a setter that refuses the value raises its std::invalid_argument.
@@ -23,6 +27,9 @@ struct ParametroCenario {
 
 // The ten, in the order in which the panel reads and writes them.
 extern const std::array<ParametroCenario, 10> parametrosCenario;
+
+// The value as the panel writes it, without the field's padding: "2.25", "1.2", "211000".
+std::string textoPainel(const ParametroCenario& parametro, double valor);
 
 // The parameter of that short name, or nullptr.
 const ParametroCenario* parametroCenario(std::string_view nome);

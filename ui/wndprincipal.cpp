@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
-#include <QKeyEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -96,12 +96,10 @@ QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro)
 } // namespace
 
 // One row of the panel: the field and label of the parameter in the same place of
-// parametrosCenario, and how the field shows the value (width and decimals).
+// parametrosCenario, which says how the field shows the value (width and decimals).
 struct WndPrincipal::LinhaPainel {
     QLineEdit* campo;
     QLabel* rotulo;
-    int largura;
-    int casas;
 };
 
 WndPrincipal::WndPrincipal()
@@ -135,16 +133,16 @@ WndPrincipal::~WndPrincipal()
 std::array<WndPrincipal::LinhaPainel, 10> WndPrincipal::linhasPainel() const
 {
     return { {
-        { edHabitantes, lbHabitantes, 8, 0 },
-        { edConfirmados, lbConfirmados, 8, 0 },
-        { edIndRepBasal, lbIndRepBasal, 5, 2 },
-        { edTempoInfeccao, lbTempoInfeccao, 5, 1 },
-        { edRecuperados, lbRecuperados, 8, 0 },
-        { edPercentualCirculacao, lbPercentualCirculacao, 5, 1 },
-        { edTempoTotalSimulacao, lbTempoTotalSimulacao, 4, 0 },
-        { edP, lbP, 5, 1 },
-        { edT, lbT, 3, 0 },
-        { edDt, lbDt, 3, 0 },
+        { edHabitantes, lbHabitantes },
+        { edConfirmados, lbConfirmados },
+        { edIndRepBasal, lbIndRepBasal },
+        { edTempoInfeccao, lbTempoInfeccao },
+        { edRecuperados, lbRecuperados },
+        { edPercentualCirculacao, lbPercentualCirculacao },
+        { edTempoTotalSimulacao, lbTempoTotalSimulacao },
+        { edP, lbP },
+        { edT, lbT },
+        { edDt, lbDt },
     } };
 }
 
@@ -161,9 +159,10 @@ void WndPrincipal::simulacaoParaView()
 {
     const auto linhas = linhasPainel();
     for (std::size_t i = 0; i < linhas.size(); ++i) {
-        const double valor = parametrosCenario[i].valor(*simulacao, periodo);
-        linhas[i].campo->setText(QString::fromStdString(
-            fmt::format("{:{}.{}f}", valor, linhas[i].largura, linhas[i].casas)));
+        const ParametroCenario& p = parametrosCenario[i];
+        const double valor = p.valor(*simulacao, periodo);
+        linhas[i].campo->setText(
+            QString::fromStdString(fmt::format("{:{}.{}f}", valor, p.largura, p.casas)));
     }
 }
 

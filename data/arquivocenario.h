@@ -1,0 +1,39 @@
+#pragma once
+
+#include "parametrosexecucao.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A scenario: the ten panel parameters and a name.
+struct CenarioNomeado {
+    std::string nome;
+    ParametrosExecucao parametros;
+};
+
+// What a scenario file holds: one scenario, or a comparison set of several.
+struct ArquivoCenario {
+    bool conjunto = false;
+    std::vector<CenarioNomeado> cenarios;
+};
+
+// A scenario file that cannot be read. what() is one Portuguese message for the user that
+// names the file and what is wrong in it.
+class ErroCenario : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a scenario file (UTF-8 JSON, "formato": "vastrel-cenario", "versao": 1). Raises
+// ErroCenario for a file that cannot be read, is not JSON, or breaks a rule of the format.
+ArquivoCenario lerArquivoCenario(const std::string& arquivo);
+// The same for a text already read; `arquivo` names it in the messages.
+ArquivoCenario lerTextoCenario(std::string_view texto, const std::string& arquivo);
+
+// The file's text: one scenario as a single scenario, several as a comparison set; indent
+// of 2 and a final newline. The names must be unique and not empty.
+std::string textoArquivoCenario(const std::vector<CenarioNomeado>& cenarios);
+// Writes textoArquivoCenario through the program's one file write (raises ErroGravacao).
+void salvarArquivoCenario(const std::string& arquivo, const std::vector<CenarioNomeado>& cenarios);

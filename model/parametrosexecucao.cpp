@@ -1,0 +1,92 @@
+#include "parametrosexecucao.h"
+
+#include "parametrocenario.h"
+#include "simulacao.h"
+
+#include <tuple>
+
+ParametrosExecucao ParametrosExecucao::de(const Simulacao& s, int dias)
+{
+    ParametrosExecucao p;
+    p.habitantes = s.habitantes();
+    p.confirmados = s.confirmados();
+    p.indiceReproducaoBasal = s.indiceReproducaoBasal();
+    p.tInfeccao = s.tInfeccao();
+    p.recuperados = s.recuperados();
+    p.circulacao = s.circulacao();
+    p.dias = dias;
+    p.controle = s.controle();
+    p.inicioControle = s.inicioControle();
+    p.deltaT = s.deltaT();
+    return p;
+}
+
+int ParametrosExecucao::aplicar(Simulacao& s) const
+{
+    s.setHabitantes(habitantes);
+    s.setConfirmados(confirmados);
+    s.setIndiceReproducaoBasal(indiceReproducaoBasal);
+    s.setTInfeccao(tInfeccao);
+    s.setRecuperados(recuperados);
+    s.setCirculacao(circulacao);
+    s.setControle(controle);
+    s.setInicioControle(inicioControle);
+    s.setDeltaT(deltaT);
+    s.verificarConjunto();
+    return dias;
+}
+
+double ParametrosExecucao::valorPainel(std::size_t i) const
+{
+    switch (i) {
+    case 0:
+        return habitantes;
+    case 1:
+        return confirmados;
+    case 2:
+        return indiceReproducaoBasal;
+    case 3:
+        return tInfeccao;
+    case 4:
+        return recuperados;
+    case 5:
+        return circulacao * 100.0;
+    case 6:
+        return dias;
+    case 7:
+        return controle * 100.0;
+    case 8:
+        return inicioControle;
+    default:
+        return deltaT;
+    }
+}
+
+std::string ParametrosExecucao::textoPainel(std::size_t i) const
+{
+    return ::textoPainel(parametrosCenario.at(i), valorPainel(i));
+}
+
+std::string ParametrosExecucao::nomePadrao() const
+{
+    const ParametrosExecucao padrao;
+    std::string nome;
+    for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
+        const std::string texto = textoPainel(i);
+        if (texto == padrao.textoPainel(i))
+            continue;
+        if (!nome.empty())
+            nome += ", ";
+        nome += std::string(parametrosCenario[i].rotulo) + " " + texto;
+    }
+    return nome.empty() ? "Padrão" : nome;
+}
+
+bool ParametrosExecucao::operator==(const ParametrosExecucao& o) const
+{
+    const auto campos = [](const ParametrosExecucao& p) {
+        return std::tie(p.habitantes, p.confirmados, p.indiceReproducaoBasal, p.tInfeccao,
+            p.recuperados, p.circulacao, p.dias, p.controle, p.inicioControle, p.deltaT);
+    };
+    return campos(*this) == campos(o);
+}

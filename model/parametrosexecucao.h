@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+class Simulacao;
+
+// The ten numbers of one run, as the engine holds them (the circulation shares as fractions):
+// the snapshot a run keeps of what it used, whatever the panel or the simulation object hold
+// later. The members follow the parameter panel's order (parametrosCenario).
+struct ParametrosExecucao {
+    int habitantes = 211000;
+    int confirmados = 20;
+    double indiceReproducaoBasal = 2.25;
+    double tInfeccao = 5.5;
+    int recuperados = 12;
+    double circulacao = 1.0;
+    int dias = 80;
+    double controle = 0.012;
+    int inicioControle = 28;
+    int deltaT = 5;
+
+    // The parameters of `simulacao` with `dias` simulated days.
+    static ParametrosExecucao de(const Simulacao& simulacao, int dias);
+
+    // Sets the nine parameters through the simulation's setters and returns the days. A value
+    // a setter refuses raises its std::invalid_argument, and a set of persons that cannot
+    // exist ConjuntoImpossivel; the simulation may then hold some of the new values.
+    int aplicar(Simulacao& simulacao) const;
+
+    // Parameter i of parametrosCenario as the panel shows it (percent for the shares), and
+    // as the panel writes it.
+    double valorPainel(std::size_t i) const;
+    std::string textoPainel(std::size_t i) const;
+
+    // The name a run gets by default: the parameters that differ from the defaults, in the
+    // panel's order, each as its label and the panel's text, joined by ", "
+    // ("Circulação de controle 2.0, Início do controle 20"); "Padrão" when none differs.
+    std::string nomePadrao() const;
+
+    bool operator==(const ParametrosExecucao& outro) const;
+    bool operator!=(const ParametrosExecucao& outro) const { return !(*this == outro); }
+};
+
+// `nome`, or the first of "nome (2)", "nome (3)", ... that `existe` does not know.
+template <typename Existe> std::string nomeUnico(const std::string& nome, Existe existe)
+{
+    if (!existe(nome))
+        return nome;
+    for (int n = 2;; ++n) {
+        std::string candidato = nome + " (" + std::to_string(n) + ")";
+        if (!existe(candidato))
+            return candidato;
+    }
+}
