@@ -78,31 +78,6 @@ const Formato formatos[] = {
         } },
 };
 
-// Makes every write beyond a few bytes fail, as on a full disk (the rename still works);
-// undone at the end of scope.
-class LimiteDeTamanho {
-public:
-    explicit LimiteDeTamanho(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &_anterior);
-        _sinal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = _anterior;
-        limite.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-    }
-    ~LimiteDeTamanho()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &_anterior);
-        std::signal(SIGXFSZ, _sinal);
-    }
-    LimiteDeTamanho(const LimiteDeTamanho&) = delete;
-    LimiteDeTamanho& operator=(const LimiteDeTamanho&) = delete;
-
-private:
-    rlimit _anterior {};
-    void (*_sinal)(int) = SIG_DFL;
-};
-
 enum class Tipo {
     ArquivoExistente,
     LigacaoParaArquivo,
@@ -174,7 +149,7 @@ TEST_P(AlvosDasExportacoes, ResultadoEArquivoAnterior)
 
     Execucao r;
     {
-        std::optional<LimiteDeTamanho> limite;
+        std::optional<apoio::LimiteDeTamanho> limite;
         if (alvo.tipo == Tipo::DiscoCheio)
             limite.emplace(1024);
         r = rodar(formato.opcoes(nome));

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -129,6 +131,33 @@ private:
     std::atomic<bool> _terminar { false };
     std::string _lido;
     std::thread _leitor;
+};
+
+// Makes every write beyond a few bytes fail, as on a full disk (a rename still works);
+// undone at the end of scope.
+class LimiteDeTamanho {
+public:
+    explicit LimiteDeTamanho(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &_anterior);
+        _sinal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = _anterior;
+        limite.rlim_cur = bytes;
+        _ativo = ::setrlimit(RLIMIT_FSIZE, &limite) == 0;
+    }
+    ~LimiteDeTamanho()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &_anterior);
+        std::signal(SIGXFSZ, _sinal);
+    }
+    LimiteDeTamanho(const LimiteDeTamanho&) = delete;
+    LimiteDeTamanho& operator=(const LimiteDeTamanho&) = delete;
+    bool ativo() const { return _ativo; }
+
+private:
+    rlimit _anterior {};
+    void (*_sinal)(int) = SIG_DFL;
+    bool _ativo = false;
 };
 
 } // namespace apoio

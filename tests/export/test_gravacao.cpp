@@ -48,32 +48,6 @@ bool zipCompleto(const std::string& dados)
         && dados.compare(dados.size() - 22, 4, "PK\x05\x06") == 0;
 }
 
-// Makes every write beyond a few bytes fail, as on a full disk; undone at the end of scope.
-class LimiteDeTamanho {
-public:
-    explicit LimiteDeTamanho(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &_anterior);
-        _sinal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = _anterior;
-        limite.rlim_cur = bytes;
-        _ativo = ::setrlimit(RLIMIT_FSIZE, &limite) == 0;
-    }
-    ~LimiteDeTamanho()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &_anterior);
-        std::signal(SIGXFSZ, _sinal);
-    }
-    LimiteDeTamanho(const LimiteDeTamanho&) = delete;
-    LimiteDeTamanho& operator=(const LimiteDeTamanho&) = delete;
-    bool ativo() const { return _ativo; }
-
-private:
-    rlimit _anterior {};
-    void (*_sinal)(int) = SIG_DFL;
-    bool _ativo = false;
-};
-
 struct CasoFalha {
     const char* nome;
     // Prepares the folder and returns the name to export to.
@@ -131,7 +105,7 @@ TEST_P(FalhaDeGravacao, ErroEmPortuguesEArquivoIntacto)
 
     std::string mensagem;
     {
-        std::optional<LimiteDeTamanho> limite;
+        std::optional<apoio::LimiteDeTamanho> limite;
         if (caso.discoCheio) {
             limite.emplace(1024);
             ASSERT_TRUE(limite->ativo());

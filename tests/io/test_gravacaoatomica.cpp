@@ -220,30 +220,6 @@ TEST(GravacaoSubstitui, MantemPermissoesEDono)
     EXPECT_EQ(apoio::lerArquivo(alvo), novo);
 }
 
-// Makes every write beyond a few bytes fail, as on a full disk; undone at the end of scope.
-class LimiteDeTamanho {
-public:
-    explicit LimiteDeTamanho(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &_anterior);
-        _sinal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = _anterior;
-        limite.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-    }
-    ~LimiteDeTamanho()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &_anterior);
-        std::signal(SIGXFSZ, _sinal);
-    }
-    LimiteDeTamanho(const LimiteDeTamanho&) = delete;
-    LimiteDeTamanho& operator=(const LimiteDeTamanho&) = delete;
-
-private:
-    rlimit _anterior {};
-    void (*_sinal)(int) = SIG_DFL;
-};
-
 struct CasoConjunto {
     const char* nome;
     // The outputs to add, in order; the folder holds "a" and "b" with the old bytes.
@@ -311,7 +287,7 @@ TEST_P(GravacaoEmConjunto, TudoOuNada)
 
     std::string erro;
     {
-        LimiteDeTamanho limite(32 * 1024);
+        apoio::LimiteDeTamanho limite(32 * 1024);
         erro = falhaDe([&] {
             GravacaoConjunta conjunta;
             for (const auto& [arquivo, dados] : saidas)
