@@ -95,8 +95,7 @@ QIcon iconeCustomize()
     });
 }
 // The coordinates readout. It asks for room for a long readout, but makes do with the width of
-// a few characters, eliding what does not fit: the tool bar then shrinks it instead of moving
-// it into its overflow menu when the bar is narrow.
+// a few characters, eliding what does not fit.
 class LeituraCoordenadas : public QLabel {
 public:
     using QLabel::QLabel;
@@ -106,11 +105,13 @@ public:
         const int largura
             = std::max(fontMetrics().horizontalAdvance(QStringLiteral("x=00000.00  y=0000000000")),
                 fontMetrics().horizontalAdvance(text()));
-        return { largura + 2 * margin(), QLabel::sizeHint().height() };
+        return { largura + 2 * margin() + contentsMargins().left() + contentsMargins().right(),
+            QLabel::sizeHint().height() };
     }
     QSize minimumSizeHint() const override
     {
-        return { fontMetrics().horizontalAdvance(QStringLiteral("x=0…")) + 2 * margin(),
+        return { fontMetrics().horizontalAdvance(QStringLiteral("x=0…")) + 2 * margin()
+                + contentsMargins().left() + contentsMargins().right(),
             QLabel::minimumSizeHint().height() };
     }
     // The text as it is drawn now, elided to the label's width.
@@ -194,13 +195,20 @@ void BarraNavegacao::criarAcoes()
                 QStringLiteral("Save the figure")),
         &QAction::triggered, this, &BarraNavegacao::saveFigure);
 
-    auto* espaco = new QWidget(this);
-    espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    addWidget(espaco);
-    _coordenadas = new LeituraCoordenadas(this);
+    // The readout stays out of the bar's own layout, which moves whatever does not fit into
+    // its overflow menu: the page lays it out beside the bar, where it shrinks and elides.
+    QWidget* pagina = parentWidget();
+    _coordenadas = new LeituraCoordenadas(pagina ? pagina : this);
     _coordenadas->setObjectName(QStringLiteral("coordenadas"));
     _coordenadas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    addWidget(_coordenadas);
+    _coordenadas->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    if (!pagina)
+        _coordenadas->hide();
+}
+
+QLabel* BarraNavegacao::leitura() const
+{
+    return _coordenadas;
 }
 
 void BarraNavegacao::setModo(Modo modo)

@@ -20,7 +20,7 @@ PageGraph::PageGraph(Simulacao& simulacao, Estilo estilo)
 
     auto* layout = new QVBoxLayout;
     layout->addWidget(_canvas);
-    layout->addWidget(_navbar);
+    layout->addWidget(_navbar->linhaComLeitura());
     setLayout(layout);
 
     updateData();
