@@ -48,6 +48,9 @@ Canvas::Canvas(QWidget* parent)
     // overlap at their joints and dot the curve with darker points. Whole polylines draw
     // clean (the setting is Qwt's own, the same for every figure).
     QwtPainter::setPolylineSplitting(false);
+    // On screen Qwt rounds every point of a curve to a whole pixel, which makes antialiased
+    // curves wobble like stairs; the curves keep their exact positions instead.
+    QwtPainter::setRoundingAlignment(false);
 
     auto* area = new QwtPlotCanvas(_figura);
     area->setFrameStyle(QFrame::Box | QFrame::Plain);
