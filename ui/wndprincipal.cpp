@@ -14,10 +14,13 @@
 #include "wndsobre.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -67,7 +70,8 @@ public:
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
-        if (evento->type() == QEvent::KeyPress) {
+        auto* campo = qobject_cast<QLineEdit*>(alvo);
+        if (campo && evento->type() == QEvent::KeyPress) {
             const auto* tecla = static_cast<const QKeyEvent*>(evento);
             if (tecla->text() == QLatin1String(",")) {
                 QKeyEvent ponto(QEvent::KeyPress, Qt::Key_Period, tecla->modifiers(),
@@ -76,8 +80,41 @@ protected:
                 QCoreApplication::sendEvent(alvo, &ponto);
                 return true;
             }
+            if (tecla->matches(QKeySequence::Paste)) {
+                colar(campo);
+                return true;
+            }
+        }
+        if (campo && evento->type() == QEvent::ContextMenu) {
+            mostrarMenu(campo, static_cast<const QContextMenuEvent*>(evento)->globalPos());
+            return true;
         }
         return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    // Pasted text gets the same treatment as typed text: its commas become points.
+    static void colar(QLineEdit* campo)
+    {
+        if (campo->isReadOnly())
+            return;
+        campo->insert(
+            QGuiApplication::clipboard()->text().replace(QLatin1Char(','), QLatin1Char('.')));
+    }
+
+    // The field's own menu, whose "Colar" pastes as colar() does.
+    static void mostrarMenu(QLineEdit* campo, const QPoint& onde)
+    {
+        QMenu* menu = campo->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const QString atalho = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* acao : menu->actions())
+            if (acao->objectName() == QLatin1String("edit-paste")
+                || (!atalho.isEmpty() && acao->text().endsWith(QLatin1Char('\t') + atalho))) {
+                QObject::disconnect(acao, &QAction::triggered, nullptr, nullptr);
+                QObject::connect(acao, &QAction::triggered, campo, [campo] { colar(campo); });
+            }
+        menu->popup(onde);
     }
 };
 

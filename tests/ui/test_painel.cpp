@@ -5,7 +5,12 @@
 #include "simulacao.h"
 #include "wndprincipal.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLocale>
+#include <QMenu>
 #include <clocale>
 #include <limits>
 #include <string>
@@ -367,6 +372,65 @@ private slots:
         // Shown again, the number keeps its point.
         janela->simulacaoParaView();
         QVERIFY(!c->displayText().contains(QLatin1Char(',')));
+    }
+
+    // Pasted text is read as typed text: a comma in it is the decimal point, by the paste
+    // shortcut and by the field's own menu alike.
+    void virgulaColada_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<bool>("peloMenu");
+        QTest::addColumn<QString>("colado");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("índice 2,5 Ctrl+V") << 2 << false << "2,5"
+                                           << "2.5" << 2.5;
+        QTest::newRow("índice 2,5 menu") << 2 << true << "2,5"
+                                         << "2.5" << 2.5;
+        QTest::newRow("tempo 5,5 menu") << 3 << true << "5,5"
+                                        << "5.5" << 5.5;
+        QTest::newRow("controle 2,5 Ctrl+V") << 7 << false << "2,5"
+                                             << "2.5" << 0.025;
+        QTest::newRow("ponto colado") << 3 << false << "6.5"
+                                      << "6.5" << 6.5;
+    }
+    void virgulaColada()
+    {
+        QFETCH(int, linha);
+        QFETCH(bool, peloMenu);
+        QFETCH(QString, colado);
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        QLineEdit* c = campo(*janela, linhas[linha].campo);
+        c->setFocus();
+        c->selectAll();
+        QTest::keyClick(c, Qt::Key_Delete);
+        c->home(false);
+        QGuiApplication::clipboard()->setText(colado);
+        if (peloMenu) {
+            QContextMenuEvent menu(
+                QContextMenuEvent::Mouse, QPoint(5, 5), c->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(c, &menu);
+            auto* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(aberto);
+            QAction* colar = nullptr;
+            for (QAction* acao : aberto->actions())
+                if (acao->text().contains(
+                        QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText)))
+                    colar = acao;
+            QVERIFY(colar);
+            colar->trigger();
+            aberto->close();
+        } else {
+            QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(c->text(), texto);
+
+        int avisos = 0;
+        janela->dialogos().warning = [&](QWidget*, const QString&, const QString&) { ++avisos; };
+        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QCOMPARE(avisos, 0);
+        QCOMPARE(linhas[linha].valor(*janela), valor);
     }
 
     // Persons who cannot exist together are refused once all ten fields are read: the message
