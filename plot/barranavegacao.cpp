@@ -5,6 +5,7 @@
 #include "dialogopersonalizar.h"
 #include "eixos.h"
 #include "errofigura.h"
+#include "linha.h"
 #include "lupa.h"
 #include "zoomretangulo.h"
 
@@ -95,8 +96,7 @@ QIcon iconeCustomize()
     });
 }
 // The coordinates readout. It asks for room for a long readout, but makes do with the width of
-// a few characters, eliding what does not fit: the tool bar then shrinks it instead of moving
-// it into its overflow menu when the bar is narrow.
+// a few characters, eliding what does not fit.
 class LeituraCoordenadas : public QLabel {
 public:
     using QLabel::QLabel;
@@ -106,11 +106,13 @@ public:
         const int largura
             = std::max(fontMetrics().horizontalAdvance(QStringLiteral("x=00000.00  y=0000000000")),
                 fontMetrics().horizontalAdvance(text()));
-        return { largura + 2 * margin(), QLabel::sizeHint().height() };
+        return { largura + 2 * margin() + contentsMargins().left() + contentsMargins().right(),
+            QLabel::sizeHint().height() };
     }
     QSize minimumSizeHint() const override
     {
-        return { fontMetrics().horizontalAdvance(QStringLiteral("x=0…")) + 2 * margin(),
+        return { fontMetrics().horizontalAdvance(QStringLiteral("x=0…")) + 2 * margin()
+                + contentsMargins().left() + contentsMargins().right(),
             QLabel::minimumSizeHint().height() };
     }
     // The text as it is drawn now, elided to the label's width.
@@ -194,13 +196,20 @@ void BarraNavegacao::criarAcoes()
                 QStringLiteral("Save the figure")),
         &QAction::triggered, this, &BarraNavegacao::saveFigure);
 
-    auto* espaco = new QWidget(this);
-    espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    addWidget(espaco);
-    _coordenadas = new LeituraCoordenadas(this);
+    // The readout stays out of the bar's own layout, which moves whatever does not fit into
+    // its overflow menu: the page lays it out beside the bar, where it shrinks and elides.
+    QWidget* pagina = parentWidget();
+    _coordenadas = new LeituraCoordenadas(pagina ? pagina : this);
     _coordenadas->setObjectName(QStringLiteral("coordenadas"));
     _coordenadas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    addWidget(_coordenadas);
+    _coordenadas->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    if (!pagina)
+        _coordenadas->hide();
+}
+
+QLabel* BarraNavegacao::leitura() const
+{
+    return _coordenadas;
 }
 
 void BarraNavegacao::setModo(Modo modo)
@@ -236,6 +245,25 @@ QString BarraNavegacao::textoCoordenadas(double x, double y, double extensaoX, d
     };
     return QString::fromStdString(
         fmt::format("x={:.{}f}  y={:.{}f}", x, casas(extensaoX), y, casas(extensaoY)));
+}
+
+QString BarraNavegacao::curvaSob(const QPoint& ponto) const
+{
+    // With one line there is nothing to tell apart.
+    const auto& linhas = _canvas->eixos()->linhas();
+    if (std::count_if(linhas.begin(), linhas.end(), [](const auto& l) { return l->visivel(); }) < 2)
+        return {};
+    const Linha* maisProxima = nullptr;
+    double menor = raioDaCurvaSob;
+    for (const auto& linha : linhas) {
+        const double d = linha->distancia(ponto);
+        // On a tie the line drawn on top wins, as the eye sees it.
+        if (d <= menor) {
+            menor = d;
+            maisProxima = linha.get();
+        }
+    }
+    return maisProxima ? maisProxima->rotulo() : QString();
 }
 
 BarraNavegacao::Vista BarraNavegacao::vistaAtual() const
@@ -419,9 +447,13 @@ bool BarraNavegacao::eventFilter(QObject* objeto, QEvent* evento)
             const QPoint posicao = static_cast<QMouseEvent*>(evento)->pos();
             const QwtScaleMap mx = figura->canvasMap(QwtPlot::xBottom);
             const QwtScaleMap my = figura->canvasMap(QwtPlot::yLeft);
-            _coordenadas->setText(
-                textoCoordenadas(mx.invTransform(posicao.x()), my.invTransform(posicao.y()),
-                    std::abs(mx.s2() - mx.s1()), std::abs(my.s2() - my.s1())));
+            QString texto
+                = textoCoordenadas(mx.invTransform(posicao.x()), my.invTransform(posicao.y()),
+                    std::abs(mx.s2() - mx.s1()), std::abs(my.s2() - my.s1()));
+            const QString curva = curvaSob(posicao);
+            if (!curva.isEmpty())
+                texto += QStringLiteral("  ") + curva;
+            _coordenadas->setText(texto);
         } else if (evento->type() == QEvent::Leave) {
             _coordenadas->clear();
         } else if ((evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::Wheel)

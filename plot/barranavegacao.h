@@ -15,9 +15,9 @@ class ZoomRetangulo;
 class Lupa;
 
 // Navigation tool bar of a canvas: the actions "Home", "Back", "Forward", "Pan", "Zoom",
-// "Subplots", "Customize" and "Save", and at its right end the data coordinates under the
-// pointer. Zoom and pan enter a view history that Home, Back and Forward walk; a new view set
-// by the program (new data) starts a new history.
+// "Subplots", "Customize" and "Save", and beside it the data coordinates under the pointer.
+// Zoom and pan enter a view history that Home, Back and Forward walk; a new view set by the
+// program (new data) starts a new history.
 class BarraNavegacao : public QToolBar {
     Q_OBJECT
 
@@ -32,8 +32,17 @@ public:
     void setModo(Modo modo);
     // The text of the coordinates readout (empty while the pointer is off the plot area).
     QString coordenadas() const;
-    // The readout as drawn now, elided to the room the bar gives it.
+    // The readout as drawn now, elided to the room the page gives it.
     QString coordenadasVisiveis() const;
+    // The readout's label. It is a child of the bar's parent, which lays it out beside the bar
+    // (never inside it, so it cannot vanish into the overflow menu); hidden on a bar without
+    // parent.
+    QLabel* leitura() const;
+    // The label of the shown line nearest to `ponto` (plot area pixels) within
+    // raioDaCurvaSob pixels, when the axes show more than one line; empty otherwise. The
+    // readout adds it after the coordinates.
+    QString curvaSob(const QPoint& ponto) const;
+    static constexpr double raioDaCurvaSob = 6.0;
     // The readout's text for a point of data on axes whose views span the given widths.
     static QString textoCoordenadas(double x, double y, double extensaoX, double extensaoY);
 

@@ -1,7 +1,9 @@
 #include "navbar.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHash>
+#include <QLabel>
 
 NavBar::NavBar(Canvas* canvas, QWidget* parent)
     : BarraNavegacao(canvas, parent)
@@ -25,4 +27,16 @@ void NavBar::updateHelp()
         if (dica != dicas.constEnd())
             acao->setToolTip(*dica);
     }
+}
+
+QWidget* NavBar::linhaComLeitura()
+{
+    auto* linha = new QWidget(parentWidget());
+    auto* layout = new QHBoxLayout(linha);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(this, 1);
+    layout->addWidget(leitura());
+    leitura()->show();
+    return linha;
 }

@@ -12,4 +12,8 @@ public:
 
     // Gives the eight navigation actions their Portuguese tool tips, found by their texts.
     void updateHelp();
+
+    // A row made of this bar and its coordinates readout at its right, in the bar's parent,
+    // for the page to lay out where the bar goes.
+    QWidget* linhaComLeitura();
 };

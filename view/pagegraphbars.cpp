@@ -66,7 +66,7 @@ PageGraphBars::PageGraphBars(Simulacao& simulacao)
 
     auto* layout = new QVBoxLayout;
     layout->addWidget(_canvas);
-    layout->addWidget(_navbar);
+    layout->addWidget(_navbar->linhaComLeitura());
     layout->addLayout(barraAnim);
     setLayout(layout);
 

@@ -8,6 +8,7 @@
 #include "navbar.h"
 #include "pagegraph.h"
 #include "pagegraphbars.h"
+#include "resourcepath.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,6 +167,13 @@ class LeituraNaJanela : public testing::TestWithParam<std::optional<QSize>> { };
 
 TEST_P(LeituraNaJanela, CoordenadasVisiveisComAAjudaAberta)
 {
+    // Under the program's own style sheet, whose padded tool buttons leave the bar less room.
+    const auto estilo = read_style_sheet(QStringLiteral(VASTREL_STYLE_SHEET));
+    ASSERT_TRUE(estilo);
+    qApp->setStyleSheet(*estilo);
+    struct SemEstilo {
+        ~SemEstilo() { qApp->setStyleSheet(QString()); }
+    } semEstilo;
     Janela j(GetParam());
     j.janela.actionAjuda->trigger();
     QApplication::processEvents();
@@ -179,12 +187,20 @@ TEST_P(LeituraNaJanela, CoordenadasVisiveisComAAjudaAberta)
         QApplication::sendEvent(area, &movimento);
         QApplication::processEvents();
 
-        auto* leitura = barra->findChild<QLabel*>(QStringLiteral("coordenadas"));
+        QLabel* leitura = barra->leitura();
         ASSERT_TRUE(leitura) << aba.titulo;
+        EXPECT_EQ(leitura->objectName(), QStringLiteral("coordenadas"));
         EXPECT_TRUE(barra->coordenadas().startsWith(QStringLiteral("x="))) << aba.titulo;
         EXPECT_TRUE(leitura->isVisible()) << aba.titulo;
         EXPECT_GE(leitura->width(), leitura->minimumSizeHint().width()) << aba.titulo;
-        EXPECT_LE(leitura->geometry().right(), barra->contentsRect().right()) << aba.titulo;
+        // Whole inside the page, beside the bar.
+        EXPECT_TRUE(pagina->isAncestorOf(leitura)) << aba.titulo;
+        EXPECT_TRUE(
+            pagina->rect().contains(QRect(leitura->mapTo(pagina, QPoint(0, 0)), leitura->size())))
+            << aba.titulo;
+        EXPECT_GE(leitura->mapTo(pagina, QPoint(0, 0)).x(),
+            barra->mapTo(pagina, QPoint(barra->width(), 0)).x())
+            << aba.titulo;
         EXPECT_TRUE(barra->coordenadasVisiveis().startsWith(QStringLiteral("x=")))
             << aba.titulo << ": " << barra->coordenadasVisiveis().toStdString();
     }
