@@ -3,6 +3,7 @@
 #include "arquivocenario.h"
 #include "cenario.h"
 #include "comparacao.h"
+#include "curvafixada.h"
 #include "errogravacao.h"
 #include "errouso.h"
 #include "exportacao.h"
@@ -223,13 +224,14 @@ CenariosLidos lerCenarios(const QStringList& arquivos)
     return lidos;
 }
 
-// STAND-IN until the runner's comparison figure (renderizarComparacao in figura.h) is in this
-// tree: the palette's size and a figure that is refused.
-constexpr std::size_t coresComparacao = 8;
-QByteArray figuraDaComparacao(
-    const std::vector<CenarioNomeado>&, const std::vector<Resultados>&, const PedidoFigura&)
+// The figure of a request with every scenario drawn in its palette colour, in file order.
+QByteArray figuraDaComparacao(const std::vector<CenarioNomeado>& nomeados,
+    const std::vector<Resultados>& resultados, const PedidoFigura& pedido)
 {
-    throw ErroUso("A figura de comparação ainda não está disponível.");
+    std::vector<CurvaFixada> curvas;
+    for (std::size_t k = 0; k < nomeados.size(); ++k)
+        curvas.push_back({ q(nomeados[k].nome), paletaComparacao()[k], resultados[k] });
+    return renderizarComparacao(curvas, pedido);
 }
 
 // A message about one scenario of a comparison.
@@ -251,10 +253,10 @@ int executarComparacao(const QCommandLineParser& parser, const Opcoes& opcoes,
             throw ErroUso("A página barras não tem figura de comparação; com vários cenários, "
                           "peça casos, infectados, suscetiveis ou circulacao.");
     }
-    if (!figuras.empty() && nomeados.size() > coresComparacao)
+    if (!figuras.empty() && nomeados.size() > paletaComparacao().size())
         throw ErroUso(fmt::format("Uma figura de comparação mostra no máximo {} cenários; "
                                   "há {}.",
-            coresComparacao, nomeados.size()));
+            paletaComparacao().size(), nomeados.size()));
 
     // Every file named before anything runs: one per scenario for each data option.
     struct Destino {
