@@ -304,6 +304,41 @@ TEST(ArquivoCenarioArquivo, ArquivoQueNaoExisteOuPasta)
             + "\" não pôde ser lido: é uma pasta, não um arquivo.");
 }
 
+// ---- The sample files users open ----------------------------------------------------------
+
+struct CasoExemplo {
+    const char* arquivo;
+    bool conjunto;
+    std::size_t cenarios;
+};
+
+class Exemplos : public ::testing::TestWithParam<CasoExemplo> { };
+
+// Each sample reads back, is exactly what the program would write for it, and its names are
+// the default names of its parameters, as the window would give them.
+TEST_P(Exemplos, LidoEGravadoIgual)
+{
+    const std::string arquivo = std::string(VASTREL_EXEMPLOS) + "/" + GetParam().arquivo;
+    const ArquivoCenario lido = lerArquivoCenario(arquivo);
+    EXPECT_EQ(lido.conjunto, GetParam().conjunto);
+    ASSERT_EQ(lido.cenarios.size(), GetParam().cenarios);
+    EXPECT_EQ(textoArquivoCenario(lido.cenarios), apoio::lerArquivo(arquivo));
+    for (const CenarioNomeado& c : lido.cenarios)
+        EXPECT_EQ(c.nome, c.parametros.nomePadrao());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arquivos, Exemplos,
+    ::testing::Values(CasoExemplo { "cenario-padrao.vastrel", false, 1 },
+        CasoExemplo { "controle-2-dia-20.vastrel", false, 1 },
+        CasoExemplo { "comparacao.vastrel", true, 3 }),
+    [](const auto& info) {
+        std::string nome = info.param.arquivo;
+        for (char& c : nome)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return nome;
+    });
+
 // ---- The `parametros` reading that a batch line shares -------------------------------------
 
 TEST(LerParametros, SemTodosOsDezOsQueFaltamVemDaBase)
