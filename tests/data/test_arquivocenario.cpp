@@ -4,6 +4,7 @@
 #include "parametrocenario.h"
 #include "parametrosjson.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -98,6 +99,25 @@ TEST(ArquivoCenarioTexto, UmCenarioNaFormaSimplesComOsDezNaOrdemDoPainel)
         "    \"efetivacao\": 5\n"
         "  }\n"
         "}\n");
+}
+
+// A comma locale changes no number written or read.
+TEST(ArquivoCenarioTexto, MesmosBytesEValoresEmLocalComVirgula)
+{
+    const std::vector<CenarioNomeado> cenarios { { "A", com([](auto& p) {
+                                                      p.controle = percentual("33.3");
+                                                      p.tInfeccao = 6.5;
+                                                  }) },
+        { "B", {} } };
+    const std::string antes = textoArquivoCenario(cenarios);
+    if (!std::setlocale(LC_ALL, "pt_BR.UTF-8"))
+        GTEST_SKIP() << "pt_BR.UTF-8 locale not available";
+    const std::string depois = textoArquivoCenario(cenarios);
+    const ArquivoCenario lido = lerTextoCenario(antes, "x.vastrel");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(depois, antes);
+    ASSERT_EQ(lido.cenarios.size(), 2u);
+    EXPECT_EQ(lido.cenarios[0].parametros, cenarios[0].parametros);
 }
 
 TEST(ArquivoCenarioTexto, VariosCenariosFormamUmConjuntoNaOrdemDada)
