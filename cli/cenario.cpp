@@ -4,6 +4,15 @@
 
 #include <fmt/format.h>
 
+Cenario Cenario::de(const ParametrosExecucao& p)
+{
+    Cenario cenario;
+    cenario.simulacao = Simulacao(p.habitantes, p.confirmados, p.recuperados, p.circulacao,
+        p.tInfeccao, p.indiceReproducaoBasal, p.controle, p.inicioControle, p.deltaT);
+    cenario.dias = p.dias;
+    return cenario;
+}
+
 void Cenario::atribuir(std::string_view nome, std::string_view texto)
 {
     const ParametroCenario* p = parametroCenario(nome);

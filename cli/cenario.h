@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parametrocenario.h"
+#include "parametrosexecucao.h"
 #include "simulacao.h"
 
 #include <string_view>
@@ -11,6 +12,10 @@ struct Cenario {
 
     Simulacao simulacao;
     int dias = 80;
+
+    // The scenario of a snapshot (a scenario file's, say), set without checking the set of
+    // persons, which verificar() does once the command line's own values are in.
+    static Cenario de(const ParametrosExecucao& parametros);
 
     // Reads `texto` as the panel reads the field of parameter `nome` (parametrosCenario) and
     // assigns it. Raises ErroUso for an unknown name, a text that does not parse or more days

@@ -69,6 +69,44 @@ void verificarPedidoFigura(const Resultados& resultados, const PedidoFigura& ped
             *pedido.amostra, ultima));
 }
 
+namespace {
+std::unique_ptr<PageGraph> paginaDeCurva(Simulacao& simulacao, const std::string& pagina)
+{
+    if (pagina == "casos")
+        return std::make_unique<PageGraphCasos>(simulacao);
+    if (pagina == "infectados")
+        return std::make_unique<PageGraphInfectados>(simulacao);
+    if (pagina == "suscetiveis")
+        return std::make_unique<PageGraphSuscetiveis>(simulacao);
+    return std::make_unique<PageGraphCirculacao>(simulacao);
+}
+
+QByteArray renderizarPagina(const Canvas& canvas, const PedidoFigura& pedido)
+{
+    // The picture depends only on its size, resolution and view: the page needs no window.
+    try {
+        return canvas.renderizar(pedido.formato, 300);
+    } catch (const ErroFigura& e) {
+        throw ErroUso(fmt::format("Não foi possível desenhar a figura da página {}: {}.",
+            pedido.pagina, e.motivo().toStdString()));
+    }
+}
+} // namespace
+
+QByteArray renderizarComparacao(
+    const std::vector<CurvaFixada>& cenarios, const PedidoFigura& pedido)
+{
+    if (pedido.pagina == "barras")
+        throw ErroUso("A página barras mostra um só cenário e não tem figura de comparação; "
+                      "use casos, infectados, suscetiveis ou circulacao.");
+    // A simulation never run: the page's own curve has no points.
+    Simulacao semExecucao;
+    const std::unique_ptr<PageGraph> grafico = paginaDeCurva(semExecucao, pedido.pagina);
+    grafico->setCurvaAtualVisivel(false);
+    grafico->setCurvasFixadas(cenarios);
+    return renderizarPagina(*grafico->canvas(), pedido);
+}
+
 QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido)
 {
     verificarPedidoFigura(simulacao.resultados(), pedido);
@@ -81,25 +119,11 @@ QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido)
         canvas = barras->canvas();
         pagina = std::move(barras);
     } else {
-        std::unique_ptr<PageGraph> grafico;
-        if (pedido.pagina == "casos")
-            grafico = std::make_unique<PageGraphCasos>(simulacao);
-        else if (pedido.pagina == "infectados")
-            grafico = std::make_unique<PageGraphInfectados>(simulacao);
-        else if (pedido.pagina == "suscetiveis")
-            grafico = std::make_unique<PageGraphSuscetiveis>(simulacao);
-        else
-            grafico = std::make_unique<PageGraphCirculacao>(simulacao);
+        std::unique_ptr<PageGraph> grafico = paginaDeCurva(simulacao, pedido.pagina);
         canvas = grafico->canvas();
         pagina = std::move(grafico);
     }
-    // The picture depends only on its size, resolution and view: the page needs no window.
-    try {
-        return canvas->renderizar(pedido.formato, 300);
-    } catch (const ErroFigura& e) {
-        throw ErroUso(fmt::format("Não foi possível desenhar a figura da página {}: {}.",
-            pedido.pagina, e.motivo().toStdString()));
-    }
+    return renderizarPagina(*canvas, pedido);
 }
 
 void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido)

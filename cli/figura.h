@@ -1,12 +1,14 @@
 #pragma once
 
 #include "canvas.h"
+#include "curvafixada.h"
 #include "simulacao.h"
 
 #include <QByteArray>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One --figura request: PAGINA:FORMATO:ARQUIVO, PAGINA being casos, infectados,
 // suscetiveis, circulacao, barras or barras@K (the bars of sample K).
@@ -29,6 +31,13 @@ void verificarPedidoFigura(const Resultados& resultados, const PedidoFigura& ped
 // the main window's figure export saves the page's home view at 300 dpi. Raises ErroUso as
 // verificarPedidoFigura does, or when the picture cannot be made.
 QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido);
+
+// The bytes of the request's page comparing several scenarios: each scenario's curve in its
+// colour, in the order given, with a legend naming them, and no current run; the page's home
+// view at 300 dpi, as renderizarFigura draws it. Raises ErroUso for barras, which has no
+// comparison, or when the picture cannot be made.
+QByteArray renderizarComparacao(
+    const std::vector<CurvaFixada>& cenarios, const PedidoFigura& pedido);
 
 // Writes renderizarFigura's bytes to the request's file through the program's one file
 // write. Raises ErroUso when the request fails its check or the file cannot be written.

@@ -1,6 +1,9 @@
 #include "linhacomando.h"
 
+#include "arquivocenario.h"
 #include "cenario.h"
+#include "comparacao.h"
+#include "curvafixada.h"
 #include "errogravacao.h"
 #include "errouso.h"
 #include "exportacao.h"
@@ -58,6 +61,11 @@ struct Opcoes {
         "NOME=INICIO:FIM:PASSO" };
     QCommandLineOption nucleos { "nucleos", "Número de núcleos da varredura (padrão: todos).",
         "N" };
+    QCommandLineOption cenario { "cenario",
+        "Lê os parâmetros de um arquivo de cenário (.vastrel); as opções de parâmetro dadas "
+        "valem em todos os cenários, por cima dos valores do arquivo. Pode ser repetida; com um "
+        "conjunto de comparação ou mais de um arquivo, os cenários são comparados.",
+        "ARQUIVO" };
     std::map<std::string_view, std::unique_ptr<QCommandLineOption>> parametros;
 
     Opcoes()
@@ -84,6 +92,14 @@ std::string textoAjuda(QCommandLineParser& parser)
              "em texto separado por ponto e vírgula. \"-\" como nome de arquivo é a saída padrão "
              "(no máximo uma saída). Os números saem com ponto decimal; nos valores dados, vale "
              "ponto ou vírgula.\n"
+             "\nCom --cenario, os parâmetros vêm de um arquivo .vastrel, e as opções de "
+             "parâmetro dadas valem por cima dele. Com vários cenários (um conjunto de "
+             "comparação, ou --cenario mais de uma vez), a saída padrão (ou --resumo) recebe a "
+             "tabela de resumo, uma linha por cenário; --csv, --xlsx e --jsonl gravam um arquivo "
+             "por cenário, e o nome dado precisa conter {nome}, trocado pelo nome do cenário "
+             "(\"/\", \"\\\", caracteres de controle e pontos iniciais viram \"_\"); "
+             "--figura desenha todos os cenários numa só figura (barras não tem comparação); "
+             "--varrer não é aceita.\n"
              "\nCódigos de saída:\n"
              "  0  sucesso\n"
              "  1  reservado a um lote em que alguma linha falhou\n"
@@ -178,13 +194,170 @@ unsigned lerNucleos(const std::optional<QString>& texto)
     return static_cast<unsigned>(*n);
 }
 
+// The scenarios of every --cenario, in the order given; a name that an earlier file already
+// used gets " (2)", " (3)", as pinned runs do in the window.
+struct CenariosLidos {
+    std::vector<CenarioNomeado> cenarios;
+    bool comparacao = false; // a comparison set, or more than one file
+};
+
+CenariosLidos lerCenarios(const QStringList& arquivos)
+{
+    CenariosLidos lidos;
+    for (const QString& arquivo : arquivos) {
+        ArquivoCenario arquivoLido;
+        try {
+            arquivoLido = lerArquivoCenario(u(arquivo));
+        } catch (const ErroCenario& e) {
+            throw ErroUso(e.what());
+        }
+        lidos.comparacao = lidos.comparacao || arquivoLido.conjunto;
+        for (CenarioNomeado& c : arquivoLido.cenarios) {
+            c.nome = nomeUnico(c.nome, [&](const std::string& nome) {
+                return std::any_of(lidos.cenarios.begin(), lidos.cenarios.end(),
+                    [&](const CenarioNomeado& outro) { return outro.nome == nome; });
+            });
+            lidos.cenarios.push_back(std::move(c));
+        }
+    }
+    lidos.comparacao = lidos.comparacao || lidos.cenarios.size() > 1;
+    return lidos;
+}
+
+// The figure of a request with every scenario drawn in its palette colour, in file order.
+QByteArray figuraDaComparacao(const std::vector<CenarioNomeado>& nomeados,
+    const std::vector<Resultados>& resultados, const PedidoFigura& pedido)
+{
+    std::vector<CurvaFixada> curvas;
+    for (std::size_t k = 0; k < nomeados.size(); ++k)
+        curvas.push_back({ q(nomeados[k].nome), paletaComparacao()[k], resultados[k] });
+    return renderizarComparacao(curvas, pedido);
+}
+
+// A message about one scenario of a comparison.
+std::string noCenario(const std::string& nome, const std::string& mensagem)
+{
+    return fmt::format("No cenário \"{}\": {}", nome, mensagem);
+}
+
+// Several scenarios: the summary table on standard output (or with --resumo), one data file
+// per scenario where the name given holds {nome}, and figures with every scenario drawn.
+int executarComparacao(const QCommandLineParser& parser, const Opcoes& opcoes,
+    const std::vector<CenarioNomeado>& nomeados, const std::function<Cenario(Cenario)>& comOpcoes,
+    const std::vector<PedidoFigura>& figuras, std::ostream& saida)
+{
+    if (parser.isSet(opcoes.varrer))
+        throw ErroUso("Com vários cenários não se pode pedir --varrer; dê um só --cenario.");
+    for (const PedidoFigura& f : figuras) {
+        if (f.pagina == "barras")
+            throw ErroUso("A página barras não tem figura de comparação; com vários cenários, "
+                          "peça casos, infectados, suscetiveis ou circulacao.");
+    }
+    if (!figuras.empty() && nomeados.size() > paletaComparacao().size())
+        throw ErroUso(fmt::format("Uma figura de comparação mostra no máximo {} cenários; "
+                                  "há {}.",
+            paletaComparacao().size(), nomeados.size()));
+
+    // Every file named before anything runs: one per scenario for each data option.
+    struct Destino {
+        std::string arquivo;
+        std::string opcao;
+        std::size_t cenario; // index into nomeados; npos for a figure
+    };
+    std::vector<Destino> destinos;
+    for (const QCommandLineOption* opcao : { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl }) {
+        if (!parser.isSet(*opcao))
+            continue;
+        const std::string nomeOpcao = "--" + u(opcao->names().first());
+        const std::string modelo = u(parser.value(*opcao));
+        if (!temMarcadorNome(modelo))
+            throw ErroUso(fmt::format("Com vários cenários, {} grava um arquivo por cenário: "
+                                      "ponha {} no nome do arquivo (por exemplo \"saida-{}.{}\").",
+                nomeOpcao, marcadorNome, marcadorNome, nomeOpcao.substr(2)));
+        for (std::size_t k = 0; k < nomeados.size(); ++k) {
+            std::string arquivo = arquivoDoCenario(modelo, nomeados[k].nome);
+            if (arquivo.empty())
+                throw ErroUso(noCenario(nomeados[k].nome,
+                    fmt::format("o nome de arquivo de {} ficou vazio.", nomeOpcao)));
+            destinos.push_back({ std::move(arquivo), nomeOpcao, k });
+        }
+    }
+    for (const PedidoFigura& f : figuras)
+        destinos.push_back({ f.arquivo, "--figura", std::string::npos });
+    const auto descrever = [&](const Destino& d) {
+        return d.cenario == std::string::npos
+            ? d.opcao
+            : fmt::format("{} do cenário \"{}\"", d.opcao, nomeados[d.cenario].nome);
+    };
+    for (std::size_t a = 0; a < destinos.size(); ++a)
+        for (std::size_t b = a + 1; b < destinos.size(); ++b)
+            if (destinos[a].arquivo == destinos[b].arquivo && destinos[a].arquivo != "-")
+                throw ErroUso(fmt::format("Duas saídas dariam o mesmo arquivo \"{}\": {} e {}.",
+                    destinos[a].arquivo, descrever(destinos[a]), descrever(destinos[b])));
+    const bool resumoNaSaida = parser.isSet(opcoes.resumo) || destinos.empty();
+    const auto padrao = std::count_if(
+        destinos.begin(), destinos.end(), [](const Destino& d) { return d.arquivo == "-"; });
+    if (padrao + (resumoNaSaida ? 1 : 0) > 1)
+        throw ErroUso(padrao > 1
+                ? "Só uma saída pode ser a saída padrão (\"-\")."
+                : "Só uma saída pode ser a saída padrão (\"-\"); a tabela de resumo já escreve "
+                  "nela.");
+
+    // Every scenario checked, then run.
+    std::vector<Cenario> cenarios;
+    for (const CenarioNomeado& c : nomeados) {
+        cenarios.push_back(comOpcoes(Cenario::de(c.parametros)));
+        try {
+            cenarios.back().verificar();
+        } catch (const ErroUso& e) {
+            throw ErroUso(noCenario(c.nome, e.what()));
+        }
+    }
+    std::vector<LinhaResumo> linhas;
+    std::vector<Resultados> resultados;
+    for (std::size_t k = 0; k < cenarios.size(); ++k) {
+        try {
+            cenarios[k].simulacao.execute(cenarios[k].dias);
+        } catch (const std::runtime_error& e) {
+            throw ErroUso(noCenario(nomeados[k].nome, e.what()));
+        }
+        resultados.push_back(cenarios[k].simulacao.resultados());
+        linhas.push_back({ nomeados[k].nome, resumir(cenarios[k].simulacao) });
+    }
+
+    // Everything is made in memory first; nothing is written unless all of it was made.
+    std::vector<Saida> saidas;
+    std::size_t proximaFigura = 0;
+    for (const Destino& d : destinos) {
+        if (d.cenario == std::string::npos) {
+            const QByteArray bytes
+                = figuraDaComparacao(nomeados, resultados, figuras[proximaFigura++]);
+            saidas.push_back({ d.arquivo,
+                std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
+            continue;
+        }
+        saidas.push_back({ d.arquivo, bytesDe(d.arquivo, [&] {
+                              const TabelaExportacao tabela(resultados[d.cenario]);
+                              if (d.opcao == "--csv")
+                                  return textoCsv(tabela);
+                              if (d.opcao == "--xlsx")
+                                  return bytesXlsx(tabela);
+                              return textoJsonl(tabela);
+                          }) });
+    }
+    if (resumoNaSaida)
+        saidas.push_back({ "-", textoTabelaResumo(linhas) });
+    gravarSaidas(std::move(saidas), saida);
+    return 0;
+}
+
 int executar(const QStringList& argumentos, std::ostream& saida)
 {
     Opcoes opcoes;
     QCommandLineParser parser;
     parser.setApplicationDescription("Vastrel - Simulador da Epidemia Covid-19, sem janela.");
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({ opcoes.ajuda, opcoes.versao });
+    parser.addOptions({ opcoes.ajuda, opcoes.versao, opcoes.cenario });
     for (const auto& p : parametrosCenario)
         parser.addOption(*opcoes.parametros[p.nome]);
     parser.addOptions({ opcoes.csv, opcoes.xlsx, opcoes.jsonl, opcoes.figura, opcoes.resumo,
@@ -213,15 +386,25 @@ int executar(const QStringList& argumentos, std::ostream& saida)
             ? std::optional<QString>(parser.value(opcoes.nucleos))
             : std::nullopt);
 
-    // The scenario, read in the order of the parameter panel.
-    Cenario cenario;
-    for (const auto& p : parametrosCenario)
-        if (parser.isSet(*opcoes.parametros[p.nome]))
-            cenario.atribuir(p.nome, u(parser.value(*opcoes.parametros[p.nome])));
+    // The command line's own values, read in the order of the parameter panel; they hold in
+    // every scenario, over a file's values.
+    const auto comOpcoes = [&](Cenario cenario) {
+        for (const auto& p : parametrosCenario)
+            if (parser.isSet(*opcoes.parametros[p.nome]))
+                cenario.atribuir(p.nome, u(parser.value(*opcoes.parametros[p.nome])));
+        return cenario;
+    };
+    Cenario cenario = comOpcoes(Cenario());
 
     std::vector<PedidoFigura> figuras;
     for (const QString& f : parser.values(opcoes.figura))
         figuras.push_back(lerPedidoFigura(u(f)));
+
+    const CenariosLidos lidos = lerCenarios(parser.values(opcoes.cenario));
+    if (lidos.comparacao)
+        return executarComparacao(parser, opcoes, lidos.cenarios, comOpcoes, figuras, saida);
+    if (!lidos.cenarios.empty())
+        cenario = comOpcoes(Cenario::de(lidos.cenarios.front().parametros));
 
     // Every output named, before anything runs: at most one may be standard output.
     std::vector<std::string> arquivos;

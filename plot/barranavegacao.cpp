@@ -5,6 +5,7 @@
 #include "dialogopersonalizar.h"
 #include "eixos.h"
 #include "errofigura.h"
+#include "linha.h"
 #include "lupa.h"
 #include "zoomretangulo.h"
 
@@ -246,6 +247,25 @@ QString BarraNavegacao::textoCoordenadas(double x, double y, double extensaoX, d
         fmt::format("x={:.{}f}  y={:.{}f}", x, casas(extensaoX), y, casas(extensaoY)));
 }
 
+QString BarraNavegacao::curvaSob(const QPoint& ponto) const
+{
+    // With one line there is nothing to tell apart.
+    const auto& linhas = _canvas->eixos()->linhas();
+    if (std::count_if(linhas.begin(), linhas.end(), [](const auto& l) { return l->visivel(); }) < 2)
+        return {};
+    const Linha* maisProxima = nullptr;
+    double menor = raioDaCurvaSob;
+    for (const auto& linha : linhas) {
+        const double d = linha->distancia(ponto);
+        // On a tie the line drawn on top wins, as the eye sees it.
+        if (d <= menor) {
+            menor = d;
+            maisProxima = linha.get();
+        }
+    }
+    return maisProxima ? maisProxima->rotulo() : QString();
+}
+
 BarraNavegacao::Vista BarraNavegacao::vistaAtual() const
 {
     const auto [x0, x1] = _canvas->eixos()->xLim();
@@ -427,9 +447,13 @@ bool BarraNavegacao::eventFilter(QObject* objeto, QEvent* evento)
             const QPoint posicao = static_cast<QMouseEvent*>(evento)->pos();
             const QwtScaleMap mx = figura->canvasMap(QwtPlot::xBottom);
             const QwtScaleMap my = figura->canvasMap(QwtPlot::yLeft);
-            _coordenadas->setText(
-                textoCoordenadas(mx.invTransform(posicao.x()), my.invTransform(posicao.y()),
-                    std::abs(mx.s2() - mx.s1()), std::abs(my.s2() - my.s1())));
+            QString texto
+                = textoCoordenadas(mx.invTransform(posicao.x()), my.invTransform(posicao.y()),
+                    std::abs(mx.s2() - mx.s1()), std::abs(my.s2() - my.s1()));
+            const QString curva = curvaSob(posicao);
+            if (!curva.isEmpty())
+                texto += QStringLiteral("  ") + curva;
+            _coordenadas->setText(texto);
         } else if (evento->type() == QEvent::Leave) {
             _coordenadas->clear();
         } else if ((evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::Wheel)

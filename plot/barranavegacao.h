@@ -38,6 +38,11 @@ public:
     // (never inside it, so it cannot vanish into the overflow menu); hidden on a bar without
     // parent.
     QLabel* leitura() const;
+    // The label of the shown line nearest to `ponto` (plot area pixels) within
+    // raioDaCurvaSob pixels, when the axes show more than one line; empty otherwise. The
+    // readout adds it after the coordinates.
+    QString curvaSob(const QPoint& ponto) const;
+    static constexpr double raioDaCurvaSob = 6.0;
     // The readout's text for a point of data on axes whose views span the given widths.
     static QString textoCoordenadas(double x, double y, double extensaoX, double extensaoY);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <qwt_legend.h>
 #include <qwt_plot.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_engine.h>
@@ -44,6 +45,35 @@ Linha* Eixos::plot(Serie x, Serie y, const QColor& cor, double largura, const QS
     relim();
     autoscaleView();
     return _linhas.back().get();
+}
+
+void Eixos::removerLinha(Linha* linha)
+{
+    _linhas.erase(std::remove_if(_linhas.begin(), _linhas.end(),
+                      [linha](const std::unique_ptr<Linha>& l) { return l.get() == linha; }),
+        _linhas.end());
+}
+
+void Eixos::setLegenda(bool legenda)
+{
+    if (legenda == _legenda)
+        return;
+    _legenda = legenda;
+    if (!legenda) {
+        _figura->insertLegend(nullptr);
+        return;
+    }
+    auto* quadro = new QwtLegend;
+    // Long scenario names go on as many columns as fit the figure's width.
+    quadro->setMaxColumns(0);
+    QPalette paleta = quadro->palette();
+    paleta.setColor(QPalette::WindowText, Qt::black);
+    paleta.setColor(QPalette::Text, Qt::black);
+    quadro->setPalette(paleta);
+    QFont fonte = _figura->font();
+    fonte.setPointSizeF(tamanhoRotulo);
+    quadro->setFont(fonte);
+    _figura->insertLegend(quadro, QwtPlot::BottomLegend);
 }
 
 Barras* Eixos::bar(
@@ -112,7 +142,8 @@ void Eixos::relim()
         algum = true;
     };
     for (const auto& linha : _linhas)
-        juntar(linha->limites());
+        if (linha->visivel())
+            juntar(linha->limites());
     if (_barras)
         juntar(_barras->limites());
     _dados = algum ? dados : QRectF(0.0, 0.0, 1.0, 1.0);

@@ -29,6 +29,12 @@ public:
     // Adds a line and scales the view to the data; the axes own it.
     Linha* plot(Serie x, Serie y, const QColor& cor, double largura, const QString& rotulo);
     const std::vector<std::unique_ptr<Linha>>& linhas() const { return _linhas; }
+    // Takes a line off the axes and deletes it; the limits stay until relim().
+    void removerLinha(Linha* linha);
+
+    // A legend under the axes naming every shown line, in the order they are drawn.
+    bool legenda() const { return _legenda; }
+    void setLegenda(bool legenda);
 
     // Adds bars over the named categories (the axes hold one bar chart) and scales the view.
     Barras* bar(
@@ -78,4 +84,5 @@ private:
     double _tamanhoTitulo = 12.0;
     bool _logX = false;
     bool _logY = false;
+    bool _legenda = false;
 };

@@ -3,6 +3,7 @@
 #include "dadosserie.h"
 
 #include <QPen>
+#include <limits>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 
@@ -15,6 +16,8 @@ Linha::Linha(
     _curva->setRenderHint(QwtPlotItem::RenderAntialiased, true);
     _curva->setPaintAttribute(QwtPlotCurve::FilterPoints, false);
     _curva->setData(new DadosSerie(std::move(x), std::move(y)));
+    _curva->setLegendAttribute(QwtPlotCurve::LegendShowLine, true);
+    _curva->setLegendIconSize(QSize(24, 8));
     atualizarCaneta(cor, Qt::SolidLine);
     _curva->attach(_figura);
 }
@@ -95,6 +98,33 @@ QString Linha::rotulo() const
 void Linha::setRotulo(const QString& rotulo)
 {
     _curva->setTitle(rotulo);
+}
+
+bool Linha::visivel() const
+{
+    return _curva->isVisible();
+}
+
+void Linha::setVisivel(bool visivel)
+{
+    _curva->setVisible(visivel);
+    _curva->setItemAttribute(QwtPlotItem::Legend, visivel);
+    _figura->updateLegend(_curva.get());
+}
+
+void Linha::setOrdem(double ordem)
+{
+    _curva->setZ(ordem);
+}
+
+double Linha::distancia(const QPoint& ponto) const
+{
+    double distancia = std::numeric_limits<double>::infinity();
+    if (!visivel() || _curva->dataSize() == 0)
+        return distancia;
+    if (_curva->closestPoint(ponto, &distancia) < 0)
+        return std::numeric_limits<double>::infinity();
+    return distancia;
 }
 
 void Linha::atualizarCaneta(const QColor& cor, Qt::PenStyle estilo)

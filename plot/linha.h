@@ -3,6 +3,7 @@
 #include "serie.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 #include <memory>
@@ -39,6 +40,16 @@ public:
     void setEstilo(Qt::PenStyle estilo);
     QString rotulo() const;
     void setRotulo(const QString& rotulo);
+
+    // A hidden line is not drawn, not named in the legend and not counted in the limits.
+    bool visivel() const;
+    void setVisivel(bool visivel);
+    // Lines of a higher order are drawn over those of a lower one (equal orders: the later
+    // line on top).
+    void setOrdem(double ordem);
+    // Distance in pixels of the figure on screen from `ponto` (in the plot area) to the
+    // nearest point of the line; infinite for a hidden line or one without points.
+    double distancia(const QPoint& ponto) const;
 
 private:
     void atualizarCaneta(const QColor& cor, Qt::PenStyle estilo);

@@ -7,6 +7,12 @@
 
 #include <QVBoxLayout>
 
+namespace {
+// Pinned curves lie under the current run's.
+constexpr double ordemFixada = 20.0;
+constexpr double ordemAtual = 30.0;
+} // namespace
+
 PageGraph::PageGraph(Simulacao& simulacao, Estilo estilo)
     : QWidget(nullptr)
     , _simulacao(simulacao)
@@ -54,6 +60,41 @@ void PageGraph::updateData()
         return;
     }
     _plot->setData(x, y);
+    _ax->relim();
+    _ax->autoscaleView();
+    _canvas->draw();
+}
+
+void PageGraph::setCurvasFixadas(const std::vector<CurvaFixada>& curvas)
+{
+    for (Linha* linha : _fixadas)
+        _ax->removerLinha(linha);
+    _fixadas.clear();
+    for (const CurvaFixada& curva : curvas) {
+        if (!curva.visivel)
+            continue;
+        const Serie x = Serie::de(curva.resultados.periodo);
+        const Serie y = _estilo.serie(curva.resultados);
+        Linha* linha = _ax->plot(x, y, curva.cor, larguraFixada, curva.nome);
+        linha->setOrdem(ordemFixada);
+        _fixadas.push_back(linha);
+    }
+    arrumarCurvas();
+}
+
+void PageGraph::setCurvaAtualVisivel(bool visivel)
+{
+    _atualVisivel = visivel;
+    arrumarCurvas();
+}
+
+void PageGraph::arrumarCurvas()
+{
+    const bool comparacao = !_fixadas.empty();
+    _plot->setVisivel(_atualVisivel);
+    _plot->setOrdem(ordemAtual);
+    _plot->setRotulo(comparacao ? rotuloAtual() : _estilo.rotulo);
+    _ax->setLegenda(comparacao);
     _ax->relim();
     _ax->autoscaleView();
     _canvas->draw();

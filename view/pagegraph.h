@@ -1,11 +1,13 @@
 #pragma once
 
+#include "curvafixada.h"
 #include "serie.h"
 #include "simulacao.h"
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 class Canvas;
 class Eixos;
@@ -26,8 +28,21 @@ public:
     Canvas* canvas() const { return _canvas; }
     NavBar* navbar() const { return _navbar; }
     Eixos* eixos() const { return _ax; }
-    // The page's one curve.
+    // The curve of the current run.
     Linha* linha() const { return _plot; }
+
+    // Pinned runs drawn behind the current one, each in its colour (hidden ones not at all),
+    // with a legend naming every curve while one is drawn; the view is reset to hold them all.
+    void setCurvasFixadas(const std::vector<CurvaFixada>& curvas);
+    // The curves of the shown pinned runs, in the order given.
+    const std::vector<Linha*>& linhasFixadas() const { return _fixadas; }
+    // Shows or hides the current run's curve (a comparison figure of scenarios alone).
+    void setCurvaAtualVisivel(bool visivel);
+
+    // The current run's name in the legend.
+    static QString rotuloAtual() { return QStringLiteral("Simulação atual"); }
+    // Width in points of the pinned curves.
+    static constexpr double larguraFixada = 1.5;
 
 protected:
     struct Estilo {
@@ -44,6 +59,9 @@ protected:
     static Serie colunaDoEstado(const Resultados& resultados, int coluna);
 
 private:
+    // Legend, curve order and view after the set of curves changed.
+    void arrumarCurvas();
+
     Simulacao& _simulacao;
     const Estilo _estilo;
     std::shared_ptr<const std::vector<double>> _periodo;
@@ -54,4 +72,6 @@ private:
     NavBar* _navbar;
     Eixos* _ax;
     Linha* _plot;
+    std::vector<Linha*> _fixadas;
+    bool _atualVisivel = true;
 };

@@ -185,8 +185,9 @@ TEST_P(FiguraNaoSalva, ErroComONomeDoArquivoENadaEscrito)
         ADD_FAILURE() << "no error for a folder";
     } catch (const ErroFigura& erro) {
         EXPECT_TRUE(erro.motivo().contains(QStringLiteral("pasta"))) << erro.what();
-        EXPECT_TRUE(QString::fromStdString(erro.what()).startsWith(
-            QStringLiteral("Não foi possível salvar a figura em \"%1\": ").arg(pasta.path())))
+        EXPECT_TRUE(QString::fromStdString(erro.what())
+                        .startsWith(QStringLiteral("Não foi possível salvar a figura em \"%1\": ")
+                                        .arg(pasta.path())))
             << erro.what();
     }
 

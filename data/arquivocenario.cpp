@@ -1,0 +1,247 @@
+#include "arquivocenario.h"
+
+#include "errogravacao.h"
+#include "gravacaoatomica.h"
+#include "parametrosjson.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* formato = "vastrel-cenario";
+constexpr int versao = 1;
+// Far beyond any scenario file; a device that never ends (/dev/zero) stops here.
+constexpr std::size_t tamanhoMaximo = 16 * 1024 * 1024;
+
+// A rule of the file broken; the reader adds the file's name.
+class Motivo : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void falhar(const std::string& arquivo, const std::string& motivo)
+{
+    throw ErroCenario(fmt::format("O cenário \"{}\" não pôde ser lido: {}.", arquivo, motivo));
+}
+
+// Line and column (from 1) of byte `posicao`, counting characters, not bytes, in the line.
+std::pair<std::size_t, std::size_t> linhaColuna(std::string_view texto, std::size_t posicao)
+{
+    std::size_t linha = 1, coluna = 1;
+    for (std::size_t k = 0; k < posicao && k < texto.size(); ++k) {
+        if (texto[k] == '\n') {
+            ++linha;
+            coluna = 1;
+        } else if ((static_cast<unsigned char>(texto[k]) & 0xC0) != 0x80) {
+            ++coluna;
+        }
+    }
+    return { linha, coluna };
+}
+
+bool vazio(const std::string& nome)
+{
+    return nome.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The name of one scenario: a text, not blank, not seen before in the file.
+std::string lerNome(const Json& cenario, std::set<std::string>& vistos, const std::string& onde)
+{
+    const auto nome = cenario.find("nome");
+    if (nome == cenario.end())
+        throw Motivo(fmt::format("falta o \"nome\" {}", onde));
+    if (!nome->is_string())
+        throw Motivo(fmt::format("o \"nome\" {} deve ser um texto", onde));
+    const std::string texto = nome->get<std::string>();
+    if (vazio(texto))
+        throw Motivo(fmt::format("o \"nome\" {} está vazio", onde));
+    if (!vistos.insert(texto).second)
+        throw Motivo(
+            fmt::format("o nome \"{}\" se repete; cada cenário precisa de um nome só seu", texto));
+    return texto;
+}
+
+// `onde` places the scenario in the file for the messages; a set also names it.
+CenarioNomeado lerCenario(
+    const Json& cenario, std::set<std::string>& vistos, const std::string& onde, bool noConjunto)
+{
+    CenarioNomeado lido;
+    lido.nome = lerNome(cenario, vistos, onde);
+    const auto parametros = cenario.find("parametros");
+    if (parametros == cenario.end())
+        throw Motivo(fmt::format("falta \"parametros\" {}", onde));
+    try {
+        lido.parametros = lerParametros(*parametros, ParametrosExecucao {}, RegrasParametros {});
+    } catch (const ErroParametros& e) {
+        if (!noConjunto)
+            throw Motivo(e.what());
+        throw Motivo(fmt::format("no cenário \"{}\", {}", lido.nome, e.what()));
+    }
+    return lido;
+}
+
+ArquivoCenario lerDocumento(const Json& documento)
+{
+    if (!documento.is_object())
+        throw Motivo("o texto não é um objeto JSON");
+    const auto tipo = documento.find("formato");
+    if (tipo == documento.end())
+        throw Motivo(fmt::format("falta \"formato\": \"{}\"", formato));
+    if (!tipo->is_string() || tipo->get<std::string>() != formato)
+        throw Motivo(fmt::format("o \"formato\" não é \"{}\"", formato));
+    const auto numero = documento.find("versao");
+    if (numero == documento.end())
+        throw Motivo("falta a \"versao\" do formato");
+    if (!numero->is_number_integer())
+        throw Motivo("a \"versao\" deve ser um número inteiro");
+    if (numero->get<std::int64_t>() != versao)
+        throw Motivo(
+            fmt::format("a versão {} do formato não é conhecida (este programa lê a versão {})",
+                numero->dump(), versao));
+
+    const bool um = documento.contains("parametros");
+    const bool conjunto = documento.contains("cenarios");
+    if (um && conjunto)
+        throw Motivo("há \"parametros\" e \"cenarios\"; um arquivo tem um ou o outro");
+    if (!um && !conjunto)
+        throw Motivo("falta \"parametros\" (um cenário) ou \"cenarios\" (um conjunto)");
+
+    ArquivoCenario arquivo;
+    arquivo.conjunto = conjunto;
+    std::set<std::string> vistos;
+    if (um) {
+        arquivo.cenarios.push_back(lerCenario(documento, vistos, "do cenário", false));
+        return arquivo;
+    }
+    const Json& lista = documento["cenarios"];
+    if (!lista.is_array())
+        throw Motivo("\"cenarios\" deve ser uma lista de cenários");
+    if (lista.empty())
+        throw Motivo("a lista \"cenarios\" está vazia");
+    for (std::size_t k = 0; k < lista.size(); ++k) {
+        const std::string onde = fmt::format("do {}º cenário da lista", k + 1);
+        if (!lista[k].is_object())
+            throw Motivo(fmt::format("o {}º cenário da lista não é um objeto", k + 1));
+        arquivo.cenarios.push_back(lerCenario(lista[k], vistos, onde, true));
+    }
+    return arquivo;
+}
+
+// The whole file, or the reason it cannot be read.
+std::string lerBytes(const std::string& arquivo)
+{
+    const int descritor = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descritor < 0) {
+        const int codigo = errno;
+        falhar(arquivo,
+            codigo == ENOENT ? std::string("o arquivo não existe")
+                             : ErroGravacao::motivoDoSistema(codigo));
+    }
+    struct stat estado { };
+    if (::fstat(descritor, &estado) == 0 && S_ISDIR(estado.st_mode)) {
+        ::close(descritor);
+        falhar(arquivo, "é uma pasta, não um arquivo");
+    }
+    // Blocking reads again: a FIFO is read to its end.
+    ::fcntl(descritor, F_SETFL, ::fcntl(descritor, F_GETFL) & ~O_NONBLOCK);
+    std::string bytes;
+    char bloco[65536];
+    for (;;) {
+        const ssize_t lidos = ::read(descritor, bloco, sizeof bloco);
+        if (lidos < 0 && errno == EINTR)
+            continue;
+        if (lidos < 0) {
+            const int codigo = errno;
+            ::close(descritor);
+            falhar(arquivo, ErroGravacao::motivoDoSistema(codigo));
+        }
+        if (lidos == 0)
+            break;
+        bytes.append(bloco, static_cast<std::size_t>(lidos));
+        if (bytes.size() > tamanhoMaximo) {
+            ::close(descritor);
+            falhar(arquivo, "o arquivo é grande demais para um cenário");
+        }
+    }
+    ::close(descritor);
+    return bytes;
+}
+
+void verificarNomes(const std::vector<CenarioNomeado>& cenarios)
+{
+    if (cenarios.empty())
+        throw std::invalid_argument("Não há cenário para gravar.");
+    std::set<std::string> vistos;
+    for (const CenarioNomeado& c : cenarios) {
+        if (vazio(c.nome))
+            throw std::invalid_argument("Um cenário sem nome não pode ser gravado.");
+        if (!vistos.insert(c.nome).second)
+            throw std::invalid_argument(
+                fmt::format("Dois cenários se chamam \"{}\"; os nomes devem ser únicos.", c.nome));
+    }
+}
+
+} // namespace
+
+ArquivoCenario lerArquivoCenario(const std::string& arquivo)
+{
+    return lerTextoCenario(lerBytes(arquivo), arquivo);
+}
+
+ArquivoCenario lerTextoCenario(std::string_view texto, const std::string& arquivo)
+{
+    // The library's own UTF-8 check of the whole text, outside strings too.
+    try {
+        (void)Json(std::string(texto)).dump();
+    } catch (const Json::type_error&) {
+        falhar(arquivo, "o texto não está em UTF-8");
+    }
+    Json documento;
+    try {
+        documento = Json::parse(texto.begin(), texto.end());
+    } catch (const Json::parse_error& e) {
+        const auto [linha, coluna] = linhaColuna(texto, e.byte > 0 ? e.byte - 1 : 0);
+        falhar(
+            arquivo, fmt::format("o texto não é JSON válido (linha {}, coluna {})", linha, coluna));
+    }
+    try {
+        return lerDocumento(documento);
+    } catch (const Motivo& e) {
+        falhar(arquivo, e.what());
+    }
+}
+
+std::string textoArquivoCenario(const std::vector<CenarioNomeado>& cenarios)
+{
+    verificarNomes(cenarios);
+    nlohmann::ordered_json documento;
+    documento["formato"] = formato;
+    documento["versao"] = versao;
+    if (cenarios.size() == 1) {
+        documento["nome"] = cenarios.front().nome;
+        documento["parametros"] = jsonParametros(cenarios.front().parametros);
+    } else {
+        nlohmann::ordered_json lista = nlohmann::ordered_json::array();
+        for (const CenarioNomeado& c : cenarios)
+            lista.push_back({ { "nome", c.nome }, { "parametros", jsonParametros(c.parametros) } });
+        documento["cenarios"] = std::move(lista);
+    }
+    try {
+        return documento.dump(2) + '\n';
+    } catch (const nlohmann::ordered_json::type_error&) {
+        throw std::invalid_argument("O nome de um cenário não está em UTF-8.");
+    }
+}
+
+void salvarArquivoCenario(const std::string& arquivo, const std::vector<CenarioNomeado>& cenarios)
+{
+    gravarArquivo(arquivo, textoArquivoCenario(cenarios));
+}

@@ -1,0 +1,239 @@
+#include "parametrosjson.h"
+
+#include "leitura.h"
+#include "parametrocenario.h"
+#include "simulacao.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fmt/format.h>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Tipo = ParametroCenario::Tipo;
+
+// The panel's field of days holds four digits; the runner caps the days the same way.
+constexpr int diasMaximos = 9999;
+
+[[noreturn]] void recusar(const ParametroCenario& p, const std::string& motivo)
+{
+    throw ErroParametros(fmt::format("o parâmetro \"{}\" {}", p.nome, motivo));
+}
+
+// A setter's message without its final period: the caller closes the sentence.
+std::string semPonto(std::string mensagem)
+{
+    while (!mensagem.empty() && (mensagem.back() == '.' || mensagem.back() == ' '))
+        mensagem.pop_back();
+    return mensagem;
+}
+
+int algarismos(std::uint64_t valor)
+{
+    int n = 1;
+    while (valor >= 10) {
+        valor /= 10;
+        ++n;
+    }
+    return n;
+}
+
+// Stores parameter i (engine units) in its member of the snapshot.
+void guardar(ParametrosExecucao& p, std::size_t i, double valor)
+{
+    const auto inteiro = [&] { return static_cast<int>(valor); };
+    switch (i) {
+    case 0:
+        p.habitantes = inteiro();
+        break;
+    case 1:
+        p.confirmados = inteiro();
+        break;
+    case 2:
+        p.indiceReproducaoBasal = valor;
+        break;
+    case 3:
+        p.tInfeccao = valor;
+        break;
+    case 4:
+        p.recuperados = inteiro();
+        break;
+    case 5:
+        p.circulacao = valor;
+        break;
+    case 6:
+        p.dias = inteiro();
+        break;
+    case 7:
+        p.controle = valor;
+        break;
+    case 8:
+        p.inicioControle = inteiro();
+        break;
+    default:
+        p.deltaT = inteiro();
+    }
+}
+
+// A whole-number parameter: a JSON integer that fits the field (or an int).
+int lerInteiroJson(
+    const ParametroCenario& p, std::int64_t valor, std::uint64_t absoluto, RegrasParametros regras)
+{
+    if (regras.comoOPainel && algarismos(absoluto) > p.largura)
+        recusar(p, fmt::format("tem mais algarismos do que o campo aceita ({})", p.largura));
+    if (valor > std::numeric_limits<int>::max() || valor < std::numeric_limits<int>::min())
+        recusar(p, "é grande demais");
+    return static_cast<int>(valor);
+}
+
+template <typename Json>
+double valorMotor(const ParametroCenario& p, const Json& valor, RegrasParametros regras)
+{
+    if (valor.is_string())
+        recusar(p, "deve ser um número, não um texto");
+    if (!valor.is_number())
+        recusar(p, "deve ser um número");
+    if (p.tipo == Tipo::Inteiro) {
+        if (valor.is_number_float())
+            recusar(p, "deve ser um número inteiro");
+        if (valor.is_number_unsigned()) {
+            const auto absoluto = valor.template get<std::uint64_t>();
+            if (absoluto > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                recusar(p,
+                    regras.comoOPainel
+                        ? fmt::format("tem mais algarismos do que o campo aceita ({})", p.largura)
+                        : std::string("é grande demais"));
+            return lerInteiroJson(p, static_cast<std::int64_t>(absoluto), absoluto, regras);
+        }
+        const auto inteiro = valor.template get<std::int64_t>();
+        const std::uint64_t absoluto = inteiro < 0 ? static_cast<std::uint64_t>(-(inteiro + 1)) + 1
+                                                   : static_cast<std::uint64_t>(inteiro);
+        return lerInteiroJson(p, inteiro, absoluto, regras);
+    }
+    const double numero = valor.template get<double>();
+    if (!std::isfinite(numero))
+        recusar(p, "é grande demais");
+    // The panel reads the digits of the number's shortest text; a sign goes on afterwards,
+    // so that the setter says what it thinks of a negative value.
+    const std::string texto = textoDecimalCurto(std::fabs(numero));
+    const std::size_t ponto = texto.find('.');
+    const int casas = ponto == std::string::npos ? 0 : static_cast<int>(texto.size() - ponto - 1);
+    if (regras.comoOPainel && casas > p.casas)
+        recusar(p, fmt::format("tem mais casas decimais do que o campo aceita ({})", p.casas));
+    const auto lido = lerDecimal(texto, p.tipo == Tipo::Percentual ? 2 : 0);
+    if (!lido)
+        recusar(p, "não é um número válido");
+    return std::signbit(numero) ? -*lido : *lido;
+}
+
+template <typename Json>
+ParametrosExecucao ler(
+    const Json& parametros, const ParametrosExecucao& base, RegrasParametros regras)
+{
+    if (!parametros.is_object())
+        throw ErroParametros("\"parametros\" deve ser um objeto com os dez parâmetros");
+    ParametrosExecucao lidos = base;
+    for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
+        const ParametroCenario& p = parametrosCenario[i];
+        const auto campo = parametros.find(std::string(p.nome));
+        if (campo == parametros.end()) {
+            if (regras.todosObrigatorios)
+                throw ErroParametros(fmt::format("falta o parâmetro \"{}\"", p.nome));
+            continue;
+        }
+        const double valor = valorMotor(p, *campo, regras);
+        // The value alone against its setter, the others as the base has them.
+        ParametrosExecucao so = base;
+        guardar(so, i, valor);
+        if (i == 6) {
+            if (so.dias < 0)
+                recusar(p,
+                    "foi recusado: O número de dias da simulação deve ser maior ou igual "
+                    "a zero");
+            if (so.dias > diasMaximos)
+                recusar(p,
+                    fmt::format("foi recusado: O tempo de simulação deve ser de no máximo {} dias",
+                        diasMaximos));
+        }
+        try {
+            Simulacao simulacao;
+            so.aplicar(simulacao);
+        } catch (const ConjuntoImpossivel&) {
+            // The set as a whole is checked below, once every value is in.
+        } catch (const std::invalid_argument& e) {
+            recusar(p, "foi recusado: " + semPonto(e.what()));
+        }
+        guardar(lidos, i, valor);
+    }
+    try {
+        Simulacao simulacao;
+        lidos.aplicar(simulacao);
+    } catch (const ConjuntoImpossivel& e) {
+        throw ErroParametros(fmt::format(
+            "o parâmetro \"{}\" não combina com os demais: {}", e.parametro(), semPonto(e.what())));
+    }
+    return lidos;
+}
+
+} // namespace
+
+ParametrosExecucao lerParametros(
+    const nlohmann::json& parametros, const ParametrosExecucao& base, RegrasParametros regras)
+{
+    return ler(parametros, base, regras);
+}
+
+ParametrosExecucao lerParametros(const nlohmann::ordered_json& parametros,
+    const ParametrosExecucao& base, RegrasParametros regras)
+{
+    return ler(parametros, base, regras);
+}
+
+nlohmann::ordered_json jsonParametros(const ParametrosExecucao& parametros)
+{
+    nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
+        const ParametroCenario& p = parametrosCenario[i];
+        const std::string texto = parametros.textoPainel(i);
+        const std::string nome(p.nome);
+        if (p.tipo == Tipo::Inteiro) {
+            objeto[nome] = static_cast<int>(std::lround(parametros.valorPainel(i)));
+        } else {
+            double valor = 0.0;
+            std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+            objeto[nome] = valor;
+        }
+    }
+    return objeto;
+}
+
+std::string textoDecimalCurto(double valor)
+{
+    const std::string curto = fmt::format("{}", valor);
+    const std::size_t e = curto.find('e');
+    if (e == std::string::npos)
+        return curto;
+    // d.ddde±x: the digits, and where the point falls among them.
+    std::string mantissa = curto.substr(0, e);
+    const int expoente = std::stoi(curto.substr(e + 1));
+    std::string sinal;
+    if (!mantissa.empty() && mantissa.front() == '-') {
+        sinal = "-";
+        mantissa.erase(0, 1);
+    }
+    const std::size_t ponto = mantissa.find('.');
+    int posicao = static_cast<int>(ponto == std::string::npos ? mantissa.size() : ponto);
+    if (ponto != std::string::npos)
+        mantissa.erase(ponto, 1);
+    posicao += expoente;
+    const int tamanho = static_cast<int>(mantissa.size());
+    if (posicao <= 0)
+        return sinal + "0." + std::string(static_cast<std::size_t>(-posicao), '0') + mantissa;
+    if (posicao >= tamanho)
+        return sinal + mantissa + std::string(static_cast<std::size_t>(posicao - tamanho), '0');
+    return sinal + mantissa.substr(0, static_cast<std::size_t>(posicao)) + "."
+        + mantissa.substr(static_cast<std::size_t>(posicao));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "parametrosexecucao.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+
+// A `parametros` object that breaks a rule. what() is the reason in Portuguese, in lower case
+// and without a final period ("o parâmetro \"r0\" deve ser um número"), so that the caller
+// can say where it stands: the file, the scenario, the line.
+class ErroParametros : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+struct RegrasParametros {
+    // A parameter left out is an error; otherwise it keeps the base's value.
+    bool todosObrigatorios = true;
+    // No value with more decimals than the panel writes for its field, and no whole number
+    // with more digits than the field holds, so the panel shows exactly what runs.
+    bool comoOPainel = true;
+};
+
+// Reads a `parametros` object (the ten under their runner option names, in the panel's
+// units, percent for the circulation shares) onto `base`. Whole-number parameters must be
+// JSON integers, the others JSON numbers; each decimal is read from the shortest text of its
+// number as the panel reads that text, so a file gives the same double as typing the value.
+// Every value goes through the simulation's setter and the set through verificarConjunto.
+// Keys it does not know are ignored. Raises ErroParametros.
+ParametrosExecucao lerParametros(
+    const nlohmann::json& parametros, const ParametrosExecucao& base, RegrasParametros regras);
+ParametrosExecucao lerParametros(const nlohmann::ordered_json& parametros,
+    const ParametrosExecucao& base, RegrasParametros regras);
+
+// The `parametros` object of a run: the ten in the panel's order, each number as the panel
+// writes it (whole numbers as integers), so it reads back under the panel's rules.
+nlohmann::ordered_json jsonParametros(const ParametrosExecucao& parametros);
+
+// The shortest decimal text that reads back as `valor`, without an exponent: "1.2", "0.00001".
+std::string textoDecimalCurto(double valor);

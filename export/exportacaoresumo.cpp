@@ -1,0 +1,84 @@
+#include "exportacaoresumo.h"
+
+#include "errogravacao.h"
+#include "gravacaoatomica.h"
+#include "planilhaxlsx.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace {
+
+// The bytes of a file, with a value the format cannot hold reported for that file.
+template <typename Gerar> std::string bytesPara(const std::string& arquivo, Gerar gerar)
+{
+    try {
+        return gerar();
+    } catch (const std::domain_error& erro) {
+        throw ErroGravacao(arquivo, erro.what());
+    } catch (const ErroPlanilha& erro) {
+        throw ErroGravacao(arquivo, erro.what());
+    }
+}
+
+} // namespace
+
+std::string textoCsvResumo(const std::vector<LinhaResumo>& linhas)
+{
+    return textoTabelaResumo(linhas);
+}
+
+std::string bytesXlsxResumo(const std::vector<LinhaResumo>& linhas)
+{
+    PlanilhaXlsx planilha(nomePlanilhaResumo);
+    planilha.novaLinha();
+    for (const auto coluna : colunasResumo)
+        planilha.texto(coluna);
+    for (const LinhaResumo& linha : linhas) {
+        planilha.novaLinha();
+        planilha.texto(linha.nome);
+        for (std::size_t c = 1; c < colunasResumo.size(); ++c) {
+            if (const auto valor = valorResumo(linha.resumo, c))
+                planilha.numero(*valor);
+            else
+                planilha.vazia();
+        }
+    }
+    return planilha.bytes();
+}
+
+std::string textoJsonlResumo(const std::vector<LinhaResumo>& linhas)
+{
+    nlohmann::ordered_json cabecalho = nlohmann::ordered_json::array();
+    for (const auto coluna : colunasResumo)
+        cabecalho.push_back(std::string(coluna));
+    std::string texto = cabecalho.dump() + '\n';
+    for (const LinhaResumo& linha : linhas) {
+        nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
+        objeto[std::string(colunasResumo[0])] = linha.nome;
+        for (std::size_t c = 1; c < colunasResumo.size(); ++c) {
+            const auto valor = valorResumo(linha.resumo, c);
+            objeto[std::string(colunasResumo[c])]
+                = valor ? nlohmann::ordered_json(*valor) : nlohmann::ordered_json(nullptr);
+        }
+        // A name that is not UTF-8 is written with the replacement character.
+        texto += objeto.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        texto += '\n';
+    }
+    return texto;
+}
+
+void exportarCsvResumo(const std::vector<LinhaResumo>& linhas, const std::string& arquivo)
+{
+    gravarArquivo(arquivo, textoCsvResumo(linhas));
+}
+
+void exportarXlsxResumo(const std::vector<LinhaResumo>& linhas, const std::string& arquivo)
+{
+    gravarArquivo(arquivo, bytesPara(arquivo, [&] { return bytesXlsxResumo(linhas); }));
+}
+
+void exportarJsonlResumo(const std::vector<LinhaResumo>& linhas, const std::string& arquivo)
+{
+    gravarArquivo(arquivo, textoJsonlResumo(linhas));
+}

@@ -1,0 +1,388 @@
+#include "apoiocomum.h"
+#include "arquivocenario.h"
+#include "leitura.h"
+#include "parametrocenario.h"
+#include "parametrosjson.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+double percentual(const char* texto)
+{
+    return *lerDecimal(texto, 2);
+}
+
+ParametrosExecucao com(std::function<void(ParametrosExecucao&)> mudar)
+{
+    ParametrosExecucao p;
+    mudar(p);
+    return p;
+}
+
+// ---- Round trip: what is written reads back as the same snapshot ---------------------------
+
+struct CasoIdaVolta {
+    const char* nome;
+    std::vector<CenarioNomeado> cenarios;
+};
+
+class IdaEVolta : public ::testing::TestWithParam<CasoIdaVolta> { };
+
+TEST_P(IdaEVolta, LeOQueGravou)
+{
+    const auto& cenarios = GetParam().cenarios;
+    const std::string texto = textoArquivoCenario(cenarios);
+    ASSERT_EQ(texto.back(), '\n');
+    const ArquivoCenario lido = lerTextoCenario(texto, "ida.vastrel");
+    EXPECT_EQ(lido.conjunto, cenarios.size() > 1);
+    ASSERT_EQ(lido.cenarios.size(), cenarios.size());
+    for (std::size_t k = 0; k < cenarios.size(); ++k) {
+        EXPECT_EQ(lido.cenarios[k].nome, cenarios[k].nome);
+        EXPECT_EQ(lido.cenarios[k].parametros, cenarios[k].parametros) << "cenário " << k;
+    }
+    // Written again, the same bytes.
+    EXPECT_EQ(textoArquivoCenario(lido.cenarios), texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cenarios, IdaEVolta,
+    ::testing::Values(CasoIdaVolta { "padrao", { { "Padrão", ParametrosExecucao {} } } },
+        CasoIdaVolta {
+            "percentuais", { { "Circulação 1.2 e controle 0.1", com([](ParametrosExecucao& p) {
+                                  p.circulacao = percentual("1.2");
+                                  p.controle = percentual("0.1");
+                              }) } } },
+        CasoIdaVolta { "conjunto",
+            { { "A", com([](ParametrosExecucao& p) {
+                   p.circulacao = percentual("99.9");
+                   p.controle = percentual("33.3");
+                   p.indiceReproducaoBasal = 3.05;
+                   p.tInfeccao = 7.1;
+               }) },
+                { "B — ação", com([](ParametrosExecucao& p) {
+                     p.habitantes = 99999999;
+                     p.confirmados = 1000;
+                     p.recuperados = 999;
+                     p.dias = 9999;
+                     p.controle = 0.0;
+                     p.inicioControle = 999;
+                     p.deltaT = 0;
+                 }) },
+                { "C", com([](ParametrosExecucao& p) {
+                     p.circulacao = percentual("0.1");
+                     p.controle = percentual("100");
+                 }) } } }),
+    [](const auto& info) { return info.param.nome; });
+
+TEST(ArquivoCenarioTexto, UmCenarioNaFormaSimplesComOsDezNaOrdemDoPainel)
+{
+    const std::string texto = textoArquivoCenario({ { "Padrão", ParametrosExecucao {} } });
+    EXPECT_EQ(texto,
+        "{\n"
+        "  \"formato\": \"vastrel-cenario\",\n"
+        "  \"versao\": 1,\n"
+        "  \"nome\": \"Padrão\",\n"
+        "  \"parametros\": {\n"
+        "    \"habitantes\": 211000,\n"
+        "    \"confirmados\": 20,\n"
+        "    \"r0\": 2.25,\n"
+        "    \"tempo-infeccao\": 5.5,\n"
+        "    \"recuperados\": 12,\n"
+        "    \"circulacao\": 100.0,\n"
+        "    \"dias\": 80,\n"
+        "    \"controle\": 1.2,\n"
+        "    \"inicio-controle\": 28,\n"
+        "    \"efetivacao\": 5\n"
+        "  }\n"
+        "}\n");
+}
+
+// A comma locale changes no number written or read.
+TEST(ArquivoCenarioTexto, MesmosBytesEValoresEmLocalComVirgula)
+{
+    const std::vector<CenarioNomeado> cenarios { { "A", com([](auto& p) {
+                                                      p.controle = percentual("33.3");
+                                                      p.tInfeccao = 6.5;
+                                                  }) },
+        { "B", {} } };
+    const std::string antes = textoArquivoCenario(cenarios);
+    if (!std::setlocale(LC_ALL, "pt_BR.UTF-8"))
+        GTEST_SKIP() << "pt_BR.UTF-8 locale not available";
+    const std::string depois = textoArquivoCenario(cenarios);
+    const ArquivoCenario lido = lerTextoCenario(antes, "x.vastrel");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(depois, antes);
+    ASSERT_EQ(lido.cenarios.size(), 2u);
+    EXPECT_EQ(lido.cenarios[0].parametros, cenarios[0].parametros);
+}
+
+TEST(ArquivoCenarioTexto, VariosCenariosFormamUmConjuntoNaOrdemDada)
+{
+    const Json documento = Json::parse(textoArquivoCenario(
+        { { "B", ParametrosExecucao {} }, { "A", com([](auto& p) { p.dias = 10; }) } }));
+    EXPECT_FALSE(documento.contains("parametros"));
+    ASSERT_EQ(documento["cenarios"].size(), 2u);
+    EXPECT_EQ(documento["cenarios"][0]["nome"], "B");
+    EXPECT_EQ(documento["cenarios"][1]["parametros"]["dias"], 10);
+}
+
+TEST(ArquivoCenarioTexto, NomesRepetidosOuVaziosNaoSeGravam)
+{
+    EXPECT_THROW(textoArquivoCenario({ { "A", {} }, { "A", {} } }), std::invalid_argument);
+    EXPECT_THROW(textoArquivoCenario({ { "", {} } }), std::invalid_argument);
+    EXPECT_THROW(textoArquivoCenario({ { "  ", {} }, { "B", {} } }), std::invalid_argument);
+    EXPECT_THROW(textoArquivoCenario({}), std::invalid_argument);
+}
+
+// A value typed in the file is the double the panel makes of the same text.
+TEST(ArquivoCenarioLeitura, OPercentualEhOMesmoDoubleQueDigitarOValor)
+{
+    Json documento = Json::parse(textoArquivoCenario({ { "x", {} } }));
+    for (const char* texto : { "1.2", "0.1", "99.9", "33.3", "1.20", "7" }) {
+        documento["parametros"]["controle"] = Json::parse(texto);
+        documento["parametros"]["circulacao"] = Json::parse(texto);
+        const auto p = lerTextoCenario(documento.dump(), "x.vastrel").cenarios[0].parametros;
+        EXPECT_EQ(p.controle, percentual(texto)) << texto;
+        EXPECT_EQ(p.circulacao, percentual(texto)) << texto;
+    }
+}
+
+TEST(ArquivoCenarioLeitura, ChavesDesconhecidasSaoIgnoradas)
+{
+    Json documento = Json::parse(textoArquivoCenario({ { "A", {} }, { "B", {} } }));
+    documento["comentario"] = "feito por outra versão";
+    documento["cenarios"][0]["cor"] = "#123456";
+    documento["cenarios"][1]["parametros"]["vacinados"] = 10;
+    const ArquivoCenario lido = lerTextoCenario(documento.dump(), "x.vastrel");
+    ASSERT_EQ(lido.cenarios.size(), 2u);
+    EXPECT_EQ(lido.cenarios[1].parametros, ParametrosExecucao {});
+}
+
+// ---- Files that are refused, and what the user reads -------------------------------------
+
+// A valid single scenario with one change applied to its JSON.
+std::string alterado(const std::function<void(Json&)>& mudar)
+{
+    Json documento = Json::parse(textoArquivoCenario({ { "Padrão", ParametrosExecucao {} } }));
+    mudar(documento);
+    return documento.dump(2);
+}
+
+std::string conjuntoAlterado(const std::function<void(Json&)>& mudar)
+{
+    Json documento = Json::parse(textoArquivoCenario({ { "A", {} }, { "B", {} }, { "C", {} } }));
+    mudar(documento);
+    return documento.dump(2);
+}
+
+struct CasoRecusado {
+    const char* nome;
+    std::string texto;
+    std::string mensagem; // after "O cenário \"c.vastrel\" não pôde ser lido: "
+};
+
+class ArquivoRecusado : public ::testing::TestWithParam<CasoRecusado> { };
+
+TEST_P(ArquivoRecusado, UmaLinhaQueNomeiaOArquivoEOErro)
+{
+    try {
+        lerTextoCenario(GetParam().texto, "c.vastrel");
+        FAIL() << "aceitou:\n" << GetParam().texto;
+    } catch (const ErroCenario& e) {
+        EXPECT_EQ(std::string(e.what()),
+            "O cenário \"c.vastrel\" não pôde ser lido: " + GetParam().mensagem);
+        EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+    }
+}
+
+auto parametro(const char* nome, Json valor)
+{
+    return [nome, valor](Json& d) { d["parametros"][nome] = valor; };
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, ArquivoRecusado,
+    ::testing::Values(
+        CasoRecusado { "nao_json", "{\n  \"formato\": \"vastrel-cenario\",\n  versao: 1\n}\n",
+            "o texto não é JSON válido (linha 3, coluna 3)." },
+        CasoRecusado { "vazio", "", "o texto não é JSON válido (linha 1, coluna 1)." },
+        CasoRecusado { "lista", "[1, 2]", "o texto não é um objeto JSON." },
+        CasoRecusado { "utf8_invalido",
+            "{\"formato\": \"vastrel-cenario\", \"versao\": 1,\n \"nome\": \"S\xe3o Paulo\"}",
+            "o texto não está em UTF-8." },
+        CasoRecusado { "formato_errado", alterado([](Json& d) { d["formato"] = "vastrel-lote"; }),
+            "o \"formato\" não é \"vastrel-cenario\"." },
+        CasoRecusado { "sem_formato", alterado([](Json& d) { d.erase("formato"); }),
+            "falta \"formato\": \"vastrel-cenario\"." },
+        CasoRecusado { "versao_2", alterado([](Json& d) { d["versao"] = 2; }),
+            "a versão 2 do formato não é conhecida (este programa lê a versão 1)." },
+        CasoRecusado { "versao_texto", alterado([](Json& d) { d["versao"] = "1"; }),
+            "a \"versao\" deve ser um número inteiro." },
+        CasoRecusado { "sem_versao", alterado([](Json& d) { d.erase("versao"); }),
+            "falta a \"versao\" do formato." },
+        CasoRecusado { "parametros_e_cenarios",
+            alterado([](Json& d) { d["cenarios"] = Json::array(); }),
+            "há \"parametros\" e \"cenarios\"; um arquivo tem um ou o outro." },
+        CasoRecusado { "nem_parametros_nem_cenarios",
+            alterado([](Json& d) { d.erase("parametros"); }),
+            "falta \"parametros\" (um cenário) ou \"cenarios\" (um conjunto)." },
+        CasoRecusado { "parametros_nao_objeto", alterado([](Json& d) { d["parametros"] = 3; }),
+            "\"parametros\" deve ser um objeto com os dez parâmetros." },
+        CasoRecusado { "falta_parametro", alterado([](Json& d) { d["parametros"].erase("r0"); }),
+            "falta o parâmetro \"r0\"." },
+        CasoRecusado { "valor_texto", alterado(parametro("r0", "2.25")),
+            "o parâmetro \"r0\" deve ser um número, não um texto." },
+        CasoRecusado { "valor_nulo", alterado(parametro("dias", nullptr)),
+            "o parâmetro \"dias\" deve ser um número." },
+        CasoRecusado { "r0_tres_casas", alterado(parametro("r0", 2.255)),
+            "o parâmetro \"r0\" tem mais casas decimais do que o campo aceita (2)." },
+        CasoRecusado { "controle_duas_casas", alterado(parametro("controle", 1.25)),
+            "o parâmetro \"controle\" tem mais casas decimais do que o campo aceita (1)." },
+        CasoRecusado { "tempo_minusculo", alterado(parametro("tempo-infeccao", 1e-7)),
+            "o parâmetro \"tempo-infeccao\" tem mais casas decimais do que o campo aceita (1)." },
+        CasoRecusado { "habitantes_largos", alterado(parametro("habitantes", 123456789)),
+            "o parâmetro \"habitantes\" tem mais algarismos do que o campo aceita (8)." },
+        CasoRecusado { "dias_largos", alterado(parametro("dias", 10000)),
+            "o parâmetro \"dias\" tem mais algarismos do que o campo aceita (4)." },
+        CasoRecusado { "dias_fracao", alterado(parametro("dias", 2.5)),
+            "o parâmetro \"dias\" deve ser um número inteiro." },
+        CasoRecusado { "dias_com_ponto", alterado(parametro("dias", 80.0)),
+            "o parâmetro \"dias\" deve ser um número inteiro." },
+        CasoRecusado { "habitantes_zero", alterado(parametro("habitantes", 0)),
+            "o parâmetro \"habitantes\" foi recusado: O número de habitantes deve ser maior que "
+            "zero." },
+        CasoRecusado { "r0_negativo", alterado(parametro("r0", -1.5)),
+            "o parâmetro \"r0\" foi recusado: O índice de reprodução basal deve ser maior que "
+            "zero." },
+        CasoRecusado { "dias_negativos", alterado(parametro("dias", -1)),
+            "o parâmetro \"dias\" foi recusado: O número de dias da simulação deve ser maior ou "
+            "igual a zero." },
+        CasoRecusado { "circulacao_acima_de_100", alterado(parametro("circulacao", 100.1)),
+            "o parâmetro \"circulacao\" foi recusado: O percentual de circulação deve estar no "
+            "intervalo [0,1)." },
+        CasoRecusado { "recuperados_acima_dos_confirmados", alterado(parametro("recuperados", 21)),
+            "o parâmetro \"recuperados\" não combina com os demais: O número de recuperados (21) "
+            "não pode ser maior que o número de casos confirmados (20)." },
+        CasoRecusado { "sem_nome", alterado([](Json& d) { d.erase("nome"); }),
+            "falta o \"nome\" do cenário." },
+        CasoRecusado { "nome_vazio", alterado([](Json& d) { d["nome"] = ""; }),
+            "o \"nome\" do cenário está vazio." },
+        CasoRecusado { "nome_numero", alterado([](Json& d) { d["nome"] = 1; }),
+            "o \"nome\" do cenário deve ser um texto." },
+        CasoRecusado { "cenarios_nao_lista",
+            conjuntoAlterado([](Json& d) { d["cenarios"] = Json::object(); }),
+            "\"cenarios\" deve ser uma lista de cenários." },
+        CasoRecusado { "cenarios_vazio",
+            conjuntoAlterado([](Json& d) { d["cenarios"] = Json::array(); }),
+            "a lista \"cenarios\" está vazia." },
+        CasoRecusado { "item_nao_objeto", conjuntoAlterado([](Json& d) { d["cenarios"][1] = 5; }),
+            "o 2º cenário da lista não é um objeto." },
+        CasoRecusado { "nome_repetido",
+            conjuntoAlterado([](Json& d) { d["cenarios"][2]["nome"] = "A"; }),
+            "o nome \"A\" se repete; cada cenário precisa de um nome só seu." },
+        CasoRecusado { "nome_vazio_no_conjunto",
+            conjuntoAlterado([](Json& d) { d["cenarios"][1]["nome"] = " "; }),
+            "o \"nome\" do 2º cenário da lista está vazio." },
+        CasoRecusado { "sem_nome_no_conjunto",
+            conjuntoAlterado([](Json& d) { d["cenarios"][2].erase("nome"); }),
+            "falta o \"nome\" do 3º cenário da lista." },
+        CasoRecusado { "parametro_no_conjunto",
+            conjuntoAlterado([](Json& d) { d["cenarios"][1]["parametros"]["r0"] = "alto"; }),
+            "no cenário \"B\", o parâmetro \"r0\" deve ser um número, não um texto." }),
+    [](const auto& info) { return info.param.nome; });
+
+TEST(ArquivoCenarioArquivo, GravaELeDoDisco)
+{
+    apoio::PastaTemporaria pasta;
+    const std::vector<CenarioNomeado> cenarios { { "A", {} },
+        { "B", com([](auto& p) { p.controle = percentual("2"); }) } };
+    salvarArquivoCenario(pasta / "c.vastrel", cenarios);
+    const ArquivoCenario lido = lerArquivoCenario(pasta / "c.vastrel");
+    ASSERT_EQ(lido.cenarios.size(), 2u);
+    EXPECT_EQ(lido.cenarios[1].parametros, cenarios[1].parametros);
+}
+
+TEST(ArquivoCenarioArquivo, ArquivoQueNaoExisteOuPasta)
+{
+    apoio::PastaTemporaria pasta;
+    const std::string falta = pasta / "falta.vastrel";
+    const auto mensagem = [](const std::string& arquivo) {
+        try {
+            lerArquivoCenario(arquivo);
+        } catch (const ErroCenario& e) {
+            return std::string(e.what());
+        }
+        return std::string("aceitou");
+    };
+    EXPECT_EQ(
+        mensagem(falta), "O cenário \"" + falta + "\" não pôde ser lido: o arquivo não existe.");
+    EXPECT_EQ(mensagem(pasta.caminho().string()),
+        "O cenário \"" + pasta.caminho().string()
+            + "\" não pôde ser lido: é uma pasta, não um arquivo.");
+}
+
+// ---- The sample files users open ----------------------------------------------------------
+
+struct CasoExemplo {
+    const char* arquivo;
+    bool conjunto;
+    std::size_t cenarios;
+};
+
+class Exemplos : public ::testing::TestWithParam<CasoExemplo> { };
+
+// Each sample reads back, is exactly what the program would write for it, and its names are
+// the default names of its parameters, as the window would give them.
+TEST_P(Exemplos, LidoEGravadoIgual)
+{
+    const std::string arquivo = std::string(VASTREL_EXEMPLOS) + "/" + GetParam().arquivo;
+    const ArquivoCenario lido = lerArquivoCenario(arquivo);
+    EXPECT_EQ(lido.conjunto, GetParam().conjunto);
+    ASSERT_EQ(lido.cenarios.size(), GetParam().cenarios);
+    EXPECT_EQ(textoArquivoCenario(lido.cenarios), apoio::lerArquivo(arquivo));
+    for (const CenarioNomeado& c : lido.cenarios)
+        EXPECT_EQ(c.nome, c.parametros.nomePadrao());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arquivos, Exemplos,
+    ::testing::Values(CasoExemplo { "cenario-padrao.vastrel", false, 1 },
+        CasoExemplo { "controle-2-dia-20.vastrel", false, 1 },
+        CasoExemplo { "comparacao.vastrel", true, 3 }),
+    [](const auto& info) {
+        std::string nome = info.param.arquivo;
+        for (char& c : nome)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return nome;
+    });
+
+// ---- The `parametros` reading that a batch line shares -------------------------------------
+
+TEST(LerParametros, SemTodosOsDezOsQueFaltamVemDaBase)
+{
+    ParametrosExecucao base;
+    base.dias = 120;
+    const auto p = lerParametros(nlohmann::json::parse(R"({"r0": 2.255, "controle": 1.25})"), base,
+        RegrasParametros { false, false });
+    EXPECT_EQ(p.dias, 120);
+    EXPECT_EQ(p.indiceReproducaoBasal, *lerDecimal("2.255"));
+    EXPECT_EQ(p.controle, percentual("1.25"));
+    EXPECT_THROW(lerParametros(nlohmann::json::parse(R"({"confirmados": 300000})"), base,
+                     RegrasParametros { false, false }),
+        ErroParametros);
+}
+
+TEST(LerParametros, TextoDecimalCurtoSemExpoente)
+{
+    EXPECT_EQ(textoDecimalCurto(1.2), "1.2");
+    EXPECT_EQ(textoDecimalCurto(1e-5), "0.00001");
+    EXPECT_EQ(textoDecimalCurto(1.5e-7), "0.00000015");
+    EXPECT_EQ(textoDecimalCurto(1e16), "10000000000000000");
+    EXPECT_EQ(textoDecimalCurto(1.25e17), "125000000000000000");
+    EXPECT_EQ(textoDecimalCurto(100.0), "100");
+}
+
+} // namespace
