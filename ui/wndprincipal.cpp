@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -93,6 +94,15 @@ QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro)
     return sufixo.hasMatch() ? arquivo + QLatin1Char('.') + sufixo.captured(1) : arquivo;
 }
 
+// The form gives a dock's title with the mnemonic of its toggle action ("&Parâmetros da
+// Simulação"); the title bar shows it without the "&", the action keeps it.
+void tituloSemAtalho(QDockWidget* doca)
+{
+    const QString comAtalho = doca->windowTitle();
+    doca->setWindowTitle(QString(comAtalho).remove(QLatin1Char('&')));
+    doca->toggleViewAction()->setText(comAtalho);
+}
+
 } // namespace
 
 // One row of the panel: the field and label of the parameter in the same place of
@@ -108,6 +118,8 @@ WndPrincipal::WndPrincipal()
     setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint);
     setDockNestingEnabled(true);
+    tituloSemAtalho(dkParametros);
+    tituloSemAtalho(dkAjuda);
     // The form's texts leave the browser with an empty document; load the help page again.
     tbAjuda->setSource(QUrl(QLatin1String(paginaAjuda)));
     periodo = 80;

@@ -155,7 +155,7 @@ private slots:
         QVERIFY(janela->isDockNestingEnabled());
         QCOMPARE(janela->toolBarArea(janela->toolBar), Qt::TopToolBarArea);
         QVERIFY(janela->toolBar->isEnabled());
-        QCOMPARE(janela->toolBar->windowTitle(), QString("toolBar"));
+        QCOMPARE(janela->toolBar->windowTitle(), QString("Barra de ferramentas"));
         QCOMPARE(janela->menu->geometry(), QRect(0, 0, 1078, 32));
     }
 
@@ -527,13 +527,13 @@ private slots:
         QTest::addColumn<QString>("conteudo");
         QTest::addColumn<QSize>("minimoConteudo");
         QTest::newRow("dkParametros")
-            << "&Parâmetros da Simulação"
+            << "Parâmetros da Simulação"
             << "Definição dos parâmetros da simulação"
             << int(QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable)
             << int(Qt::LeftDockWidgetArea) << QSize(304, 566)
             << QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) << int(QSizePolicy::Preferred)
             << "wParametros" << QSize(300, 500);
-        QTest::newRow("dkAjuda") << "Aj&uda"
+        QTest::newRow("dkAjuda") << "Ajuda"
                                  << ""
                                  << int(QDockWidget::DockWidgetClosable
                                         | QDockWidget::DockWidgetMovable

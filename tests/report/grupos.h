@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct GrupoDeTeste {
+    const char* nome;
+    std::function<std::unique_ptr<QObject>()> criar;
+};
+
+std::unique_ptr<QObject> criarTestePortugues();
+
+inline std::vector<GrupoDeTeste> gruposDeTeste()
+{
+    return {
+        { "Portugues", criarTestePortugues },
+    };
+}
