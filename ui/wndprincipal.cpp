@@ -13,6 +13,7 @@
 #include "simulacao.h"
 #include "wndsobre.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -94,6 +95,57 @@ QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro)
     return sufixo.hasMatch() ? arquivo + QLatin1Char('.') + sufixo.captured(1) : arquivo;
 }
 
+// Return or Enter in a panel field clicks the run button. The fields' input masks keep
+// QLineEdit from emitting returnPressed while a required digit is missing, which the default
+// texts of some fields already are.
+class EnterClica : public QObject {
+public:
+    EnterClica(QAbstractButton* botao, QObject* parent)
+        : QObject(parent)
+        , _botao(botao)
+    { }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<const QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+                if (!tecla->isAutoRepeat() && _botao->isEnabled())
+                    _botao->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    QAbstractButton* _botao;
+};
+
+const char* const nomeDoAvisoInicial = "lbSemResultados";
+
+// A line of text laid over the whole of its parent, the empty tab widget, following its size.
+class AvisoInicial : public QLabel {
+public:
+    AvisoInicial(const QString& texto, QWidget* parent)
+        : QLabel(texto, parent)
+    {
+        setObjectName(QLatin1String(nomeDoAvisoInicial));
+        setAlignment(Qt::AlignCenter);
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (alvo == parentWidget() && evento->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QLabel::eventFilter(alvo, evento);
+    }
+};
+
 // The form gives a dock's title with the mnemonic of its toggle action ("&Parâmetros da
 // Simulação"); the title bar shows it without the "&", the action keeps it.
 void tituloSemAtalho(QDockWidget* doca)
@@ -126,6 +178,12 @@ WndPrincipal::WndPrincipal()
     simulacao = std::make_unique<Simulacao>();
     simulacaoParaView();
     lerVirgulaComoPonto();
+    auto* enter = new EnterClica(btAtualizacao, this);
+    for (const LinhaPainel& linha : linhasPainel())
+        linha.campo->installEventFilter(enter);
+    // Until the first run the result area says what to do; the first page takes its place.
+    new AvisoInicial(
+        QStringLiteral("Preencha os parâmetros e clique em Atualizar Simulação"), tabVisualizacao);
     _pag = {};
     dkAjuda->hide();
     for (QAction* exportar : { actionExportar_como_PDF, actionExportar_como_PNG,
@@ -293,6 +351,7 @@ void WndPrincipal::criarPaginas()
         _pag.append(pagina);
         tabVisualizacao->addTab(pagina, titulo);
     };
+    delete tabVisualizacao->findChild<QLabel*>(QLatin1String(nomeDoAvisoInicial));
     Simulacao& s = *simulacao;
     adicionar(new PageGraphCasos(s), QStringLiteral("Casos"));
     adicionar(new PageGraphInfectados(s), QStringLiteral("Infectados"));

@@ -12,10 +12,16 @@ struct GrupoDeTeste {
 };
 
 std::unique_ptr<QObject> criarTestePortugues();
+std::unique_ptr<QObject> criarTestePequenos();
+std::unique_ptr<QObject> criarTestePersonalizar();
+std::unique_ptr<QObject> criarTesteLeituraDasBarras();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
     return {
         { "Portugues", criarTestePortugues },
+        { "Pequenos", criarTestePequenos },
+        { "Personalizar", criarTestePersonalizar },
+        { "LeituraDasBarras", criarTesteLeituraDasBarras },
     };
 }
