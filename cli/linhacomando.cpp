@@ -85,7 +85,8 @@ std::string textoAjuda(QCommandLineParser& parser)
     texto.replace("Usage:", "Uso:");
     texto.replace("Options:", "Opções:");
     texto.replace("[options]", "[opções]");
-    texto += "\nSem --csv, --xlsx, --jsonl, --figura, --relatorio ou --resumo, os dados vão para a saída padrão "
+    texto += "\nSem --csv, --xlsx, --jsonl, --figura, --relatorio ou --resumo, os dados vão para a "
+             "saída padrão "
              "em texto separado por ponto e vírgula. \"-\" como nome de arquivo é a saída padrão "
              "(no máximo uma saída). Os números saem com ponto decimal; nos valores dados, vale "
              "ponto ou vírgula.\n"
@@ -207,9 +208,8 @@ int executar(const QStringList& argumentos, std::ostream& saida)
     if (!parser.positionalArguments().isEmpty())
         throw ErroUso(fmt::format("Argumento inesperado: \"{}\" (veja --ajuda).",
             u(parser.positionalArguments().first())));
-    for (const QCommandLineOption* unica :
-        { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl, &opcoes.varrer, &opcoes.nucleos,
-            &opcoes.relatorio })
+    for (const QCommandLineOption* unica : { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl,
+             &opcoes.varrer, &opcoes.nucleos, &opcoes.relatorio })
         if (parser.values(*unica).size() > 1)
             throw ErroUso(
                 fmt::format("A opção --{} foi dada mais de uma vez.", u(unica->names().first())));

@@ -10,11 +10,13 @@
 #include "pagegraphsuscetiveis.h"
 #include "pagetable.h"
 #include "parametrocenario.h"
+#include "relatorio.h"
 #include "simulacao.h"
 #include "wndsobre.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QFile>
@@ -190,6 +192,7 @@ WndPrincipal::WndPrincipal()
              actionExportar_como_JPG, actionExportar_como_SVG, actionExportar_como_CSV,
              actionExportar_como_Excel, actionExportar_como_JSON })
         exportar->setEnabled(false);
+    actionRelatorio_PDF->setEnabled(false);
 }
 
 WndPrincipal::~WndPrincipal()
@@ -300,6 +303,9 @@ void WndPrincipal::on_btAtualizacao_clicked()
     }
     if (!executarComProgresso())
         return;
+    _execucaoMostrada = std::make_unique<DadosRelatorio>(
+        DadosRelatorio::daExecucao(*simulacao, periodo, QDateTime()));
+    actionRelatorio_PDF->setEnabled(true);
     if (!_pag.isEmpty())
         atualizarPaginas();
     else
@@ -467,4 +473,24 @@ void WndPrincipal::on_actionExportar_como_JSON_triggered()
 {
     exportarDados(&exportarJsonl, QStringLiteral("Salvar dados em JSON"),
         QStringLiteral("Arquivo JSON (*.json)"));
+}
+
+void WndPrincipal::on_actionRelatorio_PDF_triggered()
+{
+    if (!_execucaoMostrada)
+        return;
+    const QString filtro = QStringLiteral("Documento PDF (*.pdf)");
+    const QString nome = _dialogos.saveFileName(
+        this, QStringLiteral("Salvar relatório em PDF"), QStringLiteral("."), filtro);
+    if (nome.isEmpty())
+        return;
+    const QString arquivo = comSufixoDoFiltro(nome, filtro);
+    DadosRelatorio dados = *_execucaoMostrada;
+    dados.geracao = QDateTime::currentDateTime();
+    try {
+        salvarRelatorio(dados, QFile::encodeName(arquivo).toStdString());
+    } catch (const std::exception& erro) {
+        _dialogos.warning(this, QStringLiteral("Relatório"),
+            QStringLiteral("O relatório não foi salvo.\n%1").arg(QString::fromUtf8(erro.what())));
+    }
 }
