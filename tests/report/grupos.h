@@ -15,6 +15,8 @@ std::unique_ptr<QObject> criarTestePortugues();
 std::unique_ptr<QObject> criarTestePequenos();
 std::unique_ptr<QObject> criarTestePersonalizar();
 std::unique_ptr<QObject> criarTesteLeituraDasBarras();
+std::unique_ptr<QObject> criarTesteRelatorio();
+std::unique_ptr<QObject> criarTesteRelatorioDaJanela();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -23,5 +25,7 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Pequenos", criarTestePequenos },
         { "Personalizar", criarTestePersonalizar },
         { "LeituraDasBarras", criarTesteLeituraDasBarras },
+        { "Relatorio", criarTesteRelatorio },
+        { "RelatorioDaJanela", criarTesteRelatorioDaJanela },
     };
 }
