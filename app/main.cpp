@@ -1,4 +1,5 @@
 #include "resourcepath.h"
+#include "traducaoqt.h"
 #include "wndprincipal.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char* argv[])
 #endif
     Q_INIT_RESOURCE(res);
     QApplication app(argc, argv);
+    // Qt's own dialogs and buttons in Portuguese; without the translation they stay English.
+    instalarTraducaoQt(app);
     WndPrincipal janela;
 
     const QString caminho = resource_path(QStringLiteral("darkgraystyle.qss"));

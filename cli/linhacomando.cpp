@@ -10,6 +10,7 @@
 #include "figura.h"
 #include "gravacaoconjunta.h"
 #include "leitura.h"
+#include "relatorio.h"
 #include "resumo.h"
 #include "saidadescritor.h"
 #include "tabelaexportacao.h"
@@ -17,6 +18,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <algorithm>
 #include <cerrno>
 #include <fmt/format.h>
@@ -54,6 +56,9 @@ struct Opcoes {
         "a amostra K) no formato pdf, png, jpg ou svg, a 300 dpi. Pode ser repetida.",
         "PAGINA:FORMATO:ARQUIVO" };
     QCommandLineOption resumo { "resumo", "Mostra um resumo da simulação." };
+    QCommandLineOption relatorio { "relatorio",
+        "Grava o relatório da simulação em PDF (A4): parâmetros, resumo e figuras.",
+        "ARQUIVO.pdf" };
     QCommandLineOption varrer { "varrer",
         "Executa um cenário para cada valor de um parâmetro, por exemplo controle=0.5:10:0.5, e "
         "escreve uma "
@@ -88,7 +93,8 @@ std::string textoAjuda(QCommandLineParser& parser)
     texto.replace("Usage:", "Uso:");
     texto.replace("Options:", "Opções:");
     texto.replace("[options]", "[opções]");
-    texto += "\nSem --csv, --xlsx, --jsonl, --figura ou --resumo, os dados vão para a saída padrão "
+    texto += "\nSem --csv, --xlsx, --jsonl, --figura, --relatorio ou --resumo, os dados vão para a "
+             "saída padrão "
              "em texto separado por ponto e vírgula. \"-\" como nome de arquivo é a saída padrão "
              "(no máximo uma saída). Os números saem com ponto decimal; nos valores dados, vale "
              "ponto ou vírgula.\n"
@@ -362,6 +368,7 @@ int executar(const QStringList& argumentos, std::ostream& saida)
         parser.addOption(*opcoes.parametros[p.nome]);
     parser.addOptions({ opcoes.csv, opcoes.xlsx, opcoes.jsonl, opcoes.figura, opcoes.resumo,
         opcoes.varrer, opcoes.nucleos });
+    parser.addOption(opcoes.relatorio);
 
     if (!parser.parse(argumentos))
         throw ErroUso(erroDoAnalisador(parser));
@@ -374,8 +381,8 @@ int executar(const QStringList& argumentos, std::ostream& saida)
     if (!parser.positionalArguments().isEmpty())
         throw ErroUso(fmt::format("Argumento inesperado: \"{}\" (veja --ajuda).",
             u(parser.positionalArguments().first())));
-    for (const QCommandLineOption* unica :
-        { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl, &opcoes.varrer, &opcoes.nucleos })
+    for (const QCommandLineOption* unica : { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl,
+             &opcoes.varrer, &opcoes.nucleos, &opcoes.relatorio })
         if (parser.values(*unica).size() > 1)
             throw ErroUso(
                 fmt::format("A opção --{} foi dada mais de uma vez.", u(unica->names().first())));
@@ -408,7 +415,8 @@ int executar(const QStringList& argumentos, std::ostream& saida)
 
     // Every output named, before anything runs: at most one may be standard output.
     std::vector<std::string> arquivos;
-    for (const QCommandLineOption* opcao : { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl })
+    for (const QCommandLineOption* opcao :
+        { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl, &opcoes.relatorio })
         if (parser.isSet(*opcao))
             arquivos.push_back(u(parser.value(*opcao)));
     for (const PedidoFigura& f : figuras)
@@ -418,7 +426,7 @@ int executar(const QStringList& argumentos, std::ostream& saida)
 
     if (parser.isSet(opcoes.varrer)) {
         if (parser.isSet(opcoes.xlsx) || parser.isSet(opcoes.jsonl) || !figuras.empty()
-            || parser.isSet(opcoes.resumo))
+            || parser.isSet(opcoes.resumo) || parser.isSet(opcoes.relatorio))
             throw ErroUso("Com --varrer só se pode pedir --csv.");
         const Varredura varredura = lerVarredura(u(parser.value(opcoes.varrer)));
         const std::string texto = textoVarredura(varrer(cenario, varredura, nucleos));
@@ -464,6 +472,13 @@ int executar(const QStringList& argumentos, std::ostream& saida)
         const QByteArray bytes = renderizarFigura(cenario.simulacao, f);
         saidas.push_back(
             { f.arquivo, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
+    }
+    if (parser.isSet(opcoes.relatorio)) {
+        // The window's report of the same run, apart from the date and time.
+        const QByteArray bytes = gerarRelatorio(DadosRelatorio::daExecucao(
+            cenario.simulacao, cenario.dias, QDateTime::currentDateTime()));
+        saidas.push_back({ u(parser.value(opcoes.relatorio)),
+            std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
     }
     const bool comArquivos = !saidas.empty();
     if (parser.isSet(opcoes.resumo))

@@ -1,5 +1,6 @@
 #include "barranavegacao.h"
 
+#include "barras.h"
 #include "canvas.h"
 #include "dialogomargens.h"
 #include "dialogopersonalizar.h"
@@ -447,13 +448,23 @@ bool BarraNavegacao::eventFilter(QObject* objeto, QEvent* evento)
             const QPoint posicao = static_cast<QMouseEvent*>(evento)->pos();
             const QwtScaleMap mx = figura->canvasMap(QwtPlot::xBottom);
             const QwtScaleMap my = figura->canvasMap(QwtPlot::yLeft);
-            QString texto
-                = textoCoordenadas(mx.invTransform(posicao.x()), my.invTransform(posicao.y()),
-                    std::abs(mx.s2() - mx.s1()), std::abs(my.s2() - my.s1()));
-            const QString curva = curvaSob(posicao);
-            if (!curva.isEmpty())
-                texto += QStringLiteral("  ") + curva;
-            _coordenadas->setText(texto);
+            const double x = mx.invTransform(posicao.x());
+            const double y = my.invTransform(posicao.y());
+            const Barras* barras = _canvas->eixos()->barras();
+            const int barra = barras ? barras->barraEm(x, y) : -1;
+            // Over a bar, its name and height; elsewhere the point's coordinates and the name
+            // of the curve under the pointer, if any.
+            if (barra >= 0) {
+                _coordenadas->setText(QString::fromStdString(fmt::format("{}: {:.3f}",
+                    barras->categorias().at(barra).toStdString(), barras->altura(barra))));
+            } else {
+                QString texto = textoCoordenadas(
+                    x, y, std::abs(mx.s2() - mx.s1()), std::abs(my.s2() - my.s1()));
+                const QString curva = curvaSob(posicao);
+                if (!curva.isEmpty())
+                    texto += QStringLiteral("  ") + curva;
+                _coordenadas->setText(texto);
+            }
         } else if (evento->type() == QEvent::Leave) {
             _coordenadas->clear();
         } else if ((evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::Wheel)

@@ -3,6 +3,7 @@
 #include "graficobarras.h"
 
 #include <algorithm>
+#include <cmath>
 #include <qwt_plot.h>
 
 Barras::Barras(QwtPlot* figura, const QStringList& categorias, const std::vector<double>& alturas,
@@ -53,4 +54,13 @@ QRectF Barras::limites() const
     const double esquerda = -largura / 2;
     const double direita = quantidade() - 1 + largura / 2;
     return QRectF(esquerda, baixo, direita - esquerda, alto - baixo);
+}
+
+int Barras::barraEm(double x, double y) const
+{
+    const int indice = static_cast<int>(std::lround(x));
+    if (indice < 0 || indice >= quantidade() || std::abs(x - indice) > largura / 2)
+        return -1;
+    const double h = altura(indice);
+    return y >= std::min(0.0, h) && y <= std::max(0.0, h) ? indice : -1;
 }

@@ -32,6 +32,9 @@ public:
     QRectF limites() const;
     static constexpr double largura = 0.8;
 
+    // The bar whose rectangle holds the point (x, y) of data, or -1.
+    int barraEm(double x, double y) const;
+
 private:
     QStringList _categorias;
     std::unique_ptr<GraficoBarras> _grafico;

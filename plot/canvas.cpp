@@ -196,6 +196,13 @@ QByteArray Canvas::renderizar(FormatoFigura formato, int dpi) const
     return dados;
 }
 
+void Canvas::desenhar(QPainter& pintor, const QRectF& area) const
+{
+    _figura->updateAxes();
+    fixarDistanciasDasEscalas();
+    QwtPlotRenderer().render(_figura, &pintor, area);
+}
+
 void Canvas::salvar(const QString& arquivo, FormatoFigura formato, int dpi) const
 {
     QByteArray dados;

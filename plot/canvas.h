@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QMargins>
+#include <QRectF>
 #include <QSize>
 #include <QWidget>
 
+class QPainter;
 class QwtPlot;
 class Eixos;
 
@@ -43,6 +45,10 @@ public:
     // nothing else: not on the size of the window that shows it, nor on whether it is shown.
     // Throws ErroFigura (with no file name) when the picture cannot be made.
     QByteArray renderizar(FormatoFigura formato, int dpi = 300) const;
+
+    // Draws the figure as it is shown now into `area` of `pintor`, for a document that lays it
+    // out at its physical size and scales it; on a vector device text stays text.
+    void desenhar(QPainter& pintor, const QRectF& area) const;
 
     // Saves renderizar(formato, dpi) in `arquivo`, whatever its suffix, through the program's
     // one file write: the file is written in full or not at all. Throws ErroFigura, with a

@@ -14,16 +14,63 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
+#include <qwt_plot.h>
+#include <qwt_scale_div.h>
 
 namespace {
-QString numero(double valor)
+// An axis limit with the digits that matter at the scale's step: two decimals finer than its
+// ticks (on a logarithmic scale, four significant digits), trailing zeros dropped.
+QString limite(double valor, double passo, bool log)
 {
-    return QString::fromStdString(fmt::format("{}", valor));
+    const auto ordem = [](double x) { return static_cast<int>(std::floor(std::log10(x))); };
+    int casas = 6;
+    if (log && valor > 0 && std::isfinite(valor))
+        casas = std::max(0, 3 - ordem(valor));
+    else if (!log && passo > 0 && std::isfinite(passo))
+        casas = std::max(0, -ordem(passo)) + 2;
+    std::string texto = fmt::format("{:.{}f}", valor, std::min(casas, 15));
+    if (texto.find('.') != std::string::npos) {
+        texto.erase(texto.find_last_not_of('0') + 1);
+        if (texto.back() == '.')
+            texto.pop_back();
+    }
+    if (texto == "-0")
+        texto = "0";
+    return QString::fromStdString(texto);
+}
+
+// The smallest distance between two major ticks of the figure's axis.
+double passoDasMarcas(const QwtPlot* figura, int eixo)
+{
+    const QList<double> marcas = figura->axisScaleDiv(eixo).ticks(QwtScaleDiv::MajorTick);
+    double passo = 0.0;
+    for (int i = 1; i < marcas.size(); ++i) {
+        const double d = std::abs(marcas[i] - marcas[i - 1]);
+        if (d > 0 && (passo == 0.0 || d < passo))
+            passo = d;
+    }
+    return passo;
+}
+
+// Shows a limit in `campo`; the text as shown reads back as the exact value.
+void mostrarLimite(QLineEdit* campo, double valor, double passo, bool log)
+{
+    const QString texto = limite(valor, passo, log);
+    campo->setText(texto);
+    campo->setProperty("textoMostrado", texto);
+    campo->setProperty("valorExato", valor);
 }
 
 bool lerNumero(const QLineEdit* campo, double& valor)
 {
+    const QVariant mostrado = campo->property("textoMostrado");
+    if (mostrado.isValid() && campo->text() == mostrado.toString()) {
+        valor = campo->property("valorExato").toDouble();
+        return true;
+    }
     bool ok = false;
     valor = QLocale::c().toDouble(campo->text().trimmed(), &ok);
     return ok;
@@ -78,14 +125,17 @@ QWidget* DialogoPersonalizar::criarAbaEixos()
 
     auto grupo = [&](const QString& nome, const QString& rotulo, Eixos::Intervalo limites, bool log,
                      QLineEdit*& edRotulo, QLineEdit*& edMin, QLineEdit*& edMax,
-                     QComboBox*& cbEscala, const QString& sufixo) {
+                     QComboBox*& cbEscala, const QString& sufixo, int eixo) {
         auto* caixa = new QGroupBox(nome, aba);
         auto* formulario = new QFormLayout(caixa);
         edRotulo = new QLineEdit(rotulo, caixa);
         edRotulo->setObjectName(QStringLiteral("edRotulo") + sufixo);
-        edMin = new QLineEdit(numero(limites.first), caixa);
+        const double passo = passoDasMarcas(_canvas->figura(), eixo);
+        edMin = new QLineEdit(caixa);
+        mostrarLimite(edMin, limites.first, passo, log);
         edMin->setObjectName(QStringLiteral("edMin") + sufixo);
-        edMax = new QLineEdit(numero(limites.second), caixa);
+        edMax = new QLineEdit(caixa);
+        mostrarLimite(edMax, limites.second, passo, log);
         edMax->setObjectName(QStringLiteral("edMax") + sufixo);
         cbEscala = new QComboBox(caixa);
         cbEscala->setObjectName(QStringLiteral("cbEscala") + sufixo);
@@ -98,9 +148,9 @@ QWidget* DialogoPersonalizar::criarAbaEixos()
         layout->addWidget(caixa);
     };
     grupo(QStringLiteral("Eixo X"), eixos->xLabel(), eixos->xLim(), eixos->escalaLogX(), _rotuloX,
-        _minX, _maxX, _escalaX, QStringLiteral("X"));
+        _minX, _maxX, _escalaX, QStringLiteral("X"), QwtPlot::xBottom);
     grupo(QStringLiteral("Eixo Y"), eixos->yLabel(), eixos->yLim(), eixos->escalaLogY(), _rotuloY,
-        _minY, _maxY, _escalaY, QStringLiteral("Y"));
+        _minY, _maxY, _escalaY, QStringLiteral("Y"), QwtPlot::yLeft);
     if (eixos->barras())
         _escalaX->setEnabled(false);
     return aba;

@@ -28,7 +28,7 @@ render coronaLogo icones/coronaLogo128.png 128 128
 # The window icon: one 32-bit 128 x 128 image.
 convert "$res/icones/coronaLogo128.png" -define icon:auto-resize=128 "ICO:$res/icones/coronaLogo.ico"
 
-for name in expPDF expCSV expExcel expJSON; do
+for name in expPDF expCSV expExcel expJSON relatorio; do
     render "$name" "toolbar/$name.png" 330 435
 done
 for name in expJpg expPng expSVG; do

@@ -15,6 +15,10 @@ packages=(
     python3 python3-openpyxl
     # offscreen drawing needs a font; the comma-locale tests need pt_BR.UTF-8
     fonts-dejavu-core locales
+    # Qt's own dialogs in Portuguese; the report's tests read PDFs with poppler
+    qttranslations5-l10n poppler-utils
+    # scripts/render-images.sh
+    librsvg2-bin imagemagick
 )
 
 missing=()

@@ -10,13 +10,17 @@
 #include "pagegraphsuscetiveis.h"
 #include "pagetable.h"
 #include "parametrocenario.h"
+#include "relatorio.h"
 #include "simulacao.h"
 #include "wndsobre.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -130,6 +134,66 @@ QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro)
     return sufixo.hasMatch() ? arquivo + QLatin1Char('.') + sufixo.captured(1) : arquivo;
 }
 
+// Return or Enter in a panel field clicks the run button. The fields' input masks keep
+// QLineEdit from emitting returnPressed while a required digit is missing, which the default
+// texts of some fields already are.
+class EnterClica : public QObject {
+public:
+    EnterClica(QAbstractButton* botao, QObject* parent)
+        : QObject(parent)
+        , _botao(botao)
+    { }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<const QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+                if (!tecla->isAutoRepeat() && _botao->isEnabled())
+                    _botao->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    QAbstractButton* _botao;
+};
+
+const char* const nomeDoAvisoInicial = "lbSemResultados";
+
+// A line of text laid over the whole of its parent, the empty tab widget, following its size.
+class AvisoInicial : public QLabel {
+public:
+    AvisoInicial(const QString& texto, QWidget* parent)
+        : QLabel(texto, parent)
+    {
+        setObjectName(QLatin1String(nomeDoAvisoInicial));
+        setAlignment(Qt::AlignCenter);
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (alvo == parentWidget() && evento->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QLabel::eventFilter(alvo, evento);
+    }
+};
+
+// The form gives a dock's title with the mnemonic of its toggle action ("&Parâmetros da
+// Simulação"); the title bar shows it without the "&", the action keeps it.
+void tituloSemAtalho(QDockWidget* doca)
+{
+    const QString comAtalho = doca->windowTitle();
+    doca->setWindowTitle(QString(comAtalho).remove(QLatin1Char('&')));
+    doca->toggleViewAction()->setText(comAtalho);
+}
+
 } // namespace
 
 // One row of the panel: the field and label of the parameter in the same place of
@@ -145,18 +209,27 @@ WndPrincipal::WndPrincipal()
     setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint);
     setDockNestingEnabled(true);
+    tituloSemAtalho(dkParametros);
+    tituloSemAtalho(dkAjuda);
     // The form's texts leave the browser with an empty document; load the help page again.
     tbAjuda->setSource(QUrl(QLatin1String(paginaAjuda)));
     periodo = 80;
     simulacao = std::make_unique<Simulacao>();
     simulacaoParaView();
     lerVirgulaComoPonto();
+    auto* enter = new EnterClica(btAtualizacao, this);
+    for (const LinhaPainel& linha : linhasPainel())
+        linha.campo->installEventFilter(enter);
+    // Until the first run the result area says what to do; the first page takes its place.
+    new AvisoInicial(
+        QStringLiteral("Preencha os parâmetros e clique em Atualizar Simulação"), tabVisualizacao);
     _pag = {};
     dkAjuda->hide();
     for (QAction* exportar : { actionExportar_como_PDF, actionExportar_como_PNG,
              actionExportar_como_JPG, actionExportar_como_SVG, actionExportar_como_CSV,
              actionExportar_como_Excel, actionExportar_como_JSON })
         exportar->setEnabled(false);
+    actionRelatorio_PDF->setEnabled(false);
 }
 
 WndPrincipal::~WndPrincipal()
@@ -267,6 +340,9 @@ void WndPrincipal::on_btAtualizacao_clicked()
     }
     if (!executarComProgresso())
         return;
+    _execucaoMostrada = std::make_unique<DadosRelatorio>(
+        DadosRelatorio::daExecucao(*simulacao, periodo, QDateTime()));
+    actionRelatorio_PDF->setEnabled(true);
     if (!_pag.isEmpty())
         atualizarPaginas();
     else
@@ -318,6 +394,7 @@ void WndPrincipal::criarPaginas()
         _pag.append(pagina);
         tabVisualizacao->addTab(pagina, titulo);
     };
+    delete tabVisualizacao->findChild<QLabel*>(QLatin1String(nomeDoAvisoInicial));
     Simulacao& s = *simulacao;
     adicionar(new PageGraphCasos(s), QStringLiteral("Casos"));
     adicionar(new PageGraphInfectados(s), QStringLiteral("Infectados"));
@@ -433,4 +510,24 @@ void WndPrincipal::on_actionExportar_como_JSON_triggered()
 {
     exportarDados(&exportarJsonl, QStringLiteral("Salvar dados em JSON"),
         QStringLiteral("Arquivo JSON (*.json)"));
+}
+
+void WndPrincipal::on_actionRelatorio_PDF_triggered()
+{
+    if (!_execucaoMostrada)
+        return;
+    const QString filtro = QStringLiteral("Documento PDF (*.pdf)");
+    const QString nome = _dialogos.saveFileName(
+        this, QStringLiteral("Salvar relatório em PDF"), QStringLiteral("."), filtro);
+    if (nome.isEmpty())
+        return;
+    const QString arquivo = comSufixoDoFiltro(nome, filtro);
+    DadosRelatorio dados = *_execucaoMostrada;
+    dados.geracao = QDateTime::currentDateTime();
+    try {
+        salvarRelatorio(dados, QFile::encodeName(arquivo).toStdString());
+    } catch (const std::exception& erro) {
+        _dialogos.warning(this, QStringLiteral("Relatório"),
+            QStringLiteral("O relatório não foi salvo.\n%1").arg(QString::fromUtf8(erro.what())));
+    }
 }

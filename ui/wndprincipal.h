@@ -14,6 +14,7 @@
 class Simulacao;
 struct Resultados;
 enum class FormatoFigura;
+struct DadosRelatorio;
 
 // The program's main window: the parameter panel bound to the one simulation, the result tabs,
 // the help dock, the menus and the tool bar.
@@ -55,6 +56,7 @@ private slots:
     void on_actionExportar_como_CSV_triggered();
     void on_actionExportar_como_Excel_triggered();
     void on_actionExportar_como_JSON_triggered();
+    void on_actionRelatorio_PDF_triggered();
 
 private:
     struct LinhaPainel;
@@ -79,4 +81,6 @@ private:
     std::unique_ptr<Simulacao> simulacao;
     QList<QWidget*> _pag;
     Dialogos _dialogos;
+    // The run the pages show, for the report: its simulation and the parameters it used.
+    std::unique_ptr<DadosRelatorio> _execucaoMostrada;
 };

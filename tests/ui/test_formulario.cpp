@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(achados[0]->parent()->objectName(), pai);
     }
 
-    // The twelve actions are the window's only actions and are created in this order.
+    // The thirteen actions are the window's only actions and are created in this order.
     void ordemDasAcoes()
     {
         QStringList nomes;
@@ -137,8 +137,8 @@ private slots:
         QCOMPARE(nomes,
             QStringList({ "actionSair", "actionExportar_como_PDF", "actionExportar_como_JPG",
                 "actionExportar_como_PNG", "actionExportar_como_CSV", "actionExportar_como_Excel",
-                "actionExportar_como_JSON", "actionSobre", "acNERU", "acTOLM",
-                "actionExportar_como_SVG", "actionAjuda" }));
+                "actionExportar_como_JSON", "actionRelatorio_PDF", "actionSobre", "acNERU",
+                "acTOLM", "actionExportar_como_SVG", "actionAjuda" }));
     }
 
     void janelaPrincipal()
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(janela->isDockNestingEnabled());
         QCOMPARE(janela->toolBarArea(janela->toolBar), Qt::TopToolBarArea);
         QVERIFY(janela->toolBar->isEnabled());
-        QCOMPARE(janela->toolBar->windowTitle(), QString("toolBar"));
+        QCOMPARE(janela->toolBar->windowTitle(), QString("Barra de ferramentas"));
         QCOMPARE(janela->menu->geometry(), QRect(0, 0, 1078, 32));
     }
 
@@ -186,7 +186,8 @@ private slots:
         QTest::newRow("menuArquivo")
             << "&Arquivo" << QStringList({ "menuExportar", "-", "actionSair" });
         QTest::newRow("menuExportar")
-            << "&Exportar..." << QStringList({ "menuGrafico", "menuDados" });
+            << "&Exportar..."
+            << QStringList({ "menuGrafico", "menuDados", "actionRelatorio_PDF" });
         QTest::newRow("menuGrafico")
             << "&Gráfico..."
             << QStringList({ "actionExportar_como_PDF", "actionExportar_como_JPG",
@@ -201,7 +202,7 @@ private slots:
                                         "actionExportar_como_JPG", "actionExportar_como_PNG",
                                         "actionExportar_como_SVG", "-", "actionExportar_como_CSV",
                                         "actionExportar_como_Excel", "actionExportar_como_JSON",
-                                        "-", "actionAjuda", "acTOLM", "acNERU", "actionSobre" });
+                                        "-", "actionRelatorio_PDF", "-", "actionAjuda", "acTOLM", "acNERU", "actionSobre" });
     }
     void menusEBarra()
     {
@@ -261,6 +262,12 @@ private slots:
             << "Exporta os dados em um arquivo texto no formato json"
             << ""
             << ":/toolbar/expJSON.png"
+            << "" << padrao << false;
+        QTest::newRow("actionRelatorio_PDF")
+            << "&Relatório PDF..."
+            << "Salva um relatório da simulação em PDF: parâmetros, resumo e figuras"
+            << ""
+            << ":/toolbar/relatorio.png"
             << "" << padrao << false;
         QTest::newRow("actionSobre") << "&Sobre"
                                      << "Sobre o aplicativo"
@@ -527,13 +534,13 @@ private slots:
         QTest::addColumn<QString>("conteudo");
         QTest::addColumn<QSize>("minimoConteudo");
         QTest::newRow("dkParametros")
-            << "&Parâmetros da Simulação"
+            << "Parâmetros da Simulação"
             << "Definição dos parâmetros da simulação"
             << int(QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetMovable)
             << int(Qt::LeftDockWidgetArea) << QSize(304, 566)
             << QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) << int(QSizePolicy::Preferred)
             << "wParametros" << QSize(300, 500);
-        QTest::newRow("dkAjuda") << "Aj&uda"
+        QTest::newRow("dkAjuda") << "Ajuda"
                                  << ""
                                  << int(QDockWidget::DockWidgetClosable
                                         | QDockWidget::DockWidgetMovable

@@ -69,7 +69,8 @@ private slots:
         const QList<QAction*> exportar = { janela->actionExportar_como_PDF,
             janela->actionExportar_como_PNG, janela->actionExportar_como_JPG,
             janela->actionExportar_como_SVG, janela->actionExportar_como_CSV,
-            janela->actionExportar_como_Excel, janela->actionExportar_como_JSON };
+            janela->actionExportar_como_Excel, janela->actionExportar_como_JSON,
+            janela->actionRelatorio_PDF };
         for (QAction* acao : janela->findChildren<QAction*>()) {
             if (acao->objectName().isEmpty())
                 continue;

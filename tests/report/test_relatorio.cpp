@@ -1,0 +1,253 @@
+// The PDF report, read back with poppler's pdftotext, pdfinfo and pdffonts.
+#include "apoiocomum.h"
+#include "apoiojanela.h"
+#include "grupos.h"
+#include "parametrocenario.h"
+#include "relatorio.h"
+
+#include <QRegularExpression>
+#include <fmt/format.h>
+
+namespace {
+
+QString textoDoPdf(const std::string& arquivo, const char* opcoes = "")
+{
+    const QString texto = QString::fromStdString(
+        apoio::saidaDoComando(std::string("pdftotext ") + opcoes + " '" + arquivo + "' -"));
+    // The typographic ligatures ("ﬁ") read as their letters.
+    QString letras;
+    for (const QChar c : texto)
+        letras += c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06
+            ? QString(c).normalized(QString::NormalizationForm_KC)
+            : QString(c);
+    return letras;
+}
+
+int paginasDoPdf(const std::string& arquivo)
+{
+    const QString info = QString::fromStdString(apoio::saidaDoComando("pdfinfo '" + arquivo + "'"));
+    const auto achado = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    return achado.hasMatch() ? achado.captured(1).toInt() : -1;
+}
+
+// The text with every run of white space as one space, as a reader reads it.
+QString corrido(const QString& texto)
+{
+    return texto.simplified();
+}
+
+QString semDataDeGeracao(QString texto)
+{
+    texto.remove(QRegularExpression("Gerado em \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"));
+    return texto;
+}
+
+const QDateTime momento(QDate(2026, 12, 18), QTime(14, 30));
+
+} // namespace
+
+class TesteRelatorio : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<apoio::PastaTemporaria> pasta;
+
+    std::string gravar(const DadosRelatorio& dados, const std::string& nome)
+    {
+        const std::string arquivo = *pasta / nome;
+        salvarRelatorio(dados, arquivo);
+        return arquivo;
+    }
+
+private slots:
+    void init() { pasta = std::make_unique<apoio::PastaTemporaria>(); }
+    void cleanup() { pasta.reset(); }
+
+    void dataHora() { QCOMPARE(textoDataHora(momento), QString("18/12/2026 14:30")); }
+
+    void paginasTabelaEResumo_data()
+    {
+        QTest::addColumn<QStringList>("opcoes"); // option=value pairs of the scenario
+        QTest::newRow("padrão") << QStringList {};
+        QTest::newRow("sem controle") << QStringList { "controle=0" };
+        QTest::newRow("cidade pequena, 200 dias") << QStringList { "habitantes=5000",
+            "confirmados=3", "recuperados=1", "dias=200", "r0=3.10", "tempo-infeccao=7.5" };
+    }
+    void paginasTabelaEResumo()
+    {
+        QFETCH(QStringList, opcoes);
+        Simulacao simulacao;
+        int dias = 80;
+        for (const QString& opcao : opcoes) {
+            const QStringList par = opcao.split('=');
+            const ParametroCenario* p = parametroCenario(par[0].toStdString());
+            QVERIFY(p && p->atribuir(simulacao, dias, par[1].toStdString()));
+        }
+        simulacao.execute(dias);
+        const DadosRelatorio dados = DadosRelatorio::daExecucao(simulacao, dias, momento);
+        const std::string arquivo = gravar(dados, "relatorio.pdf");
+
+        QCOMPARE(paginasDoPdf(arquivo), 6);
+        const QString texto = textoDoPdf(arquivo);
+        QVERIFY(texto.contains("Vastrel - Simulador da Epidemia Covid-19"));
+        QVERIFY(texto.contains("Gerado em 18/12/2026 14:30"));
+        for (int n = 1; n <= 6; ++n)
+            QVERIFY2(
+                texto.contains(QString("Página %1 de 6").arg(n)), qPrintable(QString::number(n)));
+
+        // Each parameter on its own line of the table: label, the panel's text, its unit.
+        const QString primeira = textoDoPdf(arquivo, "-f 1 -l 1 -layout");
+        for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
+            const QString rotulo = QString::fromUtf8(
+                parametrosCenario[i].rotulo.data(), int(parametrosCenario[i].rotulo.size()));
+            const QString valor = QString::fromStdString(dados.parametros.textoPainel(i));
+            const QRegularExpression linha("^\\s*" + QRegularExpression::escape(rotulo) + "\\s+"
+                    + QRegularExpression::escape(valor) + "(\\s|$)",
+                QRegularExpression::MultilineOption);
+            QVERIFY2(linha.match(primeira).hasMatch(), qPrintable(rotulo + " " + valor));
+        }
+        // The summary's sentences, with the run's own figures.
+        const Resumo resumo = resumir(simulacao);
+        const auto frases = frasesResumo(resumo);
+        QCOMPARE(int(frases.size()), 5);
+        for (const std::string& frase : frases)
+            QVERIFY2(
+                corrido(texto).contains(corrido(QString::fromStdString(frase))), frase.c_str());
+        QVERIFY(corrido(texto).contains(QString::fromStdString(
+            fmt::format("com {:.0f} pessoas infectadas", resumo.picoInfectados))));
+        // Five captions, the bar chart at the peak's day.
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(texto.contains(QString("Figura %1 –").arg(n)));
+        const int pico = amostraDoPico(simulacao.resultados());
+        QCOMPARE((*simulacao.resultados().result)(pico, 1), resumo.picoInfectados);
+        QVERIFY(corrido(texto).contains(QString::fromStdString(fmt::format(
+            "dia do pico de infectados (dia {:.2f})", (*simulacao.resultados().periodo)[pico]))));
+        // The figures' own texts are text too: the titles of the plots.
+        QVERIFY(texto.contains("Número total de casos ao longo do tempo"));
+        QVERIFY(!texto.contains("Comparação de cenários"));
+    }
+
+    void fontesEmbutidas()
+    {
+        Simulacao simulacao;
+        simulacao.execute(80);
+        const std::string arquivo
+            = gravar(DadosRelatorio::daExecucao(simulacao, 80, momento), "fontes.pdf");
+        const QStringList linhas
+            = QString::fromStdString(apoio::saidaDoComando("pdffonts '" + arquivo + "'"))
+                  .split('\n', Qt::SkipEmptyParts);
+        QVERIFY(linhas.size() > 2);
+        for (int i = 2; i < linhas.size(); ++i) {
+            const QStringList campos = linhas[i].split(' ', Qt::SkipEmptyParts);
+            // name type... encoding emb sub uni object ID: "emb" is the fifth from the end.
+            QVERIFY2(
+                campos.size() >= 7 && campos[campos.size() - 5] == "yes", qPrintable(linhas[i]));
+        }
+    }
+
+    // The comparison part: a table of the current and the pinned runs' summaries.
+    void comparacao()
+    {
+        Simulacao simulacao;
+        simulacao.execute(80);
+        DadosRelatorio dados = DadosRelatorio::daExecucao(simulacao, 80, momento);
+        Simulacao outra;
+        outra.setControle(0.02);
+        outra.setInicioControle(20);
+        outra.execute(80);
+        dados.comparacao.push_back(
+            { "Controle 2.0 no dia 20", QColor(0, 114, 178), outra.resultados(), resumir(outra) });
+        const QString texto = corrido(textoDoPdf(gravar(dados, "comparacao.pdf")));
+        QVERIFY(texto.contains("Comparação de cenários"));
+        QVERIFY(texto.contains("Simulação atual"));
+        QVERIFY(texto.contains("Controle 2.0 no dia 20"));
+        QVERIFY(
+            texto.contains(QString::fromStdString(textoColunaResumo({ "x", resumir(outra) }, 1))));
+    }
+};
+
+// The window's report against the runner's.
+class TesteRelatorioDaJanela : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<apoio::PastaTemporaria> pasta;
+    std::unique_ptr<WndPrincipal> janela;
+    DialogosDeTeste dialogos;
+
+private slots:
+    void init()
+    {
+        pasta = std::make_unique<apoio::PastaTemporaria>();
+        janela = std::make_unique<WndPrincipal>();
+        dialogos = DialogosDeTeste {};
+        dialogos.instalar(*janela);
+        QVERIFY(mostrarJanela(*janela));
+    }
+    void cleanup()
+    {
+        janela.reset();
+        pasta.reset();
+    }
+
+    void mesmasPaginasQueOExecutor()
+    {
+        QVERIFY(!janela->actionRelatorio_PDF->isEnabled());
+        campo(*janela, "edP")->setText(QStringLiteral("2.0"));
+        campo(*janela, "edT")->setText(QStringLiteral("20"));
+        janela->btAtualizacao->click();
+        QVERIFY(janela->actionRelatorio_PDF->isEnabled());
+        QVERIFY(janela->toolBar->actions().contains(janela->actionRelatorio_PDF));
+        // A later reading that fails half-way changes the simulation, not the run shown.
+        campo(*janela, "edHabitantes")->setText(QStringLiteral("300000"));
+        campo(*janela, "edTempoInfeccao")->setText(QStringLiteral("0.00"));
+        janela->btAtualizacao->click();
+        QCOMPARE(dialogos.avisos.size(), 1);
+
+        dialogos.nomeArquivo = QString::fromStdString(*pasta / "janela");
+        janela->actionRelatorio_PDF->trigger();
+        QCOMPARE(dialogos.gravacoes.size(), 1);
+        QCOMPARE(dialogos.gravacoes.front().filtro, QString("Documento PDF (*.pdf)"));
+        QCOMPARE(dialogos.avisos.size(), 1);
+        const std::string daJanela = *pasta / "janela.pdf";
+        QVERIFY(std::filesystem::exists(daJanela));
+
+        const std::string doExecutor = *pasta / "executor.pdf";
+        int status = -1;
+        apoio::saidaDoComando(std::string("QT_QPA_PLATFORM=offscreen '") + VASTREL_SIM
+                + "' --controle 2.0 --inicio-controle 20 --relatorio '" + doExecutor + "'",
+            &status);
+        QCOMPARE(status, 0);
+        QCOMPARE(paginasDoPdf(daJanela), paginasDoPdf(doExecutor));
+        const QString texto = textoDoPdf(daJanela, "-layout");
+        QVERIFY(texto.contains(QRegularExpression("Nº de habitantes\\s+211000")));
+        QCOMPARE(semDataDeGeracao(texto), semDataDeGeracao(textoDoPdf(doExecutor, "-layout")));
+    }
+
+    void falhaAvisaEmPortugues()
+    {
+        janela->btAtualizacao->click();
+        const std::string arquivo = *pasta / "existente.pdf";
+        apoio::escreverArquivo(arquivo, "antigo");
+        dialogos.nomeArquivo = QString::fromStdString(*pasta / "nao-existe/relatorio.pdf");
+        janela->actionRelatorio_PDF->trigger();
+        QCOMPARE(dialogos.avisos.size(), 1);
+        QCOMPARE(dialogos.avisos.front().titulo, QString("Relatório"));
+        QVERIFY2(dialogos.avisos.front().texto.startsWith("O relatório não foi salvo."),
+            qPrintable(dialogos.avisos.front().texto));
+        QVERIFY(dialogos.avisos.front().texto.contains("nao-existe"));
+        // Cancelling writes nothing; an existing file stays as it was.
+        dialogos.nomeArquivo.clear();
+        janela->actionRelatorio_PDF->trigger();
+        QCOMPARE(apoio::lerArquivo(arquivo), std::string("antigo"));
+    }
+};
+
+std::unique_ptr<QObject> criarTesteRelatorio()
+{
+    return std::make_unique<TesteRelatorio>();
+}
+std::unique_ptr<QObject> criarTesteRelatorioDaJanela()
+{
+    return std::make_unique<TesteRelatorioDaJanela>();
+}
+
+#include "test_relatorio.moc"
