@@ -42,7 +42,7 @@ int algarismos(std::uint64_t valor)
 }
 
 // Stores parameter i of parametrosCenario (engine units) in its member of the snapshot, the
-// inverse of ParametrosExecucao::valorPainel.
+// counterpart of ParametrosExecucao::valorPainel (which gives panel units).
 void guardar(ParametrosExecucao& p, std::size_t i, double valor)
 {
     const auto inteiro = [&] { return static_cast<int>(valor); };
