@@ -41,7 +41,8 @@ int algarismos(std::uint64_t valor)
     return n;
 }
 
-// Stores parameter i (engine units) in its member of the snapshot.
+// Stores parameter i of parametrosCenario (engine units) in its member of the snapshot, the
+// counterpart of ParametrosExecucao::valorPainel (which gives panel units).
 void guardar(ParametrosExecucao& p, std::size_t i, double valor)
 {
     const auto inteiro = [&] { return static_cast<int>(valor); };
@@ -148,7 +149,7 @@ ParametrosExecucao ler(
         // The value alone against its setter, the others as the base has them.
         ParametrosExecucao so = base;
         guardar(so, i, valor);
-        if (i == 6) {
+        if (p.nome == "dias") {
             if (so.dias < 0)
                 recusar(p,
                     "foi recusado: O número de dias da simulação deve ser maior ou igual "

@@ -193,8 +193,8 @@ TEST(CenarioNaLinhaDeComando, UmArquivoDaOsMesmosBytesQueAsOpcoes)
     apoio::PastaTemporaria pasta;
     const ParametrosExecucao p = tresCenarios[1].parametros;
     salvarArquivoCenario(pasta / "c.vastrel", { tresCenarios[1] });
-    for (const std::vector<std::string>& saida :
-        { std::vector<std::string> {}, { "--resumo" }, { "--jsonl", "-" } }) {
+    for (const std::vector<std::string>& saida : { std::vector<std::string> {}, { "--resumo" },
+             { "--jsonl", "-" }, { "--varrer", "r0=2:3:0.5" } }) {
         const auto doArquivo = rodar(mais({ "--cenario", pasta / "c.vastrel" }, saida));
         const auto dasOpcoes = rodar(mais(opcoesDe(p), saida));
         ASSERT_EQ(doArquivo.status, 0) << doArquivo.erro;
