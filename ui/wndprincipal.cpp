@@ -26,12 +26,12 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <QRegularExpression>
-#include <QShortcut>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
 #include <exception>
 #include <fmt/format.h>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -89,6 +89,29 @@ protected:
     }
 };
 
+// Delete on a list (not while one of its names is being edited) removes the selected row.
+class TeclaDeRemover : public QObject {
+public:
+    TeclaDeRemover(QObject* parent, std::function<void()> remover)
+        : QObject(parent)
+        , _remover(std::move(remover))
+    { }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress
+            && static_cast<const QKeyEvent*>(evento)->matches(QKeySequence::Delete)) {
+            _remover();
+            return true;
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    std::function<void()> _remover;
+};
+
 // A name typed without a suffix gets the suffix of the export's filter ("Imagem PNG (*.png)");
 // a name with any suffix, or the name of a folder, is kept as typed.
 QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro)
@@ -129,9 +152,8 @@ WndPrincipal::WndPrincipal()
              actionExportar_como_Excel, actionExportar_como_JSON })
         exportar->setEnabled(false);
     dkCenarios->hide();
-    auto* remover = new QShortcut(QKeySequence::Delete, lwCenarios);
-    remover->setContext(Qt::WidgetShortcut);
-    connect(remover, &QShortcut::activated, this, &WndPrincipal::on_btRemoverCenario_clicked);
+    lwCenarios->installEventFilter(
+        new TeclaDeRemover(lwCenarios, [this] { on_btRemoverCenario_clicked(); }));
     atualizarAcaoFixar();
 }
 
