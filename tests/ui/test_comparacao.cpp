@@ -2,6 +2,7 @@
 // the Cenários dock, the Comparação tab with its table and exports, and scenario files opened
 // and saved.
 #include "apoiojanela.h"
+#include "argumentocenario.h"
 #include "arquivocenario.h"
 #include "canvas.h"
 #include "curvafixada.h"
@@ -16,10 +17,12 @@
 
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <nlohmann/json.hpp>
 #include <qwt_plot.h>
 
@@ -424,6 +427,63 @@ private slots:
             qPrintable(dialogos.avisos.front().texto));
         QCOMPARE(textosDoPainel(*janela), antes);
         QCOMPARE(janela->tabVisualizacao->count(), 0);
+    }
+
+    void argumentoDaLinhaDeComando_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("nenhum") << QStringList { "vastrel" } << QString();
+        QTest::newRow("um cenário")
+            << QStringList { "vastrel", "plano.vastrel" } << "plano.vastrel";
+        QTest::newRow("depois de uma opção")
+            << QStringList { "vastrel", "-x", "Plano.VASTREL" } << "Plano.VASTREL";
+        QTest::newRow("arquivo sem sufixo") << QStringList { "vastrel", "@existe" } << "@existe";
+        QTest::newRow("nem sufixo nem arquivo")
+            << QStringList { "vastrel", "nao-existe.txt" } << QString();
+        QTest::newRow("opção com o sufixo")
+            << QStringList { "vastrel", "--a.vastrel" } << QString();
+        QTest::newRow("o programa não conta") << QStringList { "a.vastrel" } << QString();
+    }
+    void argumentoDaLinhaDeComando()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, esperado);
+        QVERIFY(escrever(caminho("existe"), "{}"));
+        for (QString& a : argumentos)
+            if (a == "@existe")
+                a = caminho("existe");
+        if (esperado == "@existe")
+            esperado = caminho("existe");
+        const auto achado = argumentoDeCenario(argumentos);
+        QCOMPARE(achado.value_or(QString()), esperado);
+    }
+
+    // The desktop entry passes the file and names the scenario type, which the
+    // shared-mime-info file gives to *.vastrel.
+    void tipoDeArquivoNaAreaDeTrabalho()
+    {
+        const QString recursos = QFileInfo(QStringLiteral(VASTREL_STYLE_SHEET)).absolutePath();
+        const QStringList linhas
+            = QString::fromUtf8(conteudo(recursos + "/vastrel.desktop")).split(QLatin1Char('\n'));
+        QVERIFY(linhas.contains("Exec=vastrel %f"));
+        QVERIFY(linhas.contains("MimeType=application/x-vastrel-cenario;"));
+        QFile xml(recursos + "/vastrel-cenario.xml");
+        QVERIFY(xml.open(QIODevice::ReadOnly));
+        QXmlStreamReader leitor(&xml);
+        QString tipo, padrao;
+        while (leitor.readNextStartElement() || !leitor.atEnd()) {
+            if (leitor.isStartElement() && leitor.name() == QLatin1String("mime-type"))
+                tipo = leitor.attributes().value("type").toString();
+            if (leitor.isStartElement() && leitor.name() == QLatin1String("glob"))
+                padrao = leitor.attributes().value("pattern").toString();
+            if (leitor.atEnd())
+                break;
+            leitor.readNext();
+        }
+        QVERIFY2(!leitor.hasError(), qPrintable(leitor.errorString()));
+        QCOMPARE(tipo, QString("application/x-vastrel-cenario"));
+        QCOMPARE(padrao, QString("*.vastrel"));
     }
 
     void falhaAoSalvarAvisa()
