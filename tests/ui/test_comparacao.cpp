@@ -472,14 +472,13 @@ private slots:
         QVERIFY(xml.open(QIODevice::ReadOnly));
         QXmlStreamReader leitor(&xml);
         QString tipo, padrao;
-        while (leitor.readNextStartElement() || !leitor.atEnd()) {
-            if (leitor.isStartElement() && leitor.name() == QLatin1String("mime-type"))
+        while (!leitor.atEnd()) {
+            if (leitor.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (leitor.name() == QLatin1String("mime-type"))
                 tipo = leitor.attributes().value("type").toString();
-            if (leitor.isStartElement() && leitor.name() == QLatin1String("glob"))
+            else if (leitor.name() == QLatin1String("glob"))
                 padrao = leitor.attributes().value("pattern").toString();
-            if (leitor.atEnd())
-                break;
-            leitor.readNext();
         }
         QVERIFY2(!leitor.hasError(), qPrintable(leitor.errorString()));
         QCOMPARE(tipo, QString("application/x-vastrel-cenario"));
