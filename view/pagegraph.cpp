@@ -81,7 +81,7 @@ void PageGraph::setCurvasFixadas(const std::vector<CurvaFixada>& curvas)
             continue;
         const Serie x = Serie::de(curva.resultados.periodo);
         const Serie y = _estilo.serie(curva.resultados);
-        Linha* linha = _ax->plot(x, y, curva.cor, larguraFixada, curva.nome);
+        Linha* linha = _ax->plot(x, y, curva.cor, larguraFixada, curva.nome, true);
         linha->setOrdem(ordemFixada);
         _fixadas.push_back(linha);
     }
