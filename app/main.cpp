@@ -1,3 +1,4 @@
+#include "argumentocenario.h"
 #include "resourcepath.h"
 #include "traducaoqt.h"
 #include "wndprincipal.h"
@@ -33,5 +34,9 @@ int main(int argc, char* argv[])
     app.setStyleSheet(*estilo);
 
     janela.show();
+    // A scenario file given on the command line fills the panel; every other argument was
+    // Qt's.
+    if (const auto cenario = argumentoDeCenario(QApplication::arguments()))
+        janela.abrirCenario(*cenario);
     return app.exec();
 }

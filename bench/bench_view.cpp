@@ -1,4 +1,5 @@
 #include "canvas.h"
+#include "curvafixada.h"
 #include "pagegraphbars.h"
 #include "pagegraphcasos.h"
 #include "pagegraphcirculacao.h"
@@ -137,6 +138,34 @@ void BM_PlotPageReload(benchmark::State& state)
         recarregar(state, *grafico);
 }
 
+// Eight pinned runs of 9999 days, each with its own control share, in the palette's colours.
+const std::vector<CurvaFixada>& oitoFixadas()
+{
+    static const std::vector<CurvaFixada> curvas = [] {
+        std::vector<CurvaFixada> c;
+        for (std::size_t i = 0; i < paletaComparacao().size(); ++i) {
+            Simulacao s;
+            s.setControle(0.01 + 0.01 * static_cast<double>(i));
+            c.push_back({ QStringLiteral("Cenário %1").arg(i + 1), paletaComparacao()[i],
+                s.execute(9999), true });
+        }
+        return c;
+    }();
+    return curvas;
+}
+
+// The reload of BM_PlotPageReload with eight pinned runs behind the current one.
+void BM_ComparePlotReload(benchmark::State& state)
+{
+    state.SetLabel(nomes[state.range(0)]);
+    const auto& fixadas = oitoFixadas();
+    std::unique_ptr<QWidget> pagina = criarPagina(static_cast<int>(state.range(0)), longa());
+    if (auto* grafico = dynamic_cast<PageGraph*>(pagina.get())) {
+        grafico->setCurvasFixadas(fixadas);
+        recarregar(state, *grafico);
+    }
+}
+
 void BM_BarsReload(benchmark::State& state)
 {
     PageGraphBars pagina(longa());
@@ -176,5 +205,6 @@ BENCHMARK(BM_TableBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableReload)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotPageBuild)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotPageReload)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComparePlotReload)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarsReload)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarsStep)->Unit(benchmark::kMillisecond);

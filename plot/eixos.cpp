@@ -38,10 +38,11 @@ Eixos::Eixos(QwtPlot* figura)
 
 Eixos::~Eixos() = default;
 
-Linha* Eixos::plot(Serie x, Serie y, const QColor& cor, double largura, const QString& rotulo)
+Linha* Eixos::plot(
+    Serie x, Serie y, const QColor& cor, double largura, const QString& rotulo, bool reduzida)
 {
-    _linhas.push_back(
-        std::make_unique<Linha>(_figura, std::move(x), std::move(y), cor, largura, rotulo));
+    _linhas.push_back(std::make_unique<Linha>(
+        _figura, std::move(x), std::move(y), cor, largura, rotulo, reduzida));
     relim();
     autoscaleView();
     return _linhas.back().get();

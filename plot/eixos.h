@@ -26,8 +26,9 @@ public:
     explicit Eixos(QwtPlot* figura);
     ~Eixos() override;
 
-    // Adds a line and scales the view to the data; the axes own it.
-    Linha* plot(Serie x, Serie y, const QColor& cor, double largura, const QString& rotulo);
+    // Adds a line and scales the view to the data; the axes own it. See Linha for `reduzida`.
+    Linha* plot(Serie x, Serie y, const QColor& cor, double largura, const QString& rotulo,
+        bool reduzida = false);
     const std::vector<std::unique_ptr<Linha>>& linhas() const { return _linhas; }
     // Takes a line off the axes and deletes it; the limits stay until relim().
     void removerLinha(Linha* linha);

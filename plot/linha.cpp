@@ -3,14 +3,75 @@
 #include "dadosserie.h"
 
 #include <QPen>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <qwt_painter.h>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
+#include <qwt_scale_map.h>
 
-Linha::Linha(
-    QwtPlot* figura, Serie x, Serie y, const QColor& cor, double largura, const QString& rotulo)
+namespace {
+// A curve that draws, of many points falling on one pixel column, only the first, the lowest,
+// the highest and the last: the same line to the eye, a small part of the work. The points
+// must come in increasing x.
+class CurvaReduzida : public QwtPlotCurve {
+public:
+    using QwtPlotCurve::QwtPlotCurve;
+
+protected:
+    void drawLines(QPainter* pintor, const QwtScaleMap& mx, const QwtScaleMap& my,
+        const QRectF& area, int de, int ate) const override
+    {
+        if (ate - de < 1)
+            return;
+        QPolygonF pontos;
+        const double esquerda = std::floor(area.left()) - 1.0;
+        const double direita = std::ceil(area.right()) + 1.0;
+        // The points of the column being gathered: first, lowest, highest, last.
+        double coluna = 0.0;
+        int primeiro = -1, menor = -1, maior = -1, ultimo = -1;
+        std::vector<QPointF> tela(static_cast<std::size_t>(ate - de + 1));
+        auto emitir = [&] {
+            if (primeiro < 0)
+                return;
+            int ordem[4] = { primeiro, std::min(menor, maior), std::max(menor, maior), ultimo };
+            int anterior = -1;
+            for (const int k : ordem)
+                if (k != anterior) {
+                    pontos << tela[static_cast<std::size_t>(k - de)];
+                    anterior = k;
+                }
+        };
+        for (int i = de; i <= ate; ++i) {
+            const QPointF ponto = sample(static_cast<std::size_t>(i));
+            const QPointF p(mx.transform(ponto.x()), my.transform(ponto.y()));
+            tela[static_cast<std::size_t>(i - de)] = p;
+            const double c = std::clamp(std::floor(p.x()), esquerda, direita);
+            if (primeiro < 0 || c != coluna) {
+                emitir();
+                coluna = c;
+                primeiro = menor = maior = ultimo = i;
+                continue;
+            }
+            ultimo = i;
+            if (p.y() < tela[static_cast<std::size_t>(menor - de)].y())
+                menor = i;
+            if (p.y() > tela[static_cast<std::size_t>(maior - de)].y())
+                maior = i;
+        }
+        emitir();
+        QwtPainter::drawPolyline(pintor, pontos);
+    }
+};
+} // namespace
+
+Linha::Linha(QwtPlot* figura, Serie x, Serie y, const QColor& cor, double largura,
+    const QString& rotulo, bool reduzida)
     : _figura(figura)
-    , _curva(std::make_unique<QwtPlotCurve>(rotulo))
+    , _curva(reduzida ? std::make_unique<CurvaReduzida>(rotulo)
+                      : std::make_unique<QwtPlotCurve>(rotulo))
     , _largura(largura)
 {
     _curva->setRenderHint(QwtPlotItem::RenderAntialiased, true);

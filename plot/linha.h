@@ -13,10 +13,12 @@ class QwtPlotCurve;
 
 // One line of the axes: the points (x[i], y[i]) drawn with a colour, a width in points, a pen
 // style and a label. Its data can be replaced; the curve reads the shared series directly.
+// A reduced line (x increasing) draws only the points that shape it on the pixels of the figure,
+// for long series drawn many at once.
 class Linha {
 public:
     Linha(QwtPlot* figura, Serie x, Serie y, const QColor& cor, double largura,
-        const QString& rotulo);
+        const QString& rotulo, bool reduzida = false);
     ~Linha();
     Linha(const Linha&) = delete;
     Linha& operator=(const Linha&) = delete;

@@ -14,4 +14,8 @@ Dialogos::Dialogos()
           [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
               return QFileDialog::getSaveFileName(parent, caption, dir, filter);
           })
+    , openFileName(
+          [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+              return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+          })
 { }

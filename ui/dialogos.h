@@ -20,4 +20,6 @@ public:
     Mensagem information;
     // Asks for the name of a file to write; an empty string means the user gave up.
     NomeArquivo saveFileName;
+    // Asks for the name of a file to read; an empty string means the user gave up.
+    NomeArquivo openFileName;
 };

@@ -1,7 +1,12 @@
 #include "wndprincipal.h"
 
+#include "arquivocenario.h"
 #include "canvas.h"
+#include "curvafixada.h"
+#include "errogravacao.h"
 #include "exportacao.h"
+#include "exportacaoresumo.h"
+#include "pagecomparacao.h"
 #include "pagegraph.h"
 #include "pagegraphbars.h"
 #include "pagegraphcasos.h"
@@ -11,6 +16,7 @@
 #include "pagetable.h"
 #include "parametrocenario.h"
 #include "relatorio.h"
+#include "resumo.h"
 #include "simulacao.h"
 #include "wndsobre.h"
 
@@ -32,6 +38,7 @@
 #include <QUrl>
 #include <exception>
 #include <fmt/format.h>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -39,6 +46,7 @@ namespace {
 const char* const paginaAjuda = "qrc:/instituicoes/ajuda.html";
 const char* const paginaNERU = "https://neru.example/coronavirus/";
 const char* const paginaTOLM = "https://tolm.example/coronavirus";
+const char* const filtroCenario = "Cenário do Vastrel (*.vastrel)";
 
 // A label's text as a user reads it: rich text flattened, a superscript o or a shown as the
 // ordinal sign ("Nº de habitantes").
@@ -120,6 +128,29 @@ private:
             }
         menu->popup(onde);
     }
+};
+
+// Delete on a list (not while one of its names is being edited) removes the selected row.
+class TeclaDeRemover : public QObject {
+public:
+    TeclaDeRemover(QObject* parent, std::function<void()> remover)
+        : QObject(parent)
+        , _remover(std::move(remover))
+    { }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress
+            && static_cast<const QKeyEvent*>(evento)->matches(QKeySequence::Delete)) {
+            _remover();
+            return true;
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    std::function<void()> _remover;
 };
 
 // A name typed without a suffix gets the suffix of the export's filter ("Imagem PNG (*.png)");
@@ -230,6 +261,10 @@ WndPrincipal::WndPrincipal()
              actionExportar_como_Excel, actionExportar_como_JSON })
         exportar->setEnabled(false);
     actionRelatorio_PDF->setEnabled(false);
+    dkCenarios->hide();
+    lwCenarios->installEventFilter(
+        new TeclaDeRemover(lwCenarios, [this] { on_btRemoverCenario_clicked(); }));
+    atualizarAcaoFixar();
 }
 
 WndPrincipal::~WndPrincipal()
@@ -276,14 +311,28 @@ void WndPrincipal::simulacaoParaView()
     }
 }
 
+void WndPrincipal::mostrarNoPainel(const ParametrosExecucao& parametros)
+{
+    const auto linhas = linhasPainel();
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const ParametroCenario& p = parametrosCenario[i];
+        linhas[i].campo->setText(QString::fromStdString(
+            fmt::format("{:{}.{}f}", parametros.valorPainel(i), p.largura, p.casas)));
+    }
+}
+
 std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::viewParaSimulacao()
+{
+    return lerPainel(*simulacao, periodo);
+}
+
+std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::lerPainel(Simulacao& alvo, int& dias)
 {
     const auto linhas = linhasPainel();
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const LinhaPainel& linha = linhas[i];
         try {
-            if (!parametrosCenario[i].atribuir(
-                    *simulacao, periodo, linha.campo->text().toStdString()))
+            if (!parametrosCenario[i].atribuir(alvo, dias, linha.campo->text().toStdString()))
                 return FalhaLeitura { linha.campo,
                     QStringLiteral("O campo \"%1\" não contém um número válido.")
                         .arg(textoDoRotulo(linha.rotulo)) };
@@ -292,7 +341,7 @@ std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::viewParaSimulacao()
         }
     }
     try {
-        simulacao->verificarConjunto();
+        alvo.verificarConjunto();
     } catch (const ConjuntoImpossivel& rejeicao) {
         QLineEdit* campo = linhas.front().campo;
         for (std::size_t i = 0; i < linhas.size(); ++i)
@@ -332,14 +381,23 @@ void WndPrincipal::on_actionSobre_triggered()
 
 void WndPrincipal::on_btAtualizacao_clicked()
 {
+    executarPainel();
+}
+
+bool WndPrincipal::executarPainel()
+{
     if (const auto falha = viewParaSimulacao()) {
         _dialogos.warning(this, QStringLiteral("Parâmetros da simulação"), falha->mensagem);
         falha->campo->setFocus();
         falha->campo->selectAll();
-        return;
+        return false;
     }
-    if (!executarComProgresso())
-        return;
+    // What this run uses, kept only if it completes.
+    const ParametrosExecucao usados = ParametrosExecucao::de(*simulacao, periodo);
+    if (!executarComProgresso(*simulacao, periodo))
+        return false;
+    _parametrosExecucao = usados;
+    _eventosExecucao = simulacao->eventos();
     _execucaoMostrada = std::make_unique<DadosRelatorio>(
         DadosRelatorio::daExecucao(*simulacao, periodo, QDateTime()));
     actionRelatorio_PDF->setEnabled(true);
@@ -347,9 +405,11 @@ void WndPrincipal::on_btAtualizacao_clicked()
         atualizarPaginas();
     else
         criarPaginas();
+    atualizarComparacao(false);
+    return true;
 }
 
-bool WndPrincipal::executarComProgresso()
+bool WndPrincipal::executarComProgresso(Simulacao& alvo, int dias)
 {
     // A new dialog for every run, gone with the run: a dialog left behind would show itself
     // again when its minimum-duration timer fires.
@@ -372,7 +432,7 @@ bool WndPrincipal::executarComProgresso()
     };
     QString falha;
     try {
-        simulacao->execute(periodo, 35, 1.4, 10, 0.25, receptor);
+        alvo.execute(dias, 35, 1.4, 10, 0.25, receptor);
         return true;
     } catch (const std::exception& erro) {
         falha = QString::fromUtf8(erro.what());
@@ -430,7 +490,7 @@ void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoT
     const QString& titulo, const QString& filtro)
 {
     QWidget* pagina = tabVisualizacao->currentWidget();
-    if (qobject_cast<PageTable*>(pagina)) {
+    if (qobject_cast<PageTable*>(pagina) || qobject_cast<PageComparacao*>(pagina)) {
         _dialogos.information(this, QStringLiteral("Informação"),
             QStringLiteral("\nA ação de exportar como %1 é possível apenas para gráficos.\n"
                            "Para salvar os dados em um formato adequado,\n"
@@ -457,14 +517,20 @@ void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoT
     }
 }
 
-void WndPrincipal::exportarDados(GravadorDados gravar, const QString& titulo, const QString& filtro)
+void WndPrincipal::exportarDados(
+    GravadorDados gravar, GravadorResumo gravarResumo, const QString& titulo, const QString& filtro)
 {
+    // Decided before the dialog, on the page the user asked from.
+    const bool tabela = comparacaoAtual();
     const QString nome = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
     if (nome.isEmpty())
         return;
     const QString arquivo = comSufixoDoFiltro(nome, filtro);
     try {
-        gravar(simulacao->resultados(), QFile::encodeName(arquivo).toStdString());
+        if (tabela)
+            gravarResumo(_comparacao->linhasMostradas(), QFile::encodeName(arquivo).toStdString());
+        else
+            gravar(simulacao->resultados(), QFile::encodeName(arquivo).toStdString());
     } catch (const std::exception& erro) {
         _dialogos.warning(this, QStringLiteral("Exportação"), QString::fromUtf8(erro.what()));
     }
@@ -496,19 +562,19 @@ void WndPrincipal::on_actionExportar_como_SVG_triggered()
 
 void WndPrincipal::on_actionExportar_como_CSV_triggered()
 {
-    exportarDados(
-        &exportarCsv, QStringLiteral("Salvar dados em CSV"), QStringLiteral("Dados CSV (*.csv)"));
+    exportarDados(&exportarCsv, &exportarCsvResumo, QStringLiteral("Salvar dados em CSV"),
+        QStringLiteral("Dados CSV (*.csv)"));
 }
 
 void WndPrincipal::on_actionExportar_como_Excel_triggered()
 {
-    exportarDados(&exportarXlsx, QStringLiteral("Salvar dados como planilha"),
+    exportarDados(&exportarXlsx, &exportarXlsxResumo, QStringLiteral("Salvar dados como planilha"),
         QStringLiteral("Planilha Excel (*.xlsx)"));
 }
 
 void WndPrincipal::on_actionExportar_como_JSON_triggered()
 {
-    exportarDados(&exportarJsonl, QStringLiteral("Salvar dados em JSON"),
+    exportarDados(&exportarJsonl, &exportarJsonlResumo, QStringLiteral("Salvar dados em JSON"),
         QStringLiteral("Arquivo JSON (*.json)"));
 }
 
@@ -530,4 +596,260 @@ void WndPrincipal::on_actionRelatorio_PDF_triggered()
         _dialogos.warning(this, QStringLiteral("Relatório"),
             QStringLiteral("O relatório não foi salvo.\n%1").arg(QString::fromUtf8(erro.what())));
     }
+}
+
+// ---------------------------------------------------------------- comparison
+
+bool WndPrincipal::comparacaoAtual() const
+{
+    return _comparacao && tabVisualizacao->currentWidget() == _comparacao;
+}
+
+std::vector<LinhaResumo> WndPrincipal::linhasComparacao() const
+{
+    std::vector<LinhaResumo> linhas;
+    if (_parametrosExecucao)
+        linhas.push_back({ "Simulação atual",
+            resumir(simulacao->resultados(), _eventosExecucao, _parametrosExecucao->habitantes) });
+    for (const ExecucaoFixada& f : _fixadas)
+        linhas.push_back(
+            { f.nome.toStdString(), resumir(f.resultados, f.eventos, f.parametros.habitantes) });
+    return linhas;
+}
+
+bool WndPrincipal::nomeFixadoExiste(const std::string& nome, int exceto) const
+{
+    for (std::size_t i = 0; i < _fixadas.size(); ++i)
+        if (static_cast<int>(i) != exceto && _fixadas[i].nome.toStdString() == nome)
+            return true;
+    return false;
+}
+
+void WndPrincipal::fixar(const std::string& nome, const ParametrosExecucao& parametros,
+    const Resultados& resultados, const EventosExecucao& eventos)
+{
+    if (_fixadas.size() >= maximoFixadas)
+        return;
+    QColor cor = paletaComparacao().front();
+    for (const QColor& candidata : paletaComparacao())
+        if (std::none_of(_fixadas.begin(), _fixadas.end(),
+                [&](const ExecucaoFixada& f) { return f.cor == candidata; })) {
+            cor = candidata;
+            break;
+        }
+    const std::string unico
+        = nomeUnico(nome, [this](const std::string& n) { return nomeFixadoExiste(n); });
+    _fixadas.push_back(
+        { QString::fromStdString(unico), cor, parametros, resultados, eventos, true });
+    dkCenarios->show();
+    atualizarComparacao();
+}
+
+void WndPrincipal::on_actionFixar_triggered()
+{
+    if (!_parametrosExecucao || _fixadas.size() >= maximoFixadas)
+        return;
+    fixar(_parametrosExecucao->nomePadrao(), *_parametrosExecucao, simulacao->resultados(),
+        _eventosExecucao);
+}
+
+void WndPrincipal::on_btFixar_clicked()
+{
+    actionFixar->trigger();
+}
+
+void WndPrincipal::removerFixada(int indice)
+{
+    if (indice < 0 || indice >= static_cast<int>(_fixadas.size()))
+        return;
+    _fixadas.erase(_fixadas.begin() + indice);
+    atualizarComparacao();
+}
+
+void WndPrincipal::on_btRemoverCenario_clicked()
+{
+    removerFixada(lwCenarios->currentRow());
+}
+
+void WndPrincipal::on_lwCenarios_itemChanged(QListWidgetItem* item)
+{
+    if (_mostrandoFixadas)
+        return;
+    const int indice = lwCenarios->row(item);
+    if (indice < 0 || indice >= static_cast<int>(_fixadas.size()))
+        return;
+    ExecucaoFixada& fixada = _fixadas[static_cast<std::size_t>(indice)];
+    fixada.visivel = item->checkState() == Qt::Checked;
+    const QString digitado = item->text().simplified();
+    // An empty name keeps the old one; a repeated one gets " (2)", " (3)".
+    if (!digitado.isEmpty() && digitado != fixada.nome)
+        fixada.nome = QString::fromStdString(nomeUnico(digitado.toStdString(),
+            [this, indice](const std::string& n) { return nomeFixadoExiste(n, indice); }));
+    atualizarComparacao();
+}
+
+void WndPrincipal::on_lwCenarios_itemDoubleClicked(QListWidgetItem* item)
+{
+    const int indice = lwCenarios->row(item);
+    if (indice >= 0 && indice < static_cast<int>(_fixadas.size()))
+        mostrarNoPainel(_fixadas[static_cast<std::size_t>(indice)].parametros);
+}
+
+void WndPrincipal::atualizarAcaoFixar()
+{
+    QString dica = QStringLiteral("Fixa a simulação atual para compará-la com as próximas");
+    bool pode = true;
+    if (!_parametrosExecucao) {
+        pode = false;
+        dica = QStringLiteral("Execute uma simulação antes de fixá-la para comparação");
+    } else if (_fixadas.size() >= maximoFixadas) {
+        pode = false;
+        dica = QStringLiteral("Já há %1 simulações fixadas, o máximo; remova uma no painel "
+                              "Cenários para fixar outra")
+                   .arg(maximoFixadas);
+    }
+    actionFixar->setEnabled(pode);
+    actionFixar->setToolTip(dica);
+    btFixar->setEnabled(pode);
+    btFixar->setToolTip(dica);
+}
+
+void WndPrincipal::atualizarComparacao(bool fixadasMudaram)
+{
+    // The dock, row for row in the order of the pinned runs.
+    _mostrandoFixadas = true;
+    const int selecionada = lwCenarios->currentRow();
+    lwCenarios->clear();
+    for (const ExecucaoFixada& f : _fixadas) {
+        QPixmap amostra(16, 16);
+        amostra.fill(f.cor);
+        auto* item = new QListWidgetItem(QIcon(amostra), f.nome, lwCenarios);
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable
+            | Qt::ItemIsUserCheckable);
+        item->setCheckState(f.visivel ? Qt::Checked : Qt::Unchecked);
+    }
+    if (!_fixadas.empty())
+        lwCenarios->setCurrentRow(std::clamp(selecionada, 0, lwCenarios->count() - 1));
+    _mostrandoFixadas = false;
+
+    if (fixadasMudaram) {
+        std::vector<CurvaFixada> curvas;
+        for (const ExecucaoFixada& f : _fixadas)
+            curvas.push_back({ f.nome, f.cor, f.resultados, f.visivel });
+        for (QWidget* pagina : qAsConst(_pag))
+            if (auto* grafico = qobject_cast<PageGraph*>(pagina))
+                grafico->setCurvasFixadas(curvas);
+    }
+
+    if (_fixadas.empty()) {
+        if (_comparacao) {
+            tabVisualizacao->removeTab(tabVisualizacao->indexOf(_comparacao));
+            delete _comparacao;
+            _comparacao = nullptr;
+        }
+    } else {
+        if (!_comparacao) {
+            _comparacao = new PageComparacao;
+            tabVisualizacao->addTab(_comparacao, QStringLiteral("Comparação"));
+        }
+        _comparacao->setLinhas(linhasComparacao());
+    }
+    atualizarAcaoFixar();
+}
+
+// ---------------------------------------------------------------- scenario files
+
+void WndPrincipal::on_actionAbrir_cenario_triggered()
+{
+    const QString arquivo = _dialogos.openFileName(this, QStringLiteral("Abrir cenário"),
+        QStringLiteral("."), QString::fromUtf8(filtroCenario));
+    if (!arquivo.isEmpty())
+        abrirCenario(arquivo);
+}
+
+void WndPrincipal::on_actionSalvar_cenario_triggered()
+{
+    const QString nome = _dialogos.saveFileName(this, QStringLiteral("Salvar cenário"),
+        QStringLiteral("."), QString::fromUtf8(filtroCenario));
+    if (!nome.isEmpty())
+        salvarCenario(comSufixoDoFiltro(nome, QString::fromUtf8(filtroCenario)));
+}
+
+bool WndPrincipal::abrirCenario(const QString& arquivo)
+{
+    ArquivoCenario lido;
+    try {
+        lido = lerArquivoCenario(QFile::encodeName(arquivo).toStdString());
+    } catch (const ErroCenario& erro) {
+        _dialogos.warning(this, QStringLiteral("Abrir cenário"), QString::fromUtf8(erro.what()));
+        return false;
+    }
+    if (lido.cenarios.empty())
+        return false;
+    if (!lido.conjunto) {
+        mostrarNoPainel(lido.cenarios.front().parametros);
+        return true;
+    }
+
+    // A comparison set: the first scenario becomes the current run, the others are pinned.
+    mostrarNoPainel(lido.cenarios.front().parametros);
+    if (!executarPainel())
+        return true;
+    QStringList deFora;
+    for (std::size_t i = 1; i < lido.cenarios.size(); ++i) {
+        const CenarioNomeado& cenario = lido.cenarios[i];
+        if (_fixadas.size() >= maximoFixadas) {
+            deFora << QString::fromStdString(cenario.nome);
+            continue;
+        }
+        Simulacao propria;
+        int dias = 0;
+        try {
+            dias = cenario.parametros.aplicar(propria);
+        } catch (const std::invalid_argument& rejeicao) {
+            deFora << QString::fromStdString(cenario.nome);
+            continue;
+        }
+        if (!executarComProgresso(propria, dias)) {
+            deFora << QString::fromStdString(cenario.nome);
+            continue;
+        }
+        fixar(cenario.nome, cenario.parametros, propria.resultados(), propria.eventos());
+    }
+    if (!deFora.isEmpty())
+        _dialogos.information(this, QStringLiteral("Abrir cenário"),
+            QStringLiteral("Só cabem %1 simulações fixadas para comparação (ou a simulação não "
+                           "pôde ser concluída); ficaram de fora:\n%2")
+                .arg(maximoFixadas)
+                .arg(deFora.join(QLatin1Char('\n'))));
+    return true;
+}
+
+bool WndPrincipal::salvarCenario(const QString& arquivo)
+{
+    // The panel as it would run now, read into a scratch simulation.
+    Simulacao lida;
+    int dias = periodo;
+    if (const auto falha = lerPainel(lida, dias)) {
+        _dialogos.warning(this, QStringLiteral("Salvar cenário"), falha->mensagem);
+        falha->campo->setFocus();
+        falha->campo->selectAll();
+        return false;
+    }
+    std::vector<CenarioNomeado> cenarios;
+    const auto existe = [&cenarios](const std::string& nome) {
+        return std::any_of(cenarios.begin(), cenarios.end(),
+            [&nome](const CenarioNomeado& c) { return c.nome == nome; });
+    };
+    const ParametrosExecucao painel = ParametrosExecucao::de(lida, dias);
+    cenarios.push_back({ painel.nomePadrao(), painel });
+    for (const ExecucaoFixada& f : _fixadas)
+        cenarios.push_back({ nomeUnico(f.nome.toStdString(), existe), f.parametros });
+    try {
+        salvarArquivoCenario(QFile::encodeName(arquivo).toStdString(), cenarios);
+    } catch (const std::exception& erro) {
+        _dialogos.warning(this, QStringLiteral("Salvar cenário"), QString::fromUtf8(erro.what()));
+        return false;
+    }
+    return true;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "dialogos.h"
+#include "parametrosexecucao.h"
+#include "simulacao.h"
 #include "ui_wPrincipal.h"
 
+#include <QColor>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -10,11 +13,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-class Simulacao;
-struct Resultados;
 enum class FormatoFigura;
 struct DadosRelatorio;
+class PageComparacao;
+struct LinhaResumo;
 
 // The program's main window: the parameter panel bound to the one simulation, the result tabs,
 // the help dock, the menus and the tool bar.
@@ -28,6 +32,17 @@ public:
         QString mensagem;
     };
 
+    // A run pinned for comparison: what it used, what it made, and how the pages show it.
+    struct ExecucaoFixada {
+        QString nome;
+        QColor cor;
+        ParametrosExecucao parametros;
+        Resultados resultados;
+        EventosExecucao eventos;
+        bool visivel = true;
+    };
+    static constexpr std::size_t maximoFixadas = 8;
+
     WndPrincipal();
     ~WndPrincipal() override;
 
@@ -38,7 +53,26 @@ public:
     // the complete set (Simulacao::verificarConjunto), failing at the first field it names.
     std::optional<FalhaLeitura> viewParaSimulacao();
 
+    // Writes a scenario's parameters into the ten fields (nothing runs).
+    void mostrarNoPainel(const ParametrosExecucao& parametros);
+
     const Simulacao& simulacaoAtual() const { return *simulacao; }
+    // What the last completed run used (nothing before the first).
+    const std::optional<ParametrosExecucao>& parametrosDaExecucao() const
+    {
+        return _parametrosExecucao;
+    }
+    const std::vector<ExecucaoFixada>& fixadas() const { return _fixadas; }
+    // The comparison page, while something is pinned.
+    PageComparacao* paginaComparacao() const { return _comparacao; }
+    // The summary rows: the current run ("Simulação atual") first, then the pinned runs.
+    std::vector<LinhaResumo> linhasComparacao() const;
+
+    // Opens a scenario file as "Abrir cenário..." does; false (and the user told) when the
+    // file is refused, the panel then keeping what it had.
+    bool abrirCenario(const QString& arquivo);
+    // Saves the panel's scenario and the pinned runs as "Salvar cenário..." does.
+    bool salvarCenario(const QString& arquivo);
     int periodoAtual() const { return periodo; }
     Dialogos& dialogos() { return _dialogos; }
 
@@ -57,6 +91,13 @@ private slots:
     void on_actionExportar_como_Excel_triggered();
     void on_actionExportar_como_JSON_triggered();
     void on_actionRelatorio_PDF_triggered();
+    void on_actionFixar_triggered();
+    void on_btFixar_clicked();
+    void on_actionAbrir_cenario_triggered();
+    void on_actionSalvar_cenario_triggered();
+    void on_btRemoverCenario_clicked();
+    void on_lwCenarios_itemChanged(QListWidgetItem* item);
+    void on_lwCenarios_itemDoubleClicked(QListWidgetItem* item);
 
 private:
     struct LinhaPainel;
@@ -64,8 +105,25 @@ private:
     // A comma typed in a decimal field becomes its decimal point.
     void lerVirgulaComoPonto();
 
-    // Runs the simulation behind a progress dialog; false (and the user told) when it failed.
-    bool executarComProgresso();
+    // Reads the ten fields into `alvo` and `dias` as viewParaSimulacao describes.
+    std::optional<FalhaLeitura> lerPainel(Simulacao& alvo, int& dias);
+    // Runs `alvo` over `dias` days behind a progress dialog; false (and the user told) when
+    // it failed.
+    bool executarComProgresso(Simulacao& alvo, int dias);
+    // Reads the panel and runs it as the current run; false when it did not complete.
+    bool executarPainel();
+
+    // Pins a completed run under a name made unique among the pinned ones, in the first
+    // palette colour no pinned run has.
+    void fixar(const std::string& nome, const ParametrosExecucao& parametros,
+        const Resultados& resultados, const EventosExecucao& eventos);
+    void removerFixada(int indice);
+    // Shows the pinned runs everywhere: the dock, the plot pages (unless only the current run
+    // changed), the comparison tab and the state of "Fixar para comparação".
+    void atualizarComparacao(bool fixadasMudaram = true);
+    void atualizarAcaoFixar();
+    bool nomeFixadoExiste(const std::string& nome, int exceto = -1) const;
+    bool comparacaoAtual() const;
     void criarPaginas();
     void atualizarPaginas();
 
@@ -74,12 +132,20 @@ private:
     void exportarFigura(FormatoFigura formato, const QString& formatoTexto, const QString& titulo,
         const QString& filtro);
     using GravadorDados = void (*)(const Resultados&, const std::string&);
-    // Writes the series of the last completed run with `gravar`.
-    void exportarDados(GravadorDados gravar, const QString& titulo, const QString& filtro);
+    using GravadorResumo = void (*)(const std::vector<LinhaResumo>&, const std::string&);
+    // Writes the series of the last completed run with `gravar`, or, while the comparison
+    // page is shown, its table in the order shown with `gravarResumo`.
+    void exportarDados(GravadorDados gravar, GravadorResumo gravarResumo, const QString& titulo,
+        const QString& filtro);
 
     int periodo = 0;
     std::unique_ptr<Simulacao> simulacao;
     QList<QWidget*> _pag;
+    std::optional<ParametrosExecucao> _parametrosExecucao;
+    EventosExecucao _eventosExecucao;
+    std::vector<ExecucaoFixada> _fixadas;
+    PageComparacao* _comparacao = nullptr;
+    bool _mostrandoFixadas = false; // the dock is being filled: its item signals are ours
     Dialogos _dialogos;
     // The run the pages show, for the report: its simulation and the parameters it used.
     std::unique_ptr<DadosRelatorio> _execucaoMostrada;

@@ -6,6 +6,7 @@
 #include "navbar.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // Pinned curves lie under the current run's.
@@ -67,6 +68,11 @@ void PageGraph::updateData()
 
 void PageGraph::setCurvasFixadas(const std::vector<CurvaFixada>& curvas)
 {
+    // Nothing shown before or after: the page stays exactly as it is.
+    if (_fixadas.empty() && std::none_of(curvas.begin(), curvas.end(), [](const CurvaFixada& c) {
+            return c.visivel;
+        }))
+        return;
     for (Linha* linha : _fixadas)
         _ax->removerLinha(linha);
     _fixadas.clear();
@@ -75,7 +81,7 @@ void PageGraph::setCurvasFixadas(const std::vector<CurvaFixada>& curvas)
             continue;
         const Serie x = Serie::de(curva.resultados.periodo);
         const Serie y = _estilo.serie(curva.resultados);
-        Linha* linha = _ax->plot(x, y, curva.cor, larguraFixada, curva.nome);
+        Linha* linha = _ax->plot(x, y, curva.cor, larguraFixada, curva.nome, true);
         linha->setOrdem(ordemFixada);
         _fixadas.push_back(linha);
     }

@@ -39,6 +39,11 @@ struct DialogosDeTeste {
                   gravacoes << ChamadaDialogo { p, c, d, f };
                   return nomeArquivo;
               };
+        janela.dialogos().openFileName
+            = [this](QWidget* p, const QString& c, const QString& d, const QString& f) {
+                  gravacoes << ChamadaDialogo { p, c, d, f };
+                  return nomeArquivo;
+              };
     }
 };
 

@@ -20,6 +20,7 @@ std::unique_ptr<QObject> criarTesteSobre();
 std::unique_ptr<QObject> criarTesteRecursos();
 std::unique_ptr<QObject> criarTesteExecucao();
 std::unique_ptr<QObject> criarTesteExportacao();
+std::unique_ptr<QObject> criarTesteComparacao();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -31,5 +32,6 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Recursos", criarTesteRecursos },
         { "Execucao", criarTesteExecucao },
         { "Exportacao", criarTesteExportacao },
+        { "Comparacao", criarTesteComparacao },
     };
 }

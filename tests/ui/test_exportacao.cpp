@@ -220,28 +220,36 @@ private slots:
         const QByteArray svg("<?xml");
         QTest::newRow("pdf como .png") << "actionExportar_como_PDF"
                                        << "Casos"
-                                       << "f.png" << "f.png" << pdf;
+                                       << "f.png"
+                                       << "f.png" << pdf;
         QTest::newRow("png como .pdf") << "actionExportar_como_PNG"
                                        << "Infectados"
-                                       << "f.pdf" << "f.pdf" << png;
+                                       << "f.pdf"
+                                       << "f.pdf" << png;
         QTest::newRow("jpg como .svg") << "actionExportar_como_JPG"
                                        << "Suscetíveis"
-                                       << "f.svg" << "f.svg" << jpg;
+                                       << "f.svg"
+                                       << "f.svg" << jpg;
         QTest::newRow("svg como .jpg") << "actionExportar_como_SVG"
                                        << "Circulação"
-                                       << "f.jpg" << "f.jpg" << svg;
+                                       << "f.jpg"
+                                       << "f.jpg" << svg;
         QTest::newRow("pdf sem sufixo") << "actionExportar_como_PDF"
                                         << "Barras"
-                                        << "f" << "f.pdf" << pdf;
+                                        << "f"
+                                        << "f.pdf" << pdf;
         QTest::newRow("png como .csv") << "actionExportar_como_PNG"
                                        << "Barras"
-                                       << "f.csv" << "f.csv" << png;
+                                       << "f.csv"
+                                       << "f.csv" << png;
         QTest::newRow("jpg como .jpeg") << "actionExportar_como_JPG"
                                         << "Casos"
-                                        << "f.jpeg" << "f.jpeg" << jpg;
+                                        << "f.jpeg"
+                                        << "f.jpeg" << jpg;
         QTest::newRow("svg como .png") << "actionExportar_como_SVG"
                                        << "Barras"
-                                       << "f.png" << "f.png" << svg;
+                                       << "f.png"
+                                       << "f.png" << svg;
     }
 
     void figuraNoFormatoDaAcao()

@@ -63,6 +63,7 @@ private slots:
             { "menuExportar", "QMenu", "menuArquivo" },
             { "menuGrafico", "QMenu", "menuExportar" },
             { "menuDados", "QMenu", "menuExportar" },
+            { "menuSimulacao", "QMenu", "menu" },
             { "menuAjuda", "QMenu", "menu" },
             { "dkParametros", "QDockWidget", "wPrincipal" },
             { "wParametros", "QWidget", "dkParametros" },
@@ -92,13 +93,22 @@ private slots:
             { "lbDt", "QLabel", "frame" },
             { "edDt", "QLineEdit", "frame" },
             { "frAcoes", "QFrame", "wParametros" },
-            { "horizontalLayout", "QHBoxLayout", "frAcoes" },
+            { "vlAcoes", "QVBoxLayout", "frAcoes" },
             { "btAtualizacao", "QPushButton", "frAcoes" },
+            { "btFixar", "QPushButton", "frAcoes" },
             { "toolBar", "QToolBar", "wPrincipal" },
             { "dkAjuda", "QDockWidget", "wPrincipal" },
             { "dockWidgetContents", "QWidget", "dkAjuda" },
             { "verticalLayout_2", "QVBoxLayout", "dockWidgetContents" },
             { "tbAjuda", "QTextBrowser", "dockWidgetContents" },
+            { "dkCenarios", "QDockWidget", "wPrincipal" },
+            { "wCenarios", "QWidget", "dkCenarios" },
+            { "vlCenarios", "QVBoxLayout", "wCenarios" },
+            { "lwCenarios", "QListWidget", "wCenarios" },
+            { "btRemoverCenario", "QPushButton", "wCenarios" },
+            { "actionAbrir_cenario", "QAction", "wPrincipal" },
+            { "actionSalvar_cenario", "QAction", "wPrincipal" },
+            { "actionFixar", "QAction", "wPrincipal" },
             { "actionSair", "QAction", "wPrincipal" },
             { "actionExportar_como_PDF", "QAction", "wPrincipal" },
             { "actionExportar_como_JPG", "QAction", "wPrincipal" },
@@ -127,7 +137,7 @@ private slots:
         QCOMPARE(achados[0]->parent()->objectName(), pai);
     }
 
-    // The thirteen actions are the window's only actions and are created in this order.
+    // The sixteen actions are the window's only actions and are created in this order.
     void ordemDasAcoes()
     {
         QStringList nomes;
@@ -138,7 +148,8 @@ private slots:
             QStringList({ "actionSair", "actionExportar_como_PDF", "actionExportar_como_JPG",
                 "actionExportar_como_PNG", "actionExportar_como_CSV", "actionExportar_como_Excel",
                 "actionExportar_como_JSON", "actionRelatorio_PDF", "actionSobre", "acNERU",
-                "acTOLM", "actionExportar_como_SVG", "actionAjuda" }));
+                "acTOLM", "actionExportar_como_SVG", "actionAjuda", "actionAbrir_cenario",
+                "actionSalvar_cenario", "actionFixar" }));
     }
 
     void janelaPrincipal()
@@ -182,9 +193,12 @@ private slots:
     {
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QStringList>("itens");
-        QTest::newRow("menu") << QString() << QStringList({ "menuArquivo", "menuAjuda" });
-        QTest::newRow("menuArquivo")
-            << "&Arquivo" << QStringList({ "menuExportar", "-", "actionSair" });
+        QTest::newRow("menu") << QString()
+                              << QStringList({ "menuArquivo", "menuSimulacao", "menuAjuda" });
+        QTest::newRow("menuArquivo") << "&Arquivo"
+                                     << QStringList({ "actionAbrir_cenario", "actionSalvar_cenario",
+                                            "-", "menuExportar", "-", "actionSair" });
+        QTest::newRow("menuSimulacao") << "&Simulação" << QStringList({ "actionFixar" });
         QTest::newRow("menuExportar")
             << "&Exportar..."
             << QStringList({ "menuGrafico", "menuDados", "actionRelatorio_PDF" });
@@ -513,8 +527,10 @@ private slots:
             QCOMPARE(forma->itemAt(i, QFormLayout::FieldRole)->widget(), linhas[i][1]);
         }
 
-        QCOMPARE(janela->horizontalLayout->count(), 1);
-        QCOMPARE(janela->horizontalLayout->itemAt(0)->widget(), janela->btAtualizacao);
+        QCOMPARE(janela->vlAcoes->count(), 2);
+        QCOMPARE(janela->vlAcoes->itemAt(0)->widget(), janela->btAtualizacao);
+        QCOMPARE(janela->vlAcoes->itemAt(1)->widget(), janela->btFixar);
+        QCOMPARE(janela->btFixar->text(), QString("Fixar para comparação"));
         QCOMPARE(janela->btAtualizacao->text(), QString("Atualizar Simulação"));
         QCOMPARE(janela->btAtualizacao->toolTip(),
             QString("Executa a simulação com os parâmetros atualizados"));

@@ -71,8 +71,13 @@ private slots:
             janela->actionExportar_como_SVG, janela->actionExportar_como_CSV,
             janela->actionExportar_como_Excel, janela->actionExportar_como_JSON,
             janela->actionRelatorio_PDF };
+        // Nothing to pin before the first run, and the tool tip says so.
+        QVERIFY(!janela->actionFixar->isEnabled());
+        QVERIFY(!janela->btFixar->isEnabled());
+        QVERIFY(janela->actionFixar->toolTip().startsWith("Execute uma simulação antes"));
+        QCOMPARE(janela->btFixar->toolTip(), janela->actionFixar->toolTip());
         for (QAction* acao : janela->findChildren<QAction*>()) {
-            if (acao->objectName().isEmpty())
+            if (acao->objectName().isEmpty() || acao == janela->actionFixar)
                 continue;
             QVERIFY2(acao->isEnabled() != exportar.contains(acao), qPrintable(acao->objectName()));
         }

@@ -12,6 +12,7 @@
 #include "pagegraphsuscetiveis.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLayout>
 #include <QMouseEvent>
 #include <cmath>
@@ -245,4 +246,73 @@ TEST(PaletaComparacao, OitoCoresLegiveisNoBrancoELongeDasCoresDasPaginas)
     }
 }
 
+} // namespace
+
+namespace {
+// A reduced line draws the same picture as the whole line, at any resolution and zoom.
+struct Reducao {
+    const char* nome;
+    int dpi;
+    double zoomDe, zoomAte; // x view; equal ends: the home view
+};
+
+class LinhaReduzida : public testing::TestWithParam<Reducao> { };
+
+QImage desenho(const Resultados& r, bool reduzida, const Reducao& c)
+{
+    Canvas canvas;
+    // The infected: a peak one or two pixels wide in the home view, lost if a column kept
+    // only its ends.
+    const Serie infectados { r.result, r.result->data() + 1,
+        static_cast<std::size_t>(r.result->rows()), 3 };
+    canvas.eixos()->plot(Serie::de(r.periodo), infectados, QColor(0xC4, 0x7A, 0x00), 1.5,
+        QStringLiteral("infectados"), reduzida);
+    if (c.zoomAte > c.zoomDe)
+        canvas.eixos()->setXLim(c.zoomDe, c.zoomAte);
+    QImage imagem;
+    imagem.loadFromData(canvas.renderizar(FormatoFigura::Png, c.dpi), "PNG");
+    return imagem.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_P(LinhaReduzida, MesmoDesenhoQueALinhaInteira)
+{
+    Simulacao s;
+    s.execute(9999);
+    const QImage inteira = desenho(s.resultados(), false, GetParam());
+    const QImage reduzida = desenho(s.resultados(), true, GetParam());
+    ASSERT_EQ(inteira.size(), reduzida.size());
+    // A pixel of one picture is matched when the other has, within one pixel, one of no more
+    // than half a shade of difference.
+    const auto distancia = [](QRgb a, QRgb b) {
+        return std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+            std::abs(qBlue(a) - qBlue(b)) });
+    };
+    const auto semPar = [&](const QImage& uma, const QImage& outra) {
+        int n = 0;
+        for (int y = 1; y + 1 < uma.height(); ++y)
+            for (int x = 1; x + 1 < uma.width(); ++x) {
+                int melhor = 255;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        melhor = std::min(
+                            melhor, distancia(uma.pixel(x, y), outra.pixel(x + dx, y + dy)));
+                n += melhor > 128;
+            }
+        return n;
+    };
+    int tinta = 0;
+    for (int y = 0; y < inteira.height(); ++y)
+        for (int x = 0; x < inteira.width(); ++x)
+            tinta += inteira.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(tinta, 1000);
+    // Antialiased edges may shift by a fraction of a pixel and the tip of a peak join a little
+    // otherwise; no stroke may move or vanish.
+    EXPECT_LE(semPar(inteira, reduzida), tinta / 1000);
+    EXPECT_LE(semPar(reduzida, inteira), tinta / 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Infectados, LinhaReduzida,
+    testing::Values(Reducao { "tela", 96, 0, 0 }, Reducao { "figura300dpi", 300, 0, 0 },
+        Reducao { "zoom", 96, 20, 60 }),
+    [](const testing::TestParamInfo<Reducao>& info) { return info.param.nome; });
 } // namespace

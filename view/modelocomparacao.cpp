@@ -1,0 +1,57 @@
+#include "modelocomparacao.h"
+
+ModeloComparacao::ModeloComparacao(QObject* parent)
+    : QAbstractTableModel(parent)
+{ }
+
+int ModeloComparacao::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(_linhas.size());
+}
+
+int ModeloComparacao::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(colunasResumo.size());
+}
+
+QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const LinhaResumo& linha = _linhas[static_cast<std::size_t>(index.row())];
+    const auto coluna = static_cast<std::size_t>(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromStdString(textoColunaResumo(linha, coluna));
+    case papelOrdem:
+        if (coluna == 0)
+            return QString::fromStdString(linha.nome);
+        if (const auto valor = valorResumo(linha.resumo, coluna))
+            return *valor;
+        return {};
+    case Qt::TextAlignmentRole:
+        return static_cast<int>((coluna == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ModeloComparacao::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= columnCount())
+            return {};
+        return QString::fromUtf8(colunasResumo[static_cast<std::size_t>(section)].data(),
+            static_cast<int>(colunasResumo[static_cast<std::size_t>(section)].size()));
+    }
+    return section + 1;
+}
+
+void ModeloComparacao::setLinhas(std::vector<LinhaResumo> linhas)
+{
+    beginResetModel();
+    _linhas = std::move(linhas);
+    endResetModel();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "resumo.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+// Read-only table of run summaries: one row per scenario, the columns colunasResumo, each
+// cell as the summary table writes it. The sort role holds the number behind a cell (the
+// name for the first column), so that a sorting proxy orders by value.
+class ModeloComparacao : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit ModeloComparacao(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    static constexpr int papelOrdem = Qt::UserRole;
+
+    // Shows other rows, announced as a reset of the model.
+    void setLinhas(std::vector<LinhaResumo> linhas);
+    const std::vector<LinhaResumo>& linhas() const { return _linhas; }
+
+private:
+    std::vector<LinhaResumo> _linhas;
+};
