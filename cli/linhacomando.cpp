@@ -290,6 +290,13 @@ int executarComparacao(const QCommandLineParser& parser, const Opcoes& opcoes,
     }
     for (const PedidoFigura& f : figuras)
         destinos.push_back({ f.arquivo, "--figura", std::string::npos });
+    if (parser.isSet(opcoes.relatorio)) {
+        if (nomeados.size() > paletaComparacao().size() + 1)
+            throw ErroUso(fmt::format("O relatório compara a primeira simulação com no máximo {} "
+                                      "outras; há {} cenários.",
+                paletaComparacao().size(), nomeados.size()));
+        destinos.push_back({ u(parser.value(opcoes.relatorio)), "--relatorio", std::string::npos });
+    }
     const auto descrever = [&](const Destino& d) {
         return d.cenario == std::string::npos
             ? d.opcao
@@ -335,6 +342,19 @@ int executarComparacao(const QCommandLineParser& parser, const Opcoes& opcoes,
     std::vector<Saida> saidas;
     std::size_t proximaFigura = 0;
     for (const Destino& d : destinos) {
+        if (d.opcao == "--relatorio") {
+            // As the window's report after opening the set: the first scenario is the run,
+            // the others are pinned beside it.
+            DadosRelatorio dados = DadosRelatorio::daExecucao(
+                cenarios.front().simulacao, cenarios.front().dias, QDateTime::currentDateTime());
+            for (std::size_t k = 1; k < cenarios.size(); ++k)
+                dados.comparacao.push_back({ q(nomeados[k].nome), paletaComparacao()[k - 1],
+                    resultados[k], resumir(cenarios[k].simulacao) });
+            const QByteArray bytes = gerarRelatorio(dados);
+            saidas.push_back({ d.arquivo,
+                std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
+            continue;
+        }
         if (d.cenario == std::string::npos) {
             const QByteArray bytes
                 = figuraDaComparacao(nomeados, resultados, figuras[proximaFigura++]);

@@ -1,6 +1,7 @@
 #include "relatorio.h"
 
 #include "canvas.h"
+#include "curvafixada.h"
 #include "errogravacao.h"
 #include "gravacaoatomica.h"
 #include "pagegraphbars.h"
@@ -65,10 +66,17 @@ struct FiguraRelatorio {
     QString legenda;
 };
 
-std::vector<FiguraRelatorio> figurasDoRelatorio(Simulacao& simulacao, const Resultados& r)
+std::vector<FiguraRelatorio> figurasDoRelatorio(
+    Simulacao& simulacao, const Resultados& r, const std::vector<CenarioRelatorio>& comparacao)
 {
+    // The pinned runs shown, drawn behind the run as the window's pages draw them.
+    std::vector<CurvaFixada> curvas;
+    for (const CenarioRelatorio& c : comparacao)
+        curvas.push_back({ c.nome, c.cor, c.resultados, c.visivel });
     std::vector<FiguraRelatorio> figuras;
     const auto grafico = [&](std::unique_ptr<PageGraph> pagina, const QString& legenda) {
+        if (!curvas.empty())
+            pagina->setCurvasFixadas(curvas);
         const Canvas* canvas = pagina->canvas();
         figuras.push_back({ std::move(pagina), canvas, legenda });
     };
@@ -346,7 +354,7 @@ int compor(QPdfWriter& pdf, const DadosRelatorio& dados, std::vector<FiguraRelat
                 celulas << q(textoColunaResumo(linha, c));
             tabela.push_back(celulas);
         }
-        doc.tabela(tabela, { 0.24, 0.11, 0.09, 0.11, 0.13, 0.11, 0.1, 0.11 },
+        doc.tabela(tabela, { 0.17, 0.12, 0.09, 0.11, 0.16, 0.11, 0.11, 0.13 },
             int(colunasResumo.size()), cores);
     }
 
@@ -444,7 +452,8 @@ QByteArray gerarRelatorio(const DadosRelatorio& dados)
     // The pages draw the run with the parameters it used, whatever the simulation holds now.
     Simulacao simulacao = dados.execucao;
     dados.parametros.aplicar(simulacao);
-    std::vector<FiguraRelatorio> figuras = figurasDoRelatorio(simulacao, simulacao.resultados());
+    std::vector<FiguraRelatorio> figuras
+        = figurasDoRelatorio(simulacao, simulacao.resultados(), dados.comparacao);
     // The first pass counts the pages that "Página N de M" needs.
     int paginas = 0;
     pdfDoRelatorio(dados, figuras, 0, &paginas);

@@ -17,6 +17,7 @@ struct CenarioRelatorio {
     QColor cor;
     Resultados resultados;
     Resumo resumo;
+    bool visivel = true; // drawn in the figures; the comparison table lists every run
 };
 
 // What the report shows: one run and when the report was made.

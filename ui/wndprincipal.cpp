@@ -590,6 +590,9 @@ void WndPrincipal::on_actionRelatorio_PDF_triggered()
     const QString arquivo = comSufixoDoFiltro(nome, filtro);
     DadosRelatorio dados = *_execucaoMostrada;
     dados.geracao = QDateTime::currentDateTime();
+    for (const ExecucaoFixada& f : _fixadas)
+        dados.comparacao.push_back({ f.nome, f.cor, f.resultados,
+            resumir(f.resultados, f.eventos, f.parametros.habitantes), f.visivel });
     try {
         salvarRelatorio(dados, QFile::encodeName(arquivo).toStdString());
     } catch (const std::exception& erro) {

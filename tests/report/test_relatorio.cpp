@@ -1,6 +1,7 @@
 // The PDF report, read back with poppler's pdftotext, pdfinfo and pdffonts.
 #include "apoiocomum.h"
 #include "apoiojanela.h"
+#include "arquivocenario.h"
 #include "grupos.h"
 #include "parametrocenario.h"
 #include "relatorio.h"
@@ -219,6 +220,41 @@ private slots:
         QCOMPARE(paginasDoPdf(daJanela), paginasDoPdf(doExecutor));
         const QString texto = textoDoPdf(daJanela, "-layout");
         QVERIFY(texto.contains(QRegularExpression("Nº de habitantes\\s+211000")));
+        QCOMPARE(semDataDeGeracao(texto), semDataDeGeracao(textoDoPdf(doExecutor, "-layout")));
+    }
+
+    // With a pinned run, the window's report compares it with the run shown, in the table and
+    // in the figures, as the runner's report of the same two scenarios does.
+    void comparacaoIgualAoExecutor()
+    {
+        janela->btAtualizacao->click();
+        janela->actionFixar->trigger();
+        campo(*janela, "edP")->setText(QStringLiteral("2.0"));
+        campo(*janela, "edT")->setText(QStringLiteral("20"));
+        janela->btAtualizacao->click();
+        QCOMPARE(dialogos.avisos.size(), 0);
+
+        dialogos.nomeArquivo = QString::fromStdString(*pasta / "janela.pdf");
+        janela->actionRelatorio_PDF->trigger();
+        const std::string daJanela = *pasta / "janela.pdf";
+        const QString texto = textoDoPdf(daJanela, "-layout");
+        QVERIFY(texto.contains("Comparação de cenários"));
+        QVERIFY(texto.contains("Simulação atual"));
+        QVERIFY(texto.contains("Padrão"));
+
+        ParametrosExecucao atual;
+        atual.controle = 0.02;
+        atual.inicioControle = 20;
+        salvarArquivoCenario(*pasta / "atual.vastrel", { { "Controle", atual } });
+        salvarArquivoCenario(*pasta / "padrao.vastrel", { { "Padrão", ParametrosExecucao() } });
+        const std::string doExecutor = *pasta / "executor.pdf";
+        int status = -1;
+        apoio::saidaDoComando(std::string("QT_QPA_PLATFORM=offscreen '") + VASTREL_SIM
+                + "' --cenario '" + *pasta / "atual.vastrel" + "' --cenario '"
+                + *pasta / "padrao.vastrel" + "' --relatorio '" + doExecutor + "'",
+            &status);
+        QCOMPARE(status, 0);
+        QCOMPARE(paginasDoPdf(daJanela), paginasDoPdf(doExecutor));
         QCOMPARE(semDataDeGeracao(texto), semDataDeGeracao(textoDoPdf(doExecutor, "-layout")));
     }
 
