@@ -242,6 +242,7 @@ WndPrincipal::WndPrincipal()
     setDockNestingEnabled(true);
     tituloSemAtalho(dkParametros);
     tituloSemAtalho(dkAjuda);
+    tituloSemAtalho(dkCenarios);
     // The form's texts leave the browser with an empty document; load the help page again.
     tbAjuda->setSource(QUrl(QLatin1String(paginaAjuda)));
     periodo = 80;

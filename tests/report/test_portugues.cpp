@@ -45,6 +45,9 @@ private slots:
         QTest::newRow("ajuda") << "dkAjuda"
                                << "Ajuda"
                                << "Aj&uda";
+        QTest::newRow("cenários") << "dkCenarios"
+                                  << "Cenários"
+                                  << "&Cenários";
     }
     void titulosDasDocas()
     {
