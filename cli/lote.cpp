@@ -190,10 +190,10 @@ ResultadoLinha processarLinha(
                 throw ErroLinha(frase(e.what()));
             }
         } else {
-            parametros = lerLinhaPlana(objeto, pedido.base);
             const auto valor = objeto.find("id");
-            if (valor != objeto.end())
+            if (valor != objeto.end() && ehIdValido(*valor))
                 id = *valor;
+            parametros = lerLinhaPlana(objeto, pedido.base);
         }
         return { linhaDeResultado(id, parametros, pedido.series), false };
     } catch (const ErroLinha& e) {

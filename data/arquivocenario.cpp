@@ -226,10 +226,9 @@ ArquivoCenario lerTextoCenario(std::string_view texto, const std::string& arquiv
 CenarioNomeado lerCenarioDoLote(const nlohmann::json& documento, const ParametrosExecucao& base)
 {
     try {
-        ArquivoCenario lido = lerDocumento(documento, base, { false, true });
-        if (lido.conjunto)
+        if (documento.is_object() && documento.contains("cenarios"))
             throw Motivo("uma linha do lote tem um só cenário, não um conjunto \"cenarios\"");
-        return std::move(lido.cenarios.front());
+        return std::move(lerDocumento(documento, base, { false, true }).cenarios.front());
     } catch (const Motivo& e) {
         throw ErroCenario(e.what());
     }
