@@ -1,6 +1,8 @@
+#include "lote.h"
 #include "varredura.h"
 
 #include <benchmark/benchmark.h>
+#include <sstream>
 #include <thread>
 
 // A sweep of 200 scenarios of 9999 days each, on the given number of threads.
@@ -27,3 +29,57 @@ static void nucleos(benchmark::internal::Benchmark* b)
         b->Arg(todos);
 }
 BENCHMARK(BM_Sweep)->Apply(nucleos)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// 100 000 scenarios of 80 days through the batch path (reading, window, writing) on the
+// given number of threads; the rate to set against BM_Execute/80.
+class FonteGerada : public FonteLinhas {
+public:
+    explicit FonteGerada(std::uint64_t linhas)
+        : _linhas(linhas)
+    { }
+    std::optional<LinhaLote> proxima(const std::atomic<bool>&) override
+    {
+        if (_numero == _linhas)
+            return std::nullopt;
+        ++_numero;
+        return LinhaLote { _numero,
+            "{\"id\": " + std::to_string(_numero)
+                + ", \"controle\": " + std::to_string(_numero % 40) + ".5, \"dias\": 80}",
+            false };
+    }
+
+private:
+    std::uint64_t _linhas;
+    std::uint64_t _numero = 0;
+};
+
+// Output that is counted and dropped.
+class SaidaDescartada : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+static void BM_Lote(benchmark::State& state)
+{
+    constexpr std::uint64_t cenarios = 100000;
+    OpcoesLote opcoes;
+    opcoes.nucleos = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) {
+        FonteGerada fonte(cenarios);
+        SaidaDescartada descartada;
+        std::ostream saida(&descartada);
+        std::ostringstream erro;
+        benchmark::DoNotOptimize(executarLote(fonte, saida, erro, PedidoLote {}, opcoes));
+    }
+    state.counters["cenarios_por_s"] = benchmark::Counter(
+        static_cast<double>(cenarios) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+
+static void umETodos(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1);
+    b->Arg(static_cast<long>(std::max(1u, std::thread::hardware_concurrency())));
+}
+BENCHMARK(BM_Lote)->Apply(umETodos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

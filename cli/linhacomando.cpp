@@ -4,12 +4,14 @@
 #include "cenario.h"
 #include "comparacao.h"
 #include "curvafixada.h"
+#include "distribuicao.h"
 #include "errogravacao.h"
 #include "errouso.h"
 #include "exportacao.h"
 #include "figura.h"
 #include "gravacaoconjunta.h"
 #include "leitura.h"
+#include "lote.h"
 #include "relatorio.h"
 #include "resumo.h"
 #include "saidadescritor.h"
@@ -21,13 +23,17 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,8 +70,19 @@ struct Opcoes {
         "escreve uma "
         "linha por valor: valor;pico de infectados;dia do pico;casos no fim.",
         "NOME=INICIO:FIM:PASSO" };
-    QCommandLineOption nucleos { "nucleos", "Número de núcleos da varredura (padrão: todos).",
+    QCommandLineOption nucleos { "nucleos",
+        "Número de núcleos da varredura ou do lote (padrão: todos; com mpirun, os do "
+        "computador divididos pelos processos nele).",
         "N" };
+    QCommandLineOption lote { "lote",
+        "Executa um lote: uma linha JSON por cenário (\"-\" para a entrada padrão) e uma linha "
+        "JSON de resultado por cenário, na ordem da entrada.",
+        "ARQUIVO" };
+    QCommandLineOption loteSeries { "lote-series",
+        "Com --lote, inclui as séries periodo, casos, infectados, suscetiveis e circulacao." };
+    QCommandLineOption progresso { "progresso",
+        "Com --lote, escreve a cada 10 s na saída de erro quantos cenários foram concluídos e "
+        "lidos." };
     QCommandLineOption cenario { "cenario",
         "Lê os parâmetros de um arquivo de cenário (.vastrel); as opções de parâmetro dadas "
         "valem em todos os cenários, por cima dos valores do arquivo. Pode ser repetida; com um "
@@ -106,6 +123,13 @@ std::string textoAjuda(QCommandLineParser& parser)
              "(\"/\", \"\\\", caracteres de controle e pontos iniciais viram \"_\"); "
              "--figura desenha todos os cenários numa só figura (barras não tem comparação); "
              "--varrer não é aceita.\n"
+             "\nCom --lote, cada linha da entrada é um objeto JSON com um \"id\" opcional e "
+             "parâmetros com os nomes das opções (ou um cenário com formato, versao, nome e "
+             "parametros); o que a linha não dá vem das opções de parâmetro e de um --cenario, "
+             "ou do padrão. A saída tem uma linha JSON por cenário com \"id\", \"parametros\" e "
+             "\"resumo\" (ou \"erro\" e \"linha\"), na ordem da entrada; só --jsonl, "
+             "--lote-series, --progresso e --nucleos combinam com --lote. Lançado por mpirun ou "
+             "srun, o lote se divide entre os processos.\n"
              "\nCódigos de saída:\n"
              "  0  sucesso\n"
              "  1  reservado a um lote em que alguma linha falhou\n"
@@ -377,7 +401,115 @@ int executarComparacao(const QCommandLineParser& parser, const Opcoes& opcoes,
     return 0;
 }
 
-int executar(const QStringList& argumentos, std::ostream& saida)
+// The command line's own values, read in the order of the parameter panel; they hold in
+// every scenario, over a file's values.
+Cenario aplicarOpcoes(const QCommandLineParser& parser, const Opcoes& opcoes, Cenario cenario)
+{
+    for (const auto& p : parametrosCenario) {
+        const QCommandLineOption& opcao = *opcoes.parametros.at(p.nome);
+        if (parser.isSet(opcao))
+            cenario.atribuir(p.nome, u(parser.value(opcao)));
+    }
+    return cenario;
+}
+
+// The input of a batch: standard input for "-", else the file, opened before anything runs.
+class EntradaLote {
+public:
+    explicit EntradaLote(const std::string& arquivo)
+    {
+        if (arquivo == "-")
+            return;
+        _descritor = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+        if (_descritor < 0) {
+            const int codigo = errno;
+            throw ErroUso(fmt::format("O lote \"{}\" não pôde ser lido: {}.", arquivo,
+                codigo == ENOENT ? std::string("o arquivo não existe")
+                                 : ErroGravacao::motivoDoSistema(codigo)));
+        }
+        struct stat estado { };
+        if (::fstat(_descritor, &estado) == 0 && S_ISDIR(estado.st_mode)) {
+            ::close(_descritor);
+            throw ErroUso(fmt::format(
+                "O lote \"{}\" não pôde ser lido: é uma pasta, não um arquivo.", arquivo));
+        }
+    }
+    ~EntradaLote()
+    {
+        if (_descritor != STDIN_FILENO)
+            ::close(_descritor);
+    }
+    EntradaLote(const EntradaLote&) = delete;
+    EntradaLote& operator=(const EntradaLote&) = delete;
+    int descritor() const { return _descritor; }
+
+private:
+    int _descritor = STDIN_FILENO;
+};
+
+// --lote: the base from the command line, every line run on the threads (and the other
+// ranks when launched by mpirun or srun), the output lines in input order.
+int executarModoLote(
+    const QCommandLineParser& parser, const Opcoes& opcoes, std::ostream& saida, std::ostream& erro)
+{
+    const std::unique_ptr<Distribuicao> distribuicao = Distribuicao::iniciar();
+    if (distribuicao && distribuicao->rank() != 0)
+        return distribuicao->trabalhar();
+    try {
+        for (const QCommandLineOption* outra : { &opcoes.csv, &opcoes.xlsx, &opcoes.figura,
+                 &opcoes.resumo, &opcoes.varrer, &opcoes.relatorio })
+            if (parser.isSet(*outra))
+                throw ErroUso(fmt::format("Com --lote não se pode pedir --{}; as linhas de "
+                                          "resultado vão para a saída padrão ou para --jsonl.",
+                    u(outra->names().first())));
+        const unsigned nucleos = lerNucleos(parser.isSet(opcoes.nucleos)
+                ? std::optional<QString>(parser.value(opcoes.nucleos))
+                : std::nullopt);
+        const CenariosLidos lidos = lerCenarios(parser.values(opcoes.cenario));
+        if (lidos.comparacao)
+            throw ErroUso("Com --lote, --cenario dá a base de um só cenário; um conjunto de "
+                          "comparação (ou mais de um --cenario) não serve.");
+        const Cenario base = aplicarOpcoes(parser, opcoes,
+            lidos.cenarios.empty() ? Cenario() : Cenario::de(lidos.cenarios.front().parametros));
+        base.verificar();
+        const std::string destino
+            = parser.isSet(opcoes.jsonl) ? u(parser.value(opcoes.jsonl)) : "-";
+        if (destino.empty())
+            throw ErroUso("O nome do arquivo de --jsonl está vazio.");
+        EntradaLote entrada(u(parser.value(opcoes.lote)));
+
+        PedidoLote pedido { ParametrosExecucao::de(base.simulacao, base.dias),
+            parser.isSet(opcoes.loteSeries) };
+        OpcoesLote opcoesLote;
+        opcoesLote.nucleos = nucleos;
+        opcoesLote.progresso = parser.isSet(opcoes.progresso);
+        std::unique_ptr<TrabalhadoresRemotos> remotos;
+        if (distribuicao) {
+            remotos = distribuicao->comecar(pedido, nucleos);
+            if (nucleos == 0)
+                opcoesLote.nucleos = distribuicao->nucleosPorRank();
+        }
+        LeitorDescritor leitor(entrada.descritor(), u(parser.value(opcoes.lote)));
+        int status = 0;
+        if (destino == "-") {
+            status = executarLote(leitor, saida, erro, pedido, opcoesLote, remotos.get());
+        } else {
+            // Through the one write: the file appears whole at the end.
+            std::ostringstream texto;
+            status = executarLote(leitor, texto, erro, pedido, opcoesLote, remotos.get());
+            gravarSaidas({ { destino, texto.str() } }, saida);
+        }
+        if (distribuicao)
+            distribuicao->encerrar(status);
+        return status;
+    } catch (...) {
+        if (distribuicao)
+            distribuicao->encerrar(2);
+        throw;
+    }
+}
+
+int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& erro)
 {
     Opcoes opcoes;
     QCommandLineParser parser;
@@ -387,7 +519,7 @@ int executar(const QStringList& argumentos, std::ostream& saida)
     for (const auto& p : parametrosCenario)
         parser.addOption(*opcoes.parametros[p.nome]);
     parser.addOptions({ opcoes.csv, opcoes.xlsx, opcoes.jsonl, opcoes.figura, opcoes.resumo,
-        opcoes.varrer, opcoes.nucleos });
+        opcoes.varrer, opcoes.nucleos, opcoes.lote, opcoes.loteSeries, opcoes.progresso });
     parser.addOption(opcoes.relatorio);
 
     if (!parser.parse(argumentos))
@@ -402,25 +534,27 @@ int executar(const QStringList& argumentos, std::ostream& saida)
         throw ErroUso(fmt::format("Argumento inesperado: \"{}\" (veja --ajuda).",
             u(parser.positionalArguments().first())));
     for (const QCommandLineOption* unica : { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl,
-             &opcoes.varrer, &opcoes.nucleos, &opcoes.relatorio })
+             &opcoes.varrer, &opcoes.nucleos, &opcoes.relatorio, &opcoes.lote })
         if (parser.values(*unica).size() > 1)
             throw ErroUso(
                 fmt::format("A opção --{} foi dada mais de uma vez.", u(unica->names().first())));
     for (const auto& p : parametrosCenario)
         if (parser.values(*opcoes.parametros[p.nome]).size() > 1)
             throw ErroUso(fmt::format("A opção --{} foi dada mais de uma vez.", p.nome));
+    if (parser.isSet(opcoes.lote))
+        return executarModoLote(parser, opcoes, saida, erro);
+    for (const QCommandLineOption* soNoLote : { &opcoes.loteSeries, &opcoes.progresso })
+        if (parser.isSet(*soNoLote))
+            throw ErroUso(
+                fmt::format("A opção --{} só vale com --lote.", u(soNoLote->names().first())));
     const unsigned nucleos = lerNucleos(parser.isSet(opcoes.nucleos)
             ? std::optional<QString>(parser.value(opcoes.nucleos))
             : std::nullopt);
 
     // The command line's own values, read in the order of the parameter panel; they hold in
     // every scenario, over a file's values.
-    const auto comOpcoes = [&](Cenario cenario) {
-        for (const auto& p : parametrosCenario)
-            if (parser.isSet(*opcoes.parametros[p.nome]))
-                cenario.atribuir(p.nome, u(parser.value(*opcoes.parametros[p.nome])));
-        return cenario;
-    };
+    const auto comOpcoes
+        = [&](Cenario cenario) { return aplicarOpcoes(parser, opcoes, std::move(cenario)); };
     Cenario cenario = comOpcoes(Cenario());
 
     std::vector<PedidoFigura> figuras;
@@ -543,7 +677,7 @@ std::string emUmaLinha(std::string_view texto)
 int executarLinhaComando(const QStringList& argumentos, std::ostream& saida, std::ostream& erro)
 {
     try {
-        return executar(argumentos, saida);
+        return executar(argumentos, saida, erro);
     } catch (const std::bad_alloc&) {
         erro << "vastrel-sim: memória insuficiente para esta simulação.\n";
         return 2;

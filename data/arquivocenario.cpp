@@ -70,8 +70,9 @@ std::string lerNome(const Json& cenario, std::set<std::string>& vistos, const st
 }
 
 // `onde` places the scenario in the file for the messages; a set also names it.
-CenarioNomeado lerCenario(
-    const Json& cenario, std::set<std::string>& vistos, const std::string& onde, bool noConjunto)
+CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
+    const std::string& onde, bool noConjunto, const ParametrosExecucao& base,
+    RegrasParametros regras)
 {
     CenarioNomeado lido;
     lido.nome = lerNome(cenario, vistos, onde);
@@ -79,7 +80,7 @@ CenarioNomeado lerCenario(
     if (parametros == cenario.end())
         throw Motivo(fmt::format("falta \"parametros\" {}", onde));
     try {
-        lido.parametros = lerParametros(*parametros, ParametrosExecucao {}, RegrasParametros {});
+        lido.parametros = lerParametros(*parametros, base, regras);
     } catch (const ErroParametros& e) {
         if (!noConjunto)
             throw Motivo(e.what());
@@ -88,7 +89,9 @@ CenarioNomeado lerCenario(
     return lido;
 }
 
-ArquivoCenario lerDocumento(const Json& documento)
+// The scenario in `documento`; `base` and `regras` say what a parameter left out becomes.
+ArquivoCenario lerDocumento(
+    const Json& documento, const ParametrosExecucao& base = {}, RegrasParametros regras = {})
 {
     if (!documento.is_object())
         throw Motivo("o texto não é um objeto JSON");
@@ -118,7 +121,8 @@ ArquivoCenario lerDocumento(const Json& documento)
     arquivo.conjunto = conjunto;
     std::set<std::string> vistos;
     if (um) {
-        arquivo.cenarios.push_back(lerCenario(documento, vistos, "do cenário", false));
+        arquivo.cenarios.push_back(
+            lerCenario(documento, vistos, "do cenário", false, base, regras));
         return arquivo;
     }
     const Json& lista = documento["cenarios"];
@@ -130,7 +134,7 @@ ArquivoCenario lerDocumento(const Json& documento)
         const std::string onde = fmt::format("do {}º cenário da lista", k + 1);
         if (!lista[k].is_object())
             throw Motivo(fmt::format("o {}º cenário da lista não é um objeto", k + 1));
-        arquivo.cenarios.push_back(lerCenario(lista[k], vistos, onde, true));
+        arquivo.cenarios.push_back(lerCenario(lista[k], vistos, onde, true, base, regras));
     }
     return arquivo;
 }
@@ -216,6 +220,17 @@ ArquivoCenario lerTextoCenario(std::string_view texto, const std::string& arquiv
         return lerDocumento(documento);
     } catch (const Motivo& e) {
         falhar(arquivo, e.what());
+    }
+}
+
+CenarioNomeado lerCenarioDoLote(const nlohmann::json& documento, const ParametrosExecucao& base)
+{
+    try {
+        if (documento.is_object() && documento.contains("cenarios"))
+            throw Motivo("uma linha do lote tem um só cenário, não um conjunto \"cenarios\"");
+        return std::move(lerDocumento(documento, base, { false, true }).cenarios.front());
+    } catch (const Motivo& e) {
+        throw ErroCenario(e.what());
     }
 }
 

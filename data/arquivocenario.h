@@ -2,6 +2,7 @@
 
 #include "parametrosexecucao.h"
 
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ public:
 ArquivoCenario lerArquivoCenario(const std::string& arquivo);
 // The same for a text already read; `arquivo` names it in the messages.
 ArquivoCenario lerTextoCenario(std::string_view texto, const std::string& arquivo);
+
+// One scenario object of a batch line, by the file's rules except that a parameter left out
+// keeps the value of `base`. Raises ErroCenario whose what() is only the reason, in lower
+// case and without a final period, for the caller to place ("falta o \"nome\" do cenário").
+CenarioNomeado lerCenarioDoLote(const nlohmann::json& documento, const ParametrosExecucao& base);
 
 // The file's text: one scenario as a single scenario, several as a comparison set; indent
 // of 2 and a final newline. The names must be unique and not empty.

@@ -1,0 +1,523 @@
+#include "lote.h"
+
+#include "arquivocenario.h"
+#include "errogravacao.h"
+#include "errouso.h"
+#include "exportacao.h"
+#include "leitura.h"
+#include "parametrocenario.h"
+#include "parametrosjson.h"
+#include "resumo.h"
+#include "saidadescritor.h"
+#include "simulacao.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <fmt/format.h>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using JsonOrdenado = nlohmann::ordered_json;
+
+// A reason in lower case without a final period, as a sentence.
+std::string frase(std::string motivo)
+{
+    if (!motivo.empty() && motivo.front() >= 'a' && motivo.front() <= 'z')
+        motivo.front() = static_cast<char>(motivo.front() - 'a' + 'A');
+    if (!motivo.empty() && motivo.back() != '.')
+        motivo += '.';
+    return motivo;
+}
+
+class ErroLinha : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string linhaDeErro(const JsonOrdenado& id, const std::string& mensagem, std::uint64_t numero)
+{
+    JsonOrdenado objeto = JsonOrdenado::object();
+    objeto["id"] = id;
+    objeto["erro"] = mensagem;
+    objeto["linha"] = numero;
+    return objeto.dump() + '\n';
+}
+
+bool ehIdValido(const JsonOrdenado& id)
+{
+    return id.is_string() || id.is_number();
+}
+
+// The ten parameters of a flat line over the base, by the runner's reading.
+ParametrosExecucao lerLinhaPlana(const JsonOrdenado& objeto, const ParametrosExecucao& base)
+{
+    for (const auto& [chave, valor] : objeto.items()) {
+        (void)valor;
+        if (chave == "id")
+            continue;
+        if (!parametroCenario(chave))
+            throw ErroLinha(fmt::format("A chave \"{}\" não é conhecida; uma linha tem \"id\" e "
+                                        "os parâmetros com os nomes das opções.",
+                chave));
+    }
+    const auto id = objeto.find("id");
+    if (id != objeto.end() && !ehIdValido(*id))
+        throw ErroLinha("O \"id\" deve ser um texto ou um número.");
+    try {
+        return lerParametros(objeto, base, RegrasParametros { false, false });
+    } catch (const ErroParametros& e) {
+        throw ErroLinha(frase(e.what()));
+    }
+}
+
+JsonOrdenado serie(const std::vector<double>& valores)
+{
+    JsonOrdenado lista = JsonOrdenado::array();
+    lista.get_ref<JsonOrdenado::array_t&>().reserve(valores.size());
+    for (const double v : valores)
+        lista.push_back(arredondadoJson(v));
+    return lista;
+}
+
+JsonOrdenado colunaEstado(const Resultados& r, Eigen::Index coluna)
+{
+    JsonOrdenado lista = JsonOrdenado::array();
+    lista.get_ref<JsonOrdenado::array_t&>().reserve(r.amostras());
+    for (Eigen::Index k = 0; k < r.result->rows(); ++k)
+        lista.push_back(arredondadoJson((*r.result)(k, coluna)));
+    return lista;
+}
+
+// The ten as they ran, in the panel's order and units: a percentage as the shortest decimal
+// that the panel's reading turns back into the very fraction that ran.
+JsonOrdenado parametrosEfetivos(const ParametrosExecucao& parametros)
+{
+    JsonOrdenado objeto = JsonOrdenado::object();
+    for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
+        const ParametroCenario& p = parametrosCenario[i];
+        const std::string nome(p.nome);
+        const double valor = parametros.valorPainel(i);
+        if (p.tipo == ParametroCenario::Tipo::Inteiro) {
+            objeto[nome] = static_cast<std::int64_t>(std::llround(valor));
+        } else if (p.tipo == ParametroCenario::Tipo::Decimal) {
+            objeto[nome] = valor;
+        } else {
+            const double fracao = i == 5 ? parametros.circulacao : parametros.controle;
+            double escrito = valor;
+            for (int digitos = 1; digitos <= 17; ++digitos) {
+                const std::string curto = fmt::format("{:.{}g}", std::fabs(valor), digitos);
+                double arredondado = 0.0;
+                std::from_chars(curto.data(), curto.data() + curto.size(), arredondado);
+                const std::string texto = textoDecimalCurto(arredondado);
+                const auto lido = lerDecimal(texto, 2);
+                if (lido && (std::signbit(fracao) ? -*lido : *lido) == fracao) {
+                    escrito = std::signbit(fracao) ? -arredondado : arredondado;
+                    break;
+                }
+            }
+            objeto[nome] = escrito;
+        }
+    }
+    return objeto;
+}
+
+std::string linhaDeResultado(
+    const JsonOrdenado& id, const ParametrosExecucao& parametros, bool series)
+{
+    Simulacao simulacao;
+    const int dias = parametros.aplicar(simulacao);
+    simulacao.execute(dias);
+    const Resumo resumo = resumir(simulacao);
+
+    JsonOrdenado objeto = JsonOrdenado::object();
+    objeto["id"] = id;
+    objeto["parametros"] = parametrosEfetivos(parametros);
+    JsonOrdenado quadro = JsonOrdenado::object();
+    for (std::size_t c = 1; c < colunasResumo.size(); ++c) {
+        const std::optional<double> valor = valorResumo(resumo, c);
+        quadro[std::string(colunasResumo[c])]
+            = valor ? JsonOrdenado(arredondadoJson(*valor)) : JsonOrdenado(nullptr);
+    }
+    objeto["resumo"] = std::move(quadro);
+    if (series) {
+        const Resultados r = simulacao.resultados();
+        objeto["periodo"] = serie(*r.periodo);
+        objeto["casos"] = serie(*r.casos);
+        objeto["infectados"] = colunaEstado(r, 1);
+        objeto["suscetiveis"] = colunaEstado(r, 0);
+        objeto["circulacao"] = serie(*r.circulacao);
+    }
+    return objeto.dump() + '\n';
+}
+
+} // namespace
+
+ResultadoLinha processarLinha(
+    std::string_view linha, std::uint64_t numero, const PedidoLote& pedido)
+{
+    JsonOrdenado id = numero;
+    try {
+        JsonOrdenado objeto;
+        try {
+            objeto = JsonOrdenado::parse(linha.begin(), linha.end());
+        } catch (const JsonOrdenado::parse_error& e) {
+            throw ErroLinha(fmt::format(
+                "A linha não é JSON válido (coluna {}).", e.byte > 0 ? e.byte : std::size_t(1)));
+        }
+        if (!objeto.is_object())
+            throw ErroLinha("A linha deve ser um objeto JSON.");
+        ParametrosExecucao parametros;
+        if (objeto.contains("formato")) {
+            // A scenario object: its name is the id.
+            const auto nome = objeto.find("nome");
+            if (nome != objeto.end() && nome->is_string()
+                && nome->get_ref<const std::string&>().find_first_not_of(" \t")
+                    != std::string::npos)
+                id = *nome;
+            try {
+                parametros = lerCenarioDoLote(
+                    nlohmann::json::parse(linha.begin(), linha.end()), pedido.base)
+                                 .parametros;
+            } catch (const ErroCenario& e) {
+                throw ErroLinha(frase(e.what()));
+            }
+        } else {
+            const auto valor = objeto.find("id");
+            if (valor != objeto.end() && ehIdValido(*valor))
+                id = *valor;
+            parametros = lerLinhaPlana(objeto, pedido.base);
+        }
+        return { linhaDeResultado(id, parametros, pedido.series), false };
+    } catch (const ErroLinha& e) {
+        return { linhaDeErro(id, e.what(), numero), true };
+    } catch (const std::bad_alloc&) {
+        return { linhaDeErro(id, "Memória insuficiente para esta simulação.", numero), true };
+    } catch (const std::exception& e) {
+        // A setter's refusal or a run that failed.
+        return { linhaDeErro(id, frase(e.what()), numero), true };
+    }
+}
+
+ResultadoLinha processarLinhaLida(const LinhaLote& linha, const PedidoLote& pedido)
+{
+    if (linha.longaDemais)
+        return { linhaDeErro(linha.numero,
+                     fmt::format(
+                         "A linha é longa demais (mais de {} MiB).", tamanhoMaximoLinha >> 20),
+                     linha.numero),
+            true };
+    return processarLinha(linha.texto, linha.numero, pedido);
+}
+
+// ---- Reading
+
+LeitorDescritor::LeitorDescritor(int descritor, std::string nome)
+    : _descritor(descritor)
+    , _nome(std::move(nome))
+{ }
+
+bool LeitorDescritor::encher(const std::atomic<bool>& parar)
+{
+    if (_inicio > 0) {
+        _bloco.erase(0, _inicio);
+        _inicio = 0;
+    }
+    for (;;) {
+        if (parar)
+            return false;
+        pollfd espera { _descritor, POLLIN, 0 };
+        const int pronto = ::poll(&espera, 1, 200);
+        if (pronto < 0 && errno != EINTR)
+            throw ErroUso(fmt::format("O lote \"{}\" não pôde ser lido: {}.", _nome,
+                ErroGravacao::motivoDoSistema(errno)));
+        if (pronto <= 0)
+            continue;
+        char bloco[65536];
+        const ssize_t lidos = ::read(_descritor, bloco, sizeof bloco);
+        if (lidos < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (lidos < 0)
+            throw ErroUso(fmt::format("O lote \"{}\" não pôde ser lido: {}.", _nome,
+                ErroGravacao::motivoDoSistema(errno)));
+        if (lidos == 0) {
+            _fim = true;
+            return false;
+        }
+        _bloco.append(bloco, static_cast<std::size_t>(lidos));
+        return true;
+    }
+}
+
+std::optional<LinhaLote> LeitorDescritor::proxima(const std::atomic<bool>& parar)
+{
+    for (;;) {
+        std::size_t quebra = _bloco.find('\n', _inicio);
+        bool longa = false;
+        while (quebra == std::string::npos && !_fim) {
+            if (_bloco.size() - _inicio > tamanhoMaximoLinha) {
+                // Too long for a scenario: dropped up to its end.
+                longa = true;
+                _bloco.clear();
+                _inicio = 0;
+            }
+            if (!encher(parar) && !_fim)
+                return std::nullopt;
+            quebra = _bloco.find('\n', _inicio);
+        }
+        if (quebra == std::string::npos && _inicio >= _bloco.size() && !longa)
+            return std::nullopt;
+        const std::size_t fim = quebra == std::string::npos ? _bloco.size() : quebra;
+        LinhaLote linha;
+        linha.numero = ++_linhas;
+        longa = longa || fim - _inicio > tamanhoMaximoLinha;
+        if (!longa)
+            linha.texto.assign(_bloco, _inicio, fim - _inicio);
+        linha.longaDemais = longa;
+        _inicio = quebra == std::string::npos ? _bloco.size() : quebra + 1;
+        if (longa || linha.texto.find_first_not_of(" \t\r") != std::string::npos)
+            return linha;
+    }
+}
+
+// ---- The window
+
+JanelaLote::JanelaLote(LimitesLote limites)
+    : _limites(limites)
+{ }
+
+bool JanelaLote::cheia() const
+{
+    const std::size_t emVoo = static_cast<std::size_t>(_lidos - _escritos);
+    return emVoo > 0 && (emVoo >= _limites.cenarios || _bytes >= _limites.bytes);
+}
+
+bool JanelaLote::admitir(TarefaLote tarefa)
+{
+    std::unique_lock<std::mutex> trava(_mutex);
+    _leitor.wait(trava, [&] { return _parado || !cheia(); });
+    if (_parado)
+        return false;
+    tarefa.ordem = _lidos++;
+    _bytes += tarefa.linha.texto.size();
+    _maiorOcupacao = std::max(_maiorOcupacao, static_cast<std::size_t>(_lidos - _escritos));
+    _fila.push_back(std::move(tarefa));
+    _trabalhadores.notify_one();
+    return true;
+}
+
+void JanelaLote::encerrarEntrada()
+{
+    std::lock_guard<std::mutex> trava(_mutex);
+    _entradaEncerrada = true;
+    _trabalhadores.notify_all();
+    _escritor.notify_all();
+}
+
+void JanelaLote::parar()
+{
+    std::lock_guard<std::mutex> trava(_mutex);
+    _parado = true;
+    _fila.clear();
+    _leitor.notify_all();
+    _trabalhadores.notify_all();
+    _escritor.notify_all();
+}
+
+std::optional<TarefaLote> JanelaLote::tomar()
+{
+    std::unique_lock<std::mutex> trava(_mutex);
+    _trabalhadores.wait(trava, [&] { return _parado || !_fila.empty() || _entradaEncerrada; });
+    if (_parado || _fila.empty())
+        return std::nullopt;
+    TarefaLote tarefa = std::move(_fila.front());
+    _fila.pop_front();
+    return tarefa;
+}
+
+std::vector<TarefaLote> JanelaLote::tentarTomar(std::size_t maximo, bool& fim)
+{
+    std::lock_guard<std::mutex> trava(_mutex);
+    std::vector<TarefaLote> tarefas;
+    while (!_fila.empty() && tarefas.size() < maximo) {
+        tarefas.push_back(std::move(_fila.front()));
+        _fila.pop_front();
+    }
+    fim = _parado || (_fila.empty() && _entradaEncerrada);
+    return tarefas;
+}
+
+void JanelaLote::entregar(std::uint64_t ordem, ResultadoLinha resultado)
+{
+    std::lock_guard<std::mutex> trava(_mutex);
+    if (_parado)
+        return;
+    _bytes += resultado.texto.size();
+    _prontos.emplace(ordem, std::move(resultado));
+    if (ordem == _escritos)
+        _escritor.notify_one();
+}
+
+void JanelaLote::ampliar(std::size_t cenarios)
+{
+    std::lock_guard<std::mutex> trava(_mutex);
+    _limites.cenarios += cenarios;
+    _leitor.notify_all();
+}
+
+std::vector<ResultadoLinha> JanelaLote::proximos(
+    std::chrono::steady_clock::time_point ate, bool& fim)
+{
+    std::unique_lock<std::mutex> trava(_mutex);
+    const auto tudoEscrito
+        = [&] { return (_entradaEncerrada || _erroDeLeitura) && _escritos == _lidos; };
+    _escritor.wait_until(
+        trava, ate, [&] { return _parado || tudoEscrito() || _prontos.count(_escritos) > 0; });
+    std::vector<ResultadoLinha> prontos;
+    for (auto proximo = _prontos.find(_escritos); proximo != _prontos.end();
+         proximo = _prontos.find(_escritos)) {
+        _bytes -= proximo->second.texto.size();
+        prontos.push_back(std::move(proximo->second));
+        _prontos.erase(proximo);
+        ++_escritos;
+    }
+    // The tasks' lines leave the count with their results.
+    if (!prontos.empty())
+        _leitor.notify_all();
+    fim = _parado || tudoEscrito();
+    return prontos;
+}
+
+void JanelaLote::falhaDeLeitura(std::string mensagem)
+{
+    std::lock_guard<std::mutex> trava(_mutex);
+    _erroDeLeitura = std::move(mensagem);
+    _trabalhadores.notify_all();
+    _escritor.notify_all();
+}
+
+std::optional<std::string> JanelaLote::erroDeLeitura() const
+{
+    std::lock_guard<std::mutex> trava(_mutex);
+    return _erroDeLeitura;
+}
+
+std::uint64_t JanelaLote::lidos() const
+{
+    std::lock_guard<std::mutex> trava(_mutex);
+    return _lidos;
+}
+
+std::uint64_t JanelaLote::escritos() const
+{
+    std::lock_guard<std::mutex> trava(_mutex);
+    return _escritos;
+}
+
+std::size_t JanelaLote::maiorOcupacao() const
+{
+    std::lock_guard<std::mutex> trava(_mutex);
+    return _maiorOcupacao;
+}
+
+// ---- The batch
+
+unsigned nucleosEfetivos(unsigned nucleos)
+{
+    return nucleos > 0 ? nucleos : std::max(1u, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+// Joins the threads on every way out.
+struct Threads {
+    std::vector<std::thread> lista;
+    ~Threads()
+    {
+        for (auto& t : lista)
+            if (t.joinable())
+                t.join();
+    }
+};
+
+} // namespace
+
+int executarLote(FonteLinhas& fonte, std::ostream& saida, std::ostream& erro,
+    const PedidoLote& pedido, const OpcoesLote& opcoes, TrabalhadoresRemotos* remotos,
+    std::size_t* maiorOcupacao)
+{
+    const unsigned nucleos = nucleosEfetivos(opcoes.nucleos);
+    LimitesLote limites;
+    limites.cenarios = std::max<std::size_t>(64, 8 * std::size_t(nucleos));
+    JanelaLote janela(opcoes.limites.value_or(limites));
+
+    bool falhou = false;
+    {
+        Threads threads;
+        struct Parada {
+            JanelaLote& janela;
+            ~Parada() { janela.parar(); }
+        } parada { janela };
+
+        threads.lista.emplace_back([&] {
+            try {
+                while (auto linha = fonte.proxima(janela.parado()))
+                    if (!janela.admitir({ 0, std::move(*linha) }))
+                        break;
+                janela.encerrarEntrada();
+            } catch (const std::exception& e) {
+                janela.falhaDeLeitura(e.what());
+            }
+        });
+        for (unsigned k = 0; k < nucleos; ++k)
+            threads.lista.emplace_back([&] {
+                while (auto tarefa = janela.tomar())
+                    janela.entregar(tarefa->ordem, processarLinhaLida(tarefa->linha, pedido));
+            });
+        if (remotos)
+            threads.lista.emplace_back([&] { remotos->servir(janela, pedido); });
+
+        auto proximoProgresso = std::chrono::steady_clock::now() + opcoes.intervaloProgresso;
+        for (bool fim = false; !fim;) {
+            const auto ate = opcoes.progresso
+                ? proximoProgresso
+                : std::chrono::steady_clock::now() + std::chrono::hours(1);
+            const std::vector<ResultadoLinha> prontos = janela.proximos(ate, fim);
+            std::string texto;
+            for (const ResultadoLinha& r : prontos) {
+                falhou = falhou || r.falhou;
+                texto += r.texto;
+            }
+            if (!texto.empty()) {
+                saida.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+                saida.flush();
+                if (!saida) {
+                    const auto* descritor = dynamic_cast<const SaidaDescritor*>(saida.rdbuf());
+                    const int codigo = descritor ? descritor->codigo() : EIO;
+                    if (codigo == EPIPE)
+                        throw SaidaFechada();
+                    throw ErroUso(fmt::format("Não foi possível escrever na saída padrão: {}",
+                        ErroGravacao::motivoDoSistema(codigo)));
+                }
+            }
+            if (opcoes.progresso && std::chrono::steady_clock::now() >= proximoProgresso) {
+                erro << fmt::format("vastrel-sim: lote: {} cenários concluídos de {} lidos.\n",
+                    janela.escritos(), janela.lidos())
+                     << std::flush;
+                proximoProgresso += opcoes.intervaloProgresso;
+            }
+        }
+    }
+    if (maiorOcupacao)
+        *maiorOcupacao = janela.maiorOcupacao();
+    if (const auto mensagem = janela.erroDeLeitura())
+        throw ErroUso(*mensagem);
+    return falhou ? 1 : 0;
+}
