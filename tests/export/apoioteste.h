@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -71,6 +72,18 @@ inline const Resultados& execucaoPadrao()
         return simulacao.resultados();
     }();
     return resultados;
+}
+
+// What openpyxl finds in a workbook, through the reader's --json output.
+inline nlohmann::json lerPlanilhaJson(const std::string& arquivo)
+{
+    const std::string comando
+        = "'" VASTREL_PYTHON "' '" VASTREL_LER_PLANILHA "' --json '" + arquivo + "' 2>&1";
+    int estado = -1;
+    const std::string saida = saidaDoComando(comando, &estado);
+    if (estado != 0)
+        throw std::runtime_error("leitor da planilha falhou: " + saida);
+    return nlohmann::json::parse(saida);
 }
 
 } // namespace apoio

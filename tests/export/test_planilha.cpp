@@ -18,24 +18,12 @@ using nlohmann::json;
 
 namespace {
 
-// What openpyxl finds in a workbook, through the reader's --json output.
-json lerPlanilha(const std::string& arquivo)
-{
-    const std::string comando
-        = "'" VASTREL_PYTHON "' '" VASTREL_LER_PLANILHA "' --json '" + arquivo + "' 2>&1";
-    int estado = -1;
-    const std::string saida = apoio::saidaDoComando(comando, &estado);
-    if (estado != 0)
-        throw std::runtime_error("leitor da planilha falhou: " + saida);
-    return json::parse(saida);
-}
-
 json lerBytes(const std::string& bytes)
 {
     const apoio::PastaTemporaria pasta;
     const std::string arquivo = pasta / "planilha.xlsx";
     apoio::escreverArquivo(arquivo, bytes);
-    return lerPlanilha(arquivo);
+    return apoio::lerPlanilhaJson(arquivo);
 }
 
 // The double that Python's repr spells, exactly.
@@ -103,7 +91,7 @@ TEST_P(PlanilhaExata, OpenpyxlLeOsMesmosDoubles)
     apoio::PastaTemporaria pasta;
     const std::string arquivo = pasta / "dados.xlsx";
     exportarXlsx(tabela, arquivo);
-    const json lida = lerPlanilha(arquivo);
+    const json lida = apoio::lerPlanilhaJson(arquivo);
     EXPECT_EQ(lida.at("planilhas"), json::array({ nomePlanilha }));
     EXPECT_EQ(lida.at("dimensao"), json::array({ tabela.linhas(), 6 }));
     EXPECT_EQ(diferencas(lida, tabela), "");

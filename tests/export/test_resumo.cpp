@@ -9,17 +9,6 @@ using nlohmann::json;
 
 namespace {
 
-json lerPlanilhaResumo(const std::string& arquivo)
-{
-    const std::string comando
-        = "'" VASTREL_PYTHON "' '" VASTREL_LER_PLANILHA "' --json '" + arquivo + "' 2>&1";
-    int estado = -1;
-    const std::string saida = apoio::saidaDoComando(comando, &estado);
-    if (estado != 0)
-        throw std::runtime_error("leitor da planilha falhou: " + saida);
-    return json::parse(saida);
-}
-
 double doRepr(const std::string& texto)
 {
     double valor = 0.0;
@@ -68,7 +57,7 @@ TEST_F(ResumoExportado, PlanilhaLidaPeloOpenpyxl)
     const apoio::PastaTemporaria pasta;
     exportarXlsxResumo(linhas, pasta / "r.xlsx");
     EXPECT_EQ(apoio::lerArquivo(pasta / "r.xlsx"), bytesXlsxResumo(linhas));
-    const json lida = lerPlanilhaResumo(pasta / "r.xlsx");
+    const json lida = apoio::lerPlanilhaJson(pasta / "r.xlsx");
     EXPECT_EQ(lida["planilhas"], json::array({ nomePlanilhaResumo }));
     const json& celulas = lida["linhas"];
     ASSERT_EQ(celulas.size(), linhas.size() + 1);
@@ -129,7 +118,7 @@ TEST_F(ResumoExportado, SoOCabecalhoSemLinhas)
     EXPECT_EQ(apoio::linhas(textoJsonlResumo({})).size(), 1u);
     const apoio::PastaTemporaria pasta;
     exportarXlsxResumo({}, pasta / "v.xlsx");
-    EXPECT_EQ(lerPlanilhaResumo(pasta / "v.xlsx")["linhas"].size(), 1u);
+    EXPECT_EQ(apoio::lerPlanilhaJson(pasta / "v.xlsx")["linhas"].size(), 1u);
 }
 
 } // namespace

@@ -1,15 +1,6 @@
 #pragma once
 
-#include <QObject>
-#include <QtTest>
-#include <functional>
-#include <memory>
-#include <vector>
-
-struct GrupoDeTeste {
-    const char* nome;
-    std::function<std::unique_ptr<QObject>()> criar;
-};
+#include "gruposdeteste.h"
 
 std::vector<GrupoDeTeste> gruposDeTeste();
 

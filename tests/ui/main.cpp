@@ -1,31 +1,8 @@
-// Runs the main window's test groups; the first argument, when given, names the one group to run
-// (the remaining arguments go to Qt Test).
+// Runs the main window's test groups; the first argument, when given, names the one
+// group to run.
 #include "grupos.h"
-
-#include <QApplication>
-#include <QByteArray>
-#include <cstring>
-#include <vector>
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Q_INIT_RESOURCE(res);
-    QApplication app(argc, argv);
-
-    std::vector<char*> argumentos(argv, argv + argc);
-    const char* escolhido = nullptr;
-    if (argumentos.size() > 1 && argumentos[1][0] != '-') {
-        escolhido = argumentos[1];
-        argumentos.erase(argumentos.begin() + 1);
-    }
-    int falhas = 0;
-    for (const GrupoDeTeste& grupo : gruposDeTeste()) {
-        if (escolhido && std::strcmp(escolhido, grupo.nome) != 0)
-            continue;
-        auto objeto = grupo.criar();
-        falhas += QTest::qExec(objeto.get(), int(argumentos.size()), argumentos.data());
-    }
-    return falhas == 0 ? 0 : 1;
+    return executarGrupos(argc, argv, gruposDeTeste());
 }
