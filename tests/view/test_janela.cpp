@@ -104,24 +104,15 @@ TEST_P(FiguraDaJanela, MesmosPixelsEmQualquerTamanhoEPeloExecutorSemJanela)
     for (std::size_t i = 1; i < figuras.size(); ++i) {
         const QImage imagem = QImage::fromData(figuras[i]);
         ASSERT_EQ(imagem.size(), primeira.size());
+        int diferentesNoTitulo = 0;
         int diferentes = 0;
-        int maiorDiferencaNoTitulo = 0;
         for (int y = 0; y < imagem.height(); ++y)
-            for (int x = 0; x < imagem.width(); ++x) {
-                const QRgb p = imagem.pixel(x, y);
-                const QRgb q = primeira.pixel(x, y);
-                if (y >= frame) {
-                    diferentes += p != q;
-                    continue;
-                }
-                maiorDiferencaNoTitulo
-                    = std::max({ maiorDiferencaNoTitulo, std::abs(qRed(p) - qRed(q)),
-                        std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-            }
+            for (int x = 0; x < imagem.width(); ++x)
+                (y < frame ? diferentesNoTitulo : diferentes)
+                    += imagem.pixel(x, y) != primeira.pixel(x, y);
         EXPECT_EQ(diferentes, 0) << "figure " << i;
-        // Qt's antialiasing of the large title glyphs may differ faintly once the page has
-        // been painted on screen; the glyphs themselves stay in place.
-        EXPECT_LE(maiorDiferencaNoTitulo, 32) << "figure " << i;
+        // The title's large glyphs too, however the window drew them on screen before.
+        EXPECT_EQ(diferentesNoTitulo, 0) << "figure " << i;
     }
 }
 
