@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
@@ -88,11 +89,23 @@ protected:
 
 // A whole-number range of w values drawn k·w times gives every value exactly k times: the
 // strata of width 1/(k·w) fall k to a value.
-TEST_P(Sorteio, WholeNumbersTakeEveryValueEquallyOften)
+// "inicio_controle_20_30", as a test name takes it.
+std::string nomeCaso(const ::testing::TestParamInfo<CasoSorteio>& info)
+{
+    std::string nome
+        = fmt::format("{}_{}_{}", info.param.nome, info.param.minimo, info.param.maximo);
+    std::replace_if(
+        nome.begin(), nome.end(),
+        [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return nome;
+}
+
+class SorteioInteiro : public Sorteio { };
+
+TEST_P(SorteioInteiro, WholeNumbersTakeEveryValueEquallyOften)
 {
     const auto caso = GetParam();
-    if (parametroCenario(caso.nome)->tipo != ParametroCenario::Tipo::Inteiro)
-        GTEST_SKIP() << "não é inteiro";
+    ASSERT_EQ(parametroCenario(caso.nome)->tipo, ParametroCenario::Tipo::Inteiro);
     PedidoIncerteza pedido;
     pedido.faixas = { { caso.nome, caso.minimo, caso.maximo } };
     pedido.sorteios = caso.sorteios;
@@ -112,12 +125,13 @@ TEST_P(Sorteio, WholeNumbersTakeEveryValueEquallyOften)
 
 // Decimals and percentages: within the range, one draw in each stratum of the range, and the
 // parameters without a range as the snapshot has them.
-TEST_P(Sorteio, ContinuousValuesFillEachStratumOnce)
+class SorteioContinuo : public Sorteio { };
+
+TEST_P(SorteioContinuo, ContinuousValuesFillEachStratumOnce)
 {
     const auto caso = GetParam();
     const auto tipo = parametroCenario(caso.nome)->tipo;
-    if (tipo == ParametroCenario::Tipo::Inteiro)
-        GTEST_SKIP() << "inteiro";
+    ASSERT_NE(tipo, ParametroCenario::Tipo::Inteiro);
     PedidoIncerteza pedido;
     pedido.faixas = { { caso.nome, caso.minimo, caso.maximo } };
     pedido.sorteios = caso.sorteios;
@@ -146,11 +160,17 @@ TEST_P(Sorteio, ContinuousValuesFillEachStratumOnce)
     EXPECT_GE(std::count(vezes.begin(), vezes.end(), 1), caso.sorteios - 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Sorteio,
+INSTANTIATE_TEST_SUITE_P(Casos, SorteioInteiro,
     ::testing::Values(CasoSorteio { "inicio-controle", 20, 30, 110 },
         CasoSorteio { "inicio-controle", 28, 28, 5 }, CasoSorteio { "efetivacao", 0, 9, 1000 },
-        CasoSorteio { "r0", 1.5, 3.5, 400 }, CasoSorteio { "tempo-infeccao", 4, 7.5, 97 },
-        CasoSorteio { "controle", 0, 20, 300 }, CasoSorteio { "circulacao", 60, 100, 50 }));
+        CasoSorteio { "efetivacao", 5, 6, 2 }),
+    nomeCaso);
+
+INSTANTIATE_TEST_SUITE_P(Casos, SorteioContinuo,
+    ::testing::Values(CasoSorteio { "r0", 1.5, 3.5, 400 },
+        CasoSorteio { "tempo-infeccao", 4, 7.5, 97 }, CasoSorteio { "controle", 0, 20, 300 },
+        CasoSorteio { "circulacao", 60, 100, 50 }),
+    nomeCaso);
 
 TEST(Sorteio, PercentagesGoThroughThePanelsPercentReading)
 {
