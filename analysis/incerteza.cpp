@@ -94,9 +94,11 @@ void atribuir(ParametrosExecucao& p, std::size_t i, double v)
 // The engine's value of parameter i in the snapshot (fractions for the shares).
 double valorMotor(const ParametrosExecucao& p, std::size_t i)
 {
-    const double painel = p.valorPainel(i);
-    return parametrosCenario[i].tipo == Tipo::Percentual ? (i == 5 ? p.circulacao : p.controle)
-                                                         : painel;
+    if (i == 5)
+        return p.circulacao;
+    if (i == 7)
+        return p.controle;
+    return p.valorPainel(i);
 }
 
 std::size_t indiceParametro(std::string_view nome)
