@@ -1,0 +1,383 @@
+#include "incerteza.h"
+
+#include "leitura.h"
+#include "parametrocenario.h"
+#include "resumo.h"
+#include "simulacao.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+using Tipo = ParametroCenario::Tipo;
+
+// The standard distributions differ between standard libraries; these give the same draws
+// everywhere.
+double uniforme(std::mt19937_64& g)
+{
+    return static_cast<double>(g() >> 11) * 0x1.0p-53;
+}
+
+// Uniform in [0, limite], by rejection.
+std::uint64_t inteiroAte(std::mt19937_64& g, std::uint64_t limite)
+{
+    const std::uint64_t faixa = limite + 1;
+    if (faixa == 0)
+        return g();
+    const std::uint64_t rejeitar = (0 - faixa) % faixa; // 2^64 mod faixa
+    std::uint64_t x = g();
+    while (x < rejeitar)
+        x = g();
+    return x % faixa;
+}
+
+// The shortest text of a number, always in fixed notation, so the percent reading takes it.
+std::string textoCurto(double valor)
+{
+    const std::string texto = fmt::format("{}", valor);
+    const auto e = texto.find('e');
+    if (e == std::string::npos)
+        return texto;
+    const int expoente = std::stoi(texto.substr(e + 1));
+    std::string digitos = texto.substr(0, e);
+    const bool negativo = !digitos.empty() && digitos[0] == '-';
+    if (negativo)
+        digitos.erase(0, 1);
+    digitos.erase(std::remove(digitos.begin(), digitos.end(), '.'), digitos.end());
+    std::string fixo;
+    if (expoente < 0)
+        fixo = "0." + std::string(static_cast<std::size_t>(-expoente - 1), '0') + digitos;
+    else if (static_cast<std::size_t>(expoente) + 1 >= digitos.size())
+        fixo = digitos + std::string(static_cast<std::size_t>(expoente) + 1 - digitos.size(), '0');
+    else
+        fixo = digitos.insert(static_cast<std::size_t>(expoente) + 1, ".");
+    return negativo ? "-" + fixo : fixo;
+}
+
+// A percentage as the panel reads it: the fraction of its shortest text.
+std::optional<double> fracao(double percentual)
+{
+    return lerDecimal(textoCurto(percentual), 2);
+}
+
+// The field of the snapshot that parameter i (parametrosCenario) sets.
+void atribuir(ParametrosExecucao& p, std::size_t i, double v)
+{
+    switch (i) {
+    case 2:
+        p.indiceReproducaoBasal = v;
+        break;
+    case 3:
+        p.tInfeccao = v;
+        break;
+    case 5:
+        p.circulacao = v;
+        break;
+    case 7:
+        p.controle = v;
+        break;
+    case 8:
+        p.inicioControle = static_cast<int>(v);
+        break;
+    case 9:
+        p.deltaT = static_cast<int>(v);
+        break;
+    default:
+        break;
+    }
+}
+
+// The engine's value of parameter i in the snapshot (fractions for the shares).
+double valorMotor(const ParametrosExecucao& p, std::size_t i)
+{
+    if (i == 5)
+        return p.circulacao;
+    if (i == 7)
+        return p.controle;
+    return p.valorPainel(i);
+}
+
+std::size_t indiceParametro(std::string_view nome)
+{
+    for (std::size_t i = 0; i < parametrosCenario.size(); ++i)
+        if (parametrosCenario[i].nome == nome)
+            return i;
+    return parametrosCenario.size();
+}
+
+struct Dimensao {
+    std::size_t parametro;
+    double minimo; // in the engine's unit for whole numbers and decimals, percent for shares
+    double maximo;
+};
+
+// The ranges in the panel's order, checked.
+std::vector<Dimensao> dimensoes(const PedidoIncerteza& pedido)
+{
+    std::vector<Dimensao> lista;
+    for (const FaixaIncerteza& f : pedido.faixas) {
+        const std::size_t i = indiceParametro(f.nome);
+        if (i == parametrosCenario.size()
+            || std::find(parametrosIncerteza.begin(), parametrosIncerteza.end(), f.nome)
+                == parametrosIncerteza.end())
+            throw ErroIncerteza(fmt::format("Parâmetro sem faixa de incerteza: \"{}\"; use r0, "
+                                            "tempo-infeccao, circulacao, controle, "
+                                            "inicio-controle ou efetivacao.",
+                f.nome));
+        for (const Dimensao& d : lista)
+            if (d.parametro == i)
+                throw ErroIncerteza(fmt::format(
+                    "A faixa de incerteza de \"{}\" foi dada mais de uma vez.", f.nome));
+        const ParametroCenario& p = parametrosCenario[i];
+        if (!std::isfinite(f.minimo) || !std::isfinite(f.maximo))
+            throw ErroIncerteza(fmt::format(
+                "A faixa de incerteza de \"{}\" precisa de um mínimo e um máximo finitos.",
+                f.nome));
+        if (f.minimo > f.maximo)
+            throw ErroIncerteza(
+                fmt::format("Na faixa de incerteza de \"{}\", o mínimo ({}) é maior que o "
+                            "máximo ({}).",
+                    f.nome, textoCurto(f.minimo), textoCurto(f.maximo)));
+        if (p.tipo == Tipo::Inteiro
+            && (std::floor(f.minimo) != f.minimo || std::floor(f.maximo) != f.maximo
+                || f.minimo < std::numeric_limits<int>::min()
+                || f.maximo > std::numeric_limits<int>::max()))
+            throw ErroIncerteza(
+                fmt::format("A faixa de incerteza de \"{}\" aceita só números inteiros.", f.nome));
+
+        // Both ends through the simulation's own setters: a setter accepts an interval, so
+        // every draw between them is accepted too.
+        double extremos[2] {};
+        const char* nomesExtremos[2] { "mínimo", "máximo" };
+        const double lidos[2] { f.minimo, f.maximo };
+        for (int k = 0; k < 2; ++k) {
+            std::optional<double> v = lidos[k];
+            if (p.tipo == Tipo::Percentual)
+                v = fracao(lidos[k]);
+            if (!v)
+                throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o {} ({}) não "
+                                                "é um percentual.",
+                    f.nome, nomesExtremos[k], textoCurto(lidos[k])));
+            ParametrosExecucao extremo = pedido.base;
+            atribuir(extremo, i, *v);
+            try {
+                Simulacao s;
+                extremo.aplicar(s);
+            } catch (const std::invalid_argument& e) {
+                throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o {} ({}) não "
+                                                "é aceito: {}.",
+                    f.nome, nomesExtremos[k], textoCurto(lidos[k]), e.what()));
+            }
+            extremos[k] = *v;
+        }
+        const double valor = valorMotor(pedido.base, i);
+        if (!(extremos[0] <= valor && valor <= extremos[1]))
+            throw ErroIncerteza(fmt::format("A faixa de incerteza de \"{}\" ({} a {}) não contém o "
+                                            "valor do cenário ({}).",
+                f.nome, textoCurto(f.minimo), textoCurto(f.maximo), pedido.base.textoPainel(i)));
+        lista.push_back({ i, f.minimo, f.maximo });
+    }
+    std::sort(lista.begin(), lista.end(),
+        [](const Dimensao& a, const Dimensao& b) { return a.parametro < b.parametro; });
+    return lista;
+}
+
+} // namespace
+
+std::size_t amostrasExecucao(int dias)
+{
+    constexpr double passo = 0.25;
+    return dias < 0 ? 0 : static_cast<std::size_t>(std::floor(dias / passo)) + 1;
+}
+
+void verificarIncerteza(const PedidoIncerteza& pedido)
+{
+    dimensoes(pedido);
+    if (pedido.sorteios < sorteiosMinimo || pedido.sorteios > sorteiosMaximo)
+        throw ErroIncerteza(fmt::format("O número de sorteios deve estar entre {} e {}; foi {}.",
+            sorteiosMinimo, sorteiosMaximo, pedido.sorteios));
+    const std::size_t amostras = amostrasExecucao(pedido.base.dias);
+    const double valores = static_cast<double>(pedido.sorteios) * static_cast<double>(amostras);
+    if (valores > valoresMaximo)
+        throw ErroIncerteza(fmt::format(
+            "Sorteios demais para {} dias: {} sorteios de {} amostras passam de 3·10⁷ valores "
+            "(cerca de 1 GB de séries); use no máximo {} sorteios.",
+            pedido.base.dias, pedido.sorteios, amostras,
+            static_cast<long long>(valoresMaximo / static_cast<double>(amostras))));
+}
+
+std::vector<double> hipercuboLatino(std::size_t dimensoes, std::size_t n, std::mt19937_64& gerador)
+{
+    std::vector<std::vector<std::size_t>> estratos(dimensoes, std::vector<std::size_t>(n));
+    for (auto& permutacao : estratos) {
+        std::iota(permutacao.begin(), permutacao.end(), std::size_t { 0 });
+        for (std::size_t i = n; i-- > 1;)
+            std::swap(permutacao[i], permutacao[inteiroAte(gerador, i)]);
+    }
+    std::vector<double> pontos(dimensoes * n);
+    const double largura = 1.0 / static_cast<double>(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t d = 0; d < dimensoes; ++d) {
+            const auto estrato = static_cast<double>(estratos[d][i]);
+            // u = (k + U) / n in stratum k; rounding may not carry it into the next one.
+            const double u = (estrato + uniforme(gerador)) / static_cast<double>(n);
+            const double teto = std::nextafter((estrato + 1.0) * largura, 0.0);
+            pontos[i * dimensoes + d] = std::min(u, teto);
+        }
+    return pontos;
+}
+
+std::vector<ParametrosExecucao> sortearParametros(const PedidoIncerteza& pedido)
+{
+    verificarIncerteza(pedido);
+    const std::vector<Dimensao> lista = dimensoes(pedido);
+    const auto n = static_cast<std::size_t>(pedido.sorteios);
+    std::mt19937_64 gerador(pedido.semente);
+    const std::vector<double> u = hipercuboLatino(lista.size(), n, gerador);
+
+    std::vector<ParametrosExecucao> sorteios(n, pedido.base);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t d = 0; d < lista.size(); ++d) {
+            const Dimensao& dim = lista[d];
+            const double ud = u[i * lista.size() + d];
+            double valor = 0.0;
+            switch (parametrosCenario[dim.parametro].tipo) {
+            case Tipo::Inteiro: {
+                const double largura = dim.maximo - dim.minimo + 1.0;
+                valor = std::min(std::floor(ud * largura), largura - 1.0) + dim.minimo;
+                break;
+            }
+            case Tipo::Decimal:
+                valor = dim.minimo + ud * (dim.maximo - dim.minimo);
+                break;
+            case Tipo::Percentual:
+                valor = *fracao(dim.minimo + ud * (dim.maximo - dim.minimo));
+                break;
+            }
+            atribuir(sorteios[i], dim.parametro, valor);
+        }
+    return sorteios;
+}
+
+void percentis(double* valores, std::size_t n, const double* p, std::size_t k, double* saida)
+{
+    // Order statistics are asked for in increasing order; each selection works only on what
+    // lies above the last one found.
+    std::size_t inicio = 0;
+    std::size_t conhecida = n;
+    const auto estatistica = [&](std::size_t j) {
+        if (j != conhecida) {
+            std::nth_element(valores + inicio, valores + j, valores + n);
+            conhecida = j;
+            inicio = j + 1;
+        }
+        return valores[j];
+    };
+    for (std::size_t q = 0; q < k; ++q) {
+        // x(h) with h = (n - 1) p: x[lo] + (h - lo) (x[lo + 1] - x[lo]).
+        const double h = static_cast<double>(n - 1) * p[q];
+        const auto lo = static_cast<std::size_t>(std::floor(h));
+        const double baixo = estatistica(lo);
+        const double fracaoH = h - static_cast<double>(lo);
+        saida[q] = (fracaoH > 0.0 && lo + 1 < n) ? baixo + fracaoH * (estatistica(lo + 1) - baixo)
+                                                 : baixo;
+    }
+}
+
+std::optional<ResultadoIncerteza> executarIncerteza(
+    const PedidoIncerteza& pedido, const PoolTrabalho& pool, const ControleTrabalho& controle)
+{
+    const std::vector<ParametrosExecucao> sorteios = sortearParametros(pedido);
+    const std::size_t n = sorteios.size();
+    const std::size_t amostras = amostrasExecucao(pedido.base.dias);
+    constexpr std::size_t series = 4;
+
+    // Draw-major: each draw writes its own block, casos, infectados, suscetiveis, circulacao.
+    std::vector<double> valores(n * series * amostras);
+    std::vector<double> pico(n), diaPico(n), casosFim(n);
+    std::shared_ptr<const std::vector<double>> periodo;
+
+    const bool completo = pool.executar(
+        n,
+        [&](std::size_t i) {
+            Simulacao simulacao;
+            const int dias = sorteios[i].aplicar(simulacao);
+            const Resultados r = simulacao.execute(dias);
+            if (r.amostras() != amostras)
+                throw std::logic_error("amostras inesperadas numa execução do conjunto");
+            double* bloco = valores.data() + i * series * amostras;
+            std::copy(r.casos->begin(), r.casos->end(), bloco);
+            for (std::size_t s = 0; s < amostras; ++s) {
+                const auto linha = static_cast<Eigen::Index>(s);
+                bloco[amostras + s] = (*r.result)(linha, 1);
+                bloco[2 * amostras + s] = (*r.result)(linha, 0);
+            }
+            std::copy(r.circulacao->begin(), r.circulacao->end(), bloco + 3 * amostras);
+            const Resumo resumo = resumir(r, simulacao.eventos(), simulacao.habitantes());
+            pico[i] = resumo.picoInfectados;
+            diaPico[i] = resumo.diaPico;
+            casosFim[i] = resumo.casosFim;
+            if (i == 0)
+                periodo = r.periodo;
+        },
+        controle);
+    if (!completo)
+        return std::nullopt;
+
+    // Percentiles per sample, a block of samples of one series per task: the block's values
+    // are gathered sample-major so each sample's draws lie together.
+    constexpr std::size_t porBloco = 256;
+    const std::size_t blocos = (amostras + porBloco - 1) / porBloco;
+    constexpr std::size_t k = percentisBanda.size();
+    std::vector<std::vector<double>> saidas(series * k, std::vector<double>(amostras));
+    const bool percentisCompletos = pool.executar(series * blocos,
+        [&](std::size_t tarefa) {
+            const std::size_t serie = tarefa / blocos;
+            const std::size_t s0 = (tarefa % blocos) * porBloco;
+            const std::size_t m = std::min(porBloco, amostras - s0);
+            std::vector<double> juntos(m * n);
+            for (std::size_t d = 0; d < n; ++d) {
+                const double* origem = valores.data() + (d * series + serie) * amostras + s0;
+                for (std::size_t j = 0; j < m; ++j)
+                    juntos[j * n + d] = origem[j];
+            }
+            double resultado[k];
+            for (std::size_t j = 0; j < m; ++j) {
+                percentis(juntos.data() + j * n, n, percentisBanda.data(), k, resultado);
+                for (std::size_t q = 0; q < k; ++q)
+                    saidas[serie * k + q][s0 + j] = resultado[q];
+            }
+        },
+        { controle.cancelado, {} });
+    if (!percentisCompletos)
+        return std::nullopt;
+
+    const auto compartilhar = [&](std::size_t serie) {
+        const auto pegar = [&](std::size_t q) {
+            return std::make_shared<const std::vector<double>>(std::move(saidas[serie * k + q]));
+        };
+        return PercentisSerie { pegar(0), pegar(1), pegar(2), pegar(3), pegar(4) };
+    };
+    const auto intervalo = [](std::vector<double>& v) {
+        const double p[3] { 0.05, 0.5, 0.95 };
+        double r[3];
+        percentis(v.data(), v.size(), p, 3, r);
+        return IntervaloIncerteza { r[0], r[1], r[2] };
+    };
+
+    ResultadoIncerteza resultado;
+    resultado.periodo = periodo;
+    resultado.casos = compartilhar(0);
+    resultado.infectados = compartilhar(1);
+    resultado.suscetiveis = compartilhar(2);
+    resultado.circulacao = compartilhar(3);
+    resultado.pico = intervalo(pico);
+    resultado.diaPico = intervalo(diaPico);
+    resultado.casosFim = intervalo(casosFim);
+    resultado.sorteios = static_cast<int>(n);
+    return resultado;
+}
