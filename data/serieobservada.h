@@ -1,0 +1,89 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The cumulative cases of one place from day 0 on, ready for the fit.
+struct SerieObservada {
+    // The date of day 0 (AAAA-MM-DD); none for a file of day numbers.
+    std::optional<std::string> dia0;
+    // (day from day 0, cumulative cases), by day; a day without a row is absent, not zero.
+    std::vector<std::pair<int, double>> pontos;
+    // The population the file gives for the place.
+    std::optional<int> habitantes;
+    // Decreases small enough to be reporting corrections, kept as they are.
+    int correcoes = 0;
+    // The place as the list shows it ("Campinas/SP", "SP"); empty for a file of one series.
+    std::string local;
+};
+
+// One place present in a file.
+struct LocalObservado {
+    // Municipality, or the region's name for a country-level row; empty for a state row.
+    std::string nome;
+    std::string uf;
+    std::string codigoIbge;
+    // How the place is shown and can be chosen: "Nome/UF", the UF of a state row, or the name.
+    std::string rotulo;
+};
+
+// A file of observed cases as read: its places and their rows, not yet checked as series.
+struct DadosObservados {
+    struct Linha {
+        int numero = 0; // line in the file, from 1
+        int dia = 0; // day number, or days since 1970-01-01 in a file of dates
+        long long casos = 0;
+        std::optional<long long> habitantes;
+    };
+    std::string arquivo;
+    bool comDatas = false;
+    // Empty for a file without place columns (one series).
+    std::vector<LocalObservado> locais;
+    // The rows of each place (in file order), parallel to `locais`; one list for one series.
+    std::vector<std::vector<Linha>> linhas;
+};
+
+// Where day 0 falls: the first date on or after `inicio` with at least `minimoCasos` cases.
+struct OpcoesDia0 {
+    std::optional<std::string> inicio; // AAAA-MM-DD or DD/MM/AAAA
+    long long minimoCasos = 1;
+};
+
+// A file of observed data that cannot be used. what() is one Portuguese message for the user
+// that names the file and, when one is to blame, the line.
+class ErroDadosObservados : public std::runtime_error {
+public:
+    ErroDadosObservados(const std::string& mensagem, int linha)
+        : std::runtime_error(mensagem)
+        , _linha(linha)
+    { }
+    // The line to blame (the first of two), 0 for none.
+    int linha() const { return _linha; }
+
+private:
+    int _linha;
+};
+
+// Reads a file of observed cumulative cases ("-" for standard input) in one of its layouts:
+// dia;casos, data;casos, the Ministry of Health panel export, or caso.csv.
+DadosObservados lerDadosObservados(const std::string& arquivo);
+// The same for bytes already read; `arquivo` names them in the messages.
+DadosObservados lerTextoObservado(std::string_view texto, const std::string& arquivo);
+
+// Finds a place by a name unique in the file, "Nome/UF", the IBGE code, or a state's UF,
+// without regard to case or accents; returns its index in `dados.locais`. Raises
+// ErroDadosObservados listing a few candidates for a name unknown or ambiguous.
+std::size_t escolherLocal(const DadosObservados& dados, const std::string& nome);
+
+// The series of one place (by escolherLocal; none for a file of one place) from its day 0.
+// Raises ErroDadosObservados for two rows of one date, a decrease larger than a reporting
+// correction, no day that qualifies as day 0, or a population the panel cannot hold.
+SerieObservada serieObservada(const DadosObservados& dados, const std::optional<std::string>& local,
+    const OpcoesDia0& opcoes = {});
+
+// Folds a UTF-8 name for comparison: lower case, without accents, spaces trimmed.
+std::string nomeComparavel(std::string_view nome);
