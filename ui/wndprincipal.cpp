@@ -398,9 +398,6 @@ bool WndPrincipal::executarPainel()
     if (!executarComProgresso(*simulacao, periodo))
         return false;
     _parametrosExecucao = usados;
-    _eventosExecucao = simulacao->eventos();
-    _execucaoMostrada = std::make_unique<DadosRelatorio>(
-        DadosRelatorio::daExecucao(*simulacao, periodo, QDateTime()));
     actionRelatorio_PDF->setEnabled(true);
     if (!_pag.isEmpty())
         atualizarPaginas();
@@ -581,7 +578,7 @@ void WndPrincipal::on_actionExportar_como_JSON_triggered()
 
 void WndPrincipal::on_actionRelatorio_PDF_triggered()
 {
-    if (!_execucaoMostrada)
+    if (!_parametrosExecucao)
         return;
     const QString filtro = QStringLiteral("Documento PDF (*.pdf)");
     const QString nome = _dialogos.saveFileName(
@@ -589,8 +586,9 @@ void WndPrincipal::on_actionRelatorio_PDF_triggered()
     if (nome.isEmpty())
         return;
     const QString arquivo = comSufixoDoFiltro(nome, filtro);
-    DadosRelatorio dados = *_execucaoMostrada;
-    dados.geracao = QDateTime::currentDateTime();
+    // The simulation still holds the series and events of the last completed run (a failed
+    // run leaves them); the report draws them with the parameters that run used.
+    DadosRelatorio dados { *simulacao, *_parametrosExecucao, QDateTime::currentDateTime(), {} };
     for (const ExecucaoFixada& f : _fixadas)
         dados.comparacao.push_back({ f.nome, f.cor, f.resultados,
             resumir(f.resultados, f.eventos, f.parametros.habitantes), f.visivel });
@@ -614,7 +612,8 @@ std::vector<LinhaResumo> WndPrincipal::linhasComparacao() const
     std::vector<LinhaResumo> linhas;
     if (_parametrosExecucao)
         linhas.push_back({ "Simulação atual",
-            resumir(simulacao->resultados(), _eventosExecucao, _parametrosExecucao->habitantes) });
+            resumir(
+                simulacao->resultados(), simulacao->eventos(), _parametrosExecucao->habitantes) });
     for (const ExecucaoFixada& f : _fixadas)
         linhas.push_back(
             { f.nome.toStdString(), resumir(f.resultados, f.eventos, f.parametros.habitantes) });
@@ -654,7 +653,7 @@ void WndPrincipal::on_actionFixar_triggered()
     if (!_parametrosExecucao || _fixadas.size() >= maximoFixadas)
         return;
     fixar(_parametrosExecucao->nomePadrao(), *_parametrosExecucao, simulacao->resultados(),
-        _eventosExecucao);
+        simulacao->eventos());
 }
 
 void WndPrincipal::on_btFixar_clicked()

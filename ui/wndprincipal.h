@@ -16,7 +16,6 @@
 #include <vector>
 
 enum class FormatoFigura;
-struct DadosRelatorio;
 class PageComparacao;
 struct LinhaResumo;
 
@@ -142,11 +141,8 @@ private:
     std::unique_ptr<Simulacao> simulacao;
     QList<QWidget*> _pag;
     std::optional<ParametrosExecucao> _parametrosExecucao;
-    EventosExecucao _eventosExecucao;
     std::vector<ExecucaoFixada> _fixadas;
     PageComparacao* _comparacao = nullptr;
     bool _mostrandoFixadas = false; // the dock is being filled: its item signals are ours
     Dialogos _dialogos;
-    // The run the pages show, for the report: its simulation and the parameters it used.
-    std::unique_ptr<DadosRelatorio> _execucaoMostrada;
 };
