@@ -303,13 +303,7 @@ void WndPrincipal::lerVirgulaComoPonto()
 
 void WndPrincipal::simulacaoParaView()
 {
-    const auto linhas = linhasPainel();
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
-        const ParametroCenario& p = parametrosCenario[i];
-        const double valor = p.valor(*simulacao, periodo);
-        linhas[i].campo->setText(
-            QString::fromStdString(fmt::format("{:{}.{}f}", valor, p.largura, p.casas)));
-    }
+    mostrarNoPainel(ParametrosExecucao::de(*simulacao, periodo));
 }
 
 void WndPrincipal::mostrarNoPainel(const ParametrosExecucao& parametros)
