@@ -194,9 +194,12 @@ std::size_t amostrasExecucao(int dias)
     return dias < 0 ? 0 : static_cast<std::size_t>(std::floor(dias / passo)) + 1;
 }
 
-void verificarIncerteza(const PedidoIncerteza& pedido)
+namespace {
+
+// The checked ranges of a request whose whole size is checked too.
+std::vector<Dimensao> verificado(const PedidoIncerteza& pedido)
 {
-    dimensoes(pedido);
+    std::vector<Dimensao> lista = dimensoes(pedido);
     if (pedido.sorteios < sorteiosMinimo || pedido.sorteios > sorteiosMaximo)
         throw ErroIncerteza(fmt::format("O número de sorteios deve estar entre {} e {}; foi {}.",
             sorteiosMinimo, sorteiosMaximo, pedido.sorteios));
@@ -208,6 +211,14 @@ void verificarIncerteza(const PedidoIncerteza& pedido)
             "(cerca de 1 GB de séries); use no máximo {} sorteios.",
             pedido.base.dias, pedido.sorteios, amostras,
             static_cast<long long>(valoresMaximo / static_cast<double>(amostras))));
+    return lista;
+}
+
+} // namespace
+
+void verificarIncerteza(const PedidoIncerteza& pedido)
+{
+    verificado(pedido);
 }
 
 std::vector<double> hipercuboLatino(std::size_t dimensoes, std::size_t n, std::mt19937_64& gerador)
@@ -233,8 +244,7 @@ std::vector<double> hipercuboLatino(std::size_t dimensoes, std::size_t n, std::m
 
 std::vector<ParametrosExecucao> sortearParametros(const PedidoIncerteza& pedido)
 {
-    verificarIncerteza(pedido);
-    const std::vector<Dimensao> lista = dimensoes(pedido);
+    const std::vector<Dimensao> lista = verificado(pedido);
     const auto n = static_cast<std::size_t>(pedido.sorteios);
     std::mt19937_64 gerador(pedido.semente);
     const std::vector<double> u = hipercuboLatino(lista.size(), n, gerador);

@@ -4,6 +4,7 @@
 #include "simulacao.h"
 
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -30,6 +31,17 @@ inline std::vector<std::string> linhas(const std::string& texto)
         inicio = fim + 1;
     }
     return resultado;
+}
+
+// The double a decimal text spells, exactly (Python's repr, the text export's cells).
+inline double numeroExato(const std::string& texto)
+{
+    double valor = 0.0;
+    const auto fim = texto.data() + texto.size();
+    const auto [ptr, erro] = std::from_chars(texto.data(), fim, valor);
+    if (erro != std::errc() || ptr != fim)
+        throw std::invalid_argument("não é número: " + texto);
+    return valor;
 }
 
 // One row in the order of the export table: periodo, circulacao, casos, S, I, R.

@@ -3,7 +3,6 @@
 #include "exportacao.h"
 #include "tabelaexportacao.h"
 
-#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -26,16 +25,6 @@ std::string linhaPrintf(const Linha& v)
     std::snprintf(texto, sizeof texto, "%6.2f;%5.3f;%6.0f;%6.0f;%6.0f;%6.0f\n", v[0], v[1], v[2],
         v[3], v[4], v[5]);
     return texto;
-}
-
-double numero(const std::string& texto)
-{
-    double valor = 0.0;
-    const auto fim = texto.data() + texto.size();
-    const auto [ptr, erro] = std::from_chars(texto.data(), fim, valor);
-    if (erro != std::errc() || ptr != fim)
-        throw std::invalid_argument("não é número: " + texto);
-    return valor;
 }
 
 // Runs the independent reader on a workbook and returns its output lines.
@@ -229,7 +218,7 @@ TEST_P(PlanilhaSobLocale, LeitorIndependenteVeAsSeriesSemCabecalho)
         for (std::size_t c = 0; c < 6; ++c) {
             ASSERT_NE(celulas[c].front(), '?') << "célula não numérica: " << celulas[c];
             // The very double the engine made, whatever the locale when writing.
-            EXPECT_EQ(numero(celulas[c]), serie[c]) << TabelaExportacao::nomes[c];
+            EXPECT_EQ(apoio::numeroExato(celulas[c]), serie[c]) << TabelaExportacao::nomes[c];
         }
     }
 }
@@ -313,7 +302,7 @@ TEST_P(NumeroJson, EscritoComTresDecimaisNoMaximo)
     // The reference: printf's "%.3f" of the double in the C locale, read back, never -0.
     char referencia[400];
     std::snprintf(referencia, sizeof referencia, "%.3f", caso.valor);
-    const double esperado = numero(referencia) + 0.0;
+    const double esperado = apoio::numeroExato(referencia) + 0.0;
     const double arredondado = arredondadoJson(caso.valor);
     EXPECT_EQ(arredondado, esperado) << referencia;
     EXPECT_EQ(std::signbit(arredondado), std::signbit(esperado)) << referencia;
@@ -375,7 +364,7 @@ TEST(NumeroJsonComoPrintf, PertoDosEmpatesEEmTodaAEscala)
     for (const double v : valores) {
         char referencia[400];
         std::snprintf(referencia, sizeof referencia, "%.3f", v);
-        const double esperado = numero(referencia) + 0.0;
+        const double esperado = apoio::numeroExato(referencia) + 0.0;
         const double arredondado = arredondadoJson(v);
         if (arredondado != esperado || std::signbit(arredondado) != std::signbit(esperado)) {
             if (++diferentes <= 5)

@@ -4,7 +4,6 @@
 #include "planilhaxlsx.h"
 #include "tabelaexportacao.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -24,17 +23,6 @@ json lerBytes(const std::string& bytes)
     const std::string arquivo = pasta / "planilha.xlsx";
     apoio::escreverArquivo(arquivo, bytes);
     return apoio::lerPlanilhaJson(arquivo);
-}
-
-// The double that Python's repr spells, exactly.
-double doRepr(const std::string& texto)
-{
-    double valor = 0.0;
-    const auto fim = texto.data() + texto.size();
-    const auto [ptr, erro] = std::from_chars(texto.data(), fim, valor);
-    if (erro != std::errc() || ptr != fim)
-        throw std::invalid_argument("não é número: " + texto);
-    return valor;
 }
 
 bool mesmosBits(double a, double b)
@@ -59,7 +47,7 @@ std::string diferencas(const json& lida, const TabelaExportacao& tabela)
             const json& celula = celulas[c];
             const double esperado = tabela.valor(k, c);
             if (celula.is_array() && celula[0] == "n"
-                && mesmosBits(doRepr(celula[1].get<std::string>()), esperado))
+                && mesmosBits(apoio::numeroExato(celula[1].get<std::string>()), esperado))
                 continue;
             if (++quantas <= 5)
                 relato += fmt::format(

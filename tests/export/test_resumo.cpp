@@ -1,20 +1,12 @@
 #include "apoioteste.h"
 #include "exportacaoresumo.h"
 
-#include <charconv>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
 
 namespace {
-
-double doRepr(const std::string& texto)
-{
-    double valor = 0.0;
-    std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-    return valor;
-}
 
 LinhaResumo execucao(const char* nome, double controle, int dias)
 {
@@ -73,13 +65,14 @@ TEST_F(ResumoExportado, PlanilhaLidaPeloOpenpyxl)
                 continue;
             }
             ASSERT_EQ(linha[c][0], "n") << linhas[k].nome << " " << colunasResumo[c];
-            EXPECT_EQ(doRepr(linha[c][1]), *esperado) << linhas[k].nome << " " << colunasResumo[c];
+            EXPECT_EQ(apoio::numeroExato(linha[c][1]), *esperado)
+                << linhas[k].nome << " " << colunasResumo[c];
         }
     }
     // The cases the table was made for are all there.
     EXPECT_TRUE(celulas[2][5].is_null()); // no control
     EXPECT_TRUE(celulas[3][7].is_null()); // adherence not reached
-    EXPECT_EQ(doRepr(celulas[3][1][1]), 1234.0);
+    EXPECT_EQ(apoio::numeroExato(celulas[3][1][1]), 1234.0);
 }
 
 TEST_F(ResumoExportado, JsonLinesComCabecalhoENulos)

@@ -190,20 +190,19 @@ void PrintTo(const Conjunto& c, std::ostream* os)
 class SimulacaoConjunto : public ::testing::TestWithParam<Conjunto> {
 protected:
     // The three values set in an order in which every setter accepts its own.
-    static Simulacao montar(const Conjunto& c)
+    static void montar(Simulacao& s, const Conjunto& c)
     {
-        Simulacao s;
         s.setRecuperados(c.recuperados);
         s.setConfirmados(c.confirmados);
         s.setHabitantes(c.habitantes);
-        return s;
     }
 };
 
 TEST_P(SimulacaoConjunto, RecusaPessoasQueNaoExistem)
 {
     const Conjunto& c = GetParam();
-    const Simulacao s = montar(c);
+    Simulacao s;
+    montar(s, c);
     if (*c.mensagem == '\0') {
         EXPECT_NO_THROW(s.verificarConjunto());
         return;
@@ -225,8 +224,8 @@ TEST_P(SimulacaoConjunto, ExecuteRecusaAntesDeComecar)
 {
     const Conjunto& c = GetParam();
     Simulacao s;
-    const Resultados antes = s.execute(5);
-    s = montar(c);
+    s.execute(5);
+    montar(s, c);
     const Resultados depois = s.resultados();
     bool chamou = false;
     const auto receptor = [&chamou](int) { chamou = true; };

@@ -25,10 +25,6 @@
 
 namespace {
 
-const char* const camposDoPainel[]
-    = { "edHabitantes", "edConfirmados", "edIndRepBasal", "edTempoInfeccao", "edRecuperados",
-          "edPercentualCirculacao", "edTempoTotalSimulacao", "edP", "edT", "edDt" };
-
 QLabel* avisoInicial(WndPrincipal& janela)
 {
     return janela.tabVisualizacao->findChild<QLabel*>(QStringLiteral("lbSemResultados"));

@@ -47,6 +47,11 @@ struct DialogosDeTeste {
     }
 };
 
+// The object names of the panel's ten fields, in the panel's order.
+inline const char* const camposDoPainel[]
+    = { "edHabitantes", "edConfirmados", "edIndRepBasal", "edTempoInfeccao", "edRecuperados",
+          "edPercentualCirculacao", "edTempoTotalSimulacao", "edP", "edT", "edDt" };
+
 inline QLineEdit* campo(WndPrincipal& janela, const char* nome)
 {
     return janela.findChild<QLineEdit*>(QString::fromLatin1(nome));

@@ -46,9 +46,7 @@ bool escrever(const QString& caminho, const QByteArray& dados)
 QStringList textosDoPainel(WndPrincipal& janela)
 {
     QStringList textos;
-    for (const char* nome :
-        { "edHabitantes", "edConfirmados", "edIndRepBasal", "edTempoInfeccao", "edRecuperados",
-            "edPercentualCirculacao", "edTempoTotalSimulacao", "edP", "edT", "edDt" })
+    for (const char* nome : camposDoPainel)
         textos << campo(janela, nome)->text();
     return textos;
 }
