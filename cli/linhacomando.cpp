@@ -375,15 +375,13 @@ int executarComparacao(const QCommandLineParser& parser, const Opcoes& opcoes,
                 dados.comparacao.push_back({ q(nomeados[k].nome), paletaComparacao()[k - 1],
                     resultados[k], resumir(cenarios[k].simulacao) });
             const QByteArray bytes = gerarRelatorio(dados);
-            saidas.push_back({ d.arquivo,
-                std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
+            saidas.push_back({ d.arquivo, bytes.toStdString() });
             continue;
         }
         if (d.cenario == std::string::npos) {
             const QByteArray bytes
                 = figuraDaComparacao(nomeados, resultados, figuras[proximaFigura++]);
-            saidas.push_back({ d.arquivo,
-                std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
+            saidas.push_back({ d.arquivo, bytes.toStdString() });
             continue;
         }
         saidas.push_back({ d.arquivo, bytesDe(d.arquivo, [&] {
@@ -624,15 +622,13 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
     }
     for (const PedidoFigura& f : figuras) {
         const QByteArray bytes = renderizarFigura(cenario.simulacao, f);
-        saidas.push_back(
-            { f.arquivo, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
+        saidas.push_back({ f.arquivo, bytes.toStdString() });
     }
     if (parser.isSet(opcoes.relatorio)) {
         // The window's report of the same run, apart from the date and time.
         const QByteArray bytes = gerarRelatorio(DadosRelatorio::daExecucao(
             cenario.simulacao, cenario.dias, QDateTime::currentDateTime()));
-        saidas.push_back({ u(parser.value(opcoes.relatorio)),
-            std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
+        saidas.push_back({ u(parser.value(opcoes.relatorio)), bytes.toStdString() });
     }
     const bool comArquivos = !saidas.empty();
     if (parser.isSet(opcoes.resumo))
