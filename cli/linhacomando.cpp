@@ -214,11 +214,12 @@ std::string bytesDe(const std::string& arquivo, const std::function<std::string(
     }
 }
 
-unsigned lerNucleos(const std::optional<QString>& texto)
+// --nucleos, or 0 (every core) when it is not given.
+unsigned lerNucleos(const QCommandLineParser& parser, const QCommandLineOption& opcao)
 {
-    if (!texto)
+    if (!parser.isSet(opcao))
         return 0;
-    const auto n = lerInteiro(u(*texto));
+    const auto n = lerInteiro(u(parser.value(opcao)));
     if (!n || *n < 1)
         throw ErroUso("--nucleos precisa de um número inteiro maior que zero.");
     return static_cast<unsigned>(*n);
@@ -375,15 +376,13 @@ int executarComparacao(const QCommandLineParser& parser, const Opcoes& opcoes,
                 dados.comparacao.push_back({ q(nomeados[k].nome), paletaComparacao()[k - 1],
                     resultados[k], resumir(cenarios[k].simulacao) });
             const QByteArray bytes = gerarRelatorio(dados);
-            saidas.push_back({ d.arquivo,
-                std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
+            saidas.push_back({ d.arquivo, bytes.toStdString() });
             continue;
         }
         if (d.cenario == std::string::npos) {
             const QByteArray bytes
                 = figuraDaComparacao(nomeados, resultados, figuras[proximaFigura++]);
-            saidas.push_back({ d.arquivo,
-                std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
+            saidas.push_back({ d.arquivo, bytes.toStdString() });
             continue;
         }
         saidas.push_back({ d.arquivo, bytesDe(d.arquivo, [&] {
@@ -462,9 +461,7 @@ int executarModoLote(
                 throw ErroUso(fmt::format("Com --lote não se pode pedir --{}; as linhas de "
                                           "resultado vão para a saída padrão ou para --jsonl.",
                     u(outra->names().first())));
-        const unsigned nucleos = lerNucleos(parser.isSet(opcoes.nucleos)
-                ? std::optional<QString>(parser.value(opcoes.nucleos))
-                : std::nullopt);
+        const unsigned nucleos = lerNucleos(parser, opcoes.nucleos);
         const CenariosLidos lidos = lerCenarios(parser.values(opcoes.cenario));
         if (lidos.comparacao)
             throw ErroUso("Com --lote, --cenario dá a base de um só cenário; um conjunto de "
@@ -547,9 +544,7 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         if (parser.isSet(*soNoLote))
             throw ErroUso(
                 fmt::format("A opção --{} só vale com --lote.", u(soNoLote->names().first())));
-    const unsigned nucleos = lerNucleos(parser.isSet(opcoes.nucleos)
-            ? std::optional<QString>(parser.value(opcoes.nucleos))
-            : std::nullopt);
+    const unsigned nucleos = lerNucleos(parser, opcoes.nucleos);
 
     // The command line's own values, read in the order of the parameter panel; they hold in
     // every scenario, over a file's values.
@@ -624,15 +619,13 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
     }
     for (const PedidoFigura& f : figuras) {
         const QByteArray bytes = renderizarFigura(cenario.simulacao, f);
-        saidas.push_back(
-            { f.arquivo, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
+        saidas.push_back({ f.arquivo, bytes.toStdString() });
     }
     if (parser.isSet(opcoes.relatorio)) {
         // The window's report of the same run, apart from the date and time.
         const QByteArray bytes = gerarRelatorio(DadosRelatorio::daExecucao(
             cenario.simulacao, cenario.dias, QDateTime::currentDateTime()));
-        saidas.push_back({ u(parser.value(opcoes.relatorio)),
-            std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())) });
+        saidas.push_back({ u(parser.value(opcoes.relatorio)), bytes.toStdString() });
     }
     const bool comArquivos = !saidas.empty();
     if (parser.isSet(opcoes.resumo))

@@ -183,9 +183,7 @@ ResultadoLinha processarLinha(
                     != std::string::npos)
                 id = *nome;
             try {
-                parametros = lerCenarioDoLote(
-                    nlohmann::json::parse(linha.begin(), linha.end()), pedido.base)
-                                 .parametros;
+                parametros = lerCenarioDoLote(nlohmann::json(objeto), pedido.base).parametros;
             } catch (const ErroCenario& e) {
                 throw ErroLinha(frase(e.what()));
             }

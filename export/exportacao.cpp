@@ -26,15 +26,6 @@ TabelaExportacao tabelaPara(const Resultados& resultados, const std::string& arq
     }
 }
 
-void verificarFinitos(const TabelaExportacao& tabela, const std::string& arquivo)
-{
-    try {
-        tabela.verificarFinitos();
-    } catch (const std::domain_error& erro) {
-        throw ErroGravacao(arquivo, erro.what());
-    }
-}
-
 } // namespace
 
 double arredondadoJson(double valor)
@@ -80,6 +71,17 @@ char* escreverInteiro(char* saida, double v)
 }
 
 } // namespace
+
+std::string bytesPara(const std::string& arquivo, const std::function<std::string()>& gerar)
+{
+    try {
+        return gerar();
+    } catch (const std::domain_error& erro) {
+        throw ErroGravacao(arquivo, erro.what());
+    } catch (const ErroPlanilha& erro) {
+        throw ErroGravacao(arquivo, erro.what());
+    }
+}
 
 std::string textoCsv(const TabelaExportacao& tabela)
 {
@@ -134,8 +136,7 @@ void exportarCsv(const Resultados& resultados, const std::string& arquivo)
 
 void exportarJsonl(const TabelaExportacao& tabela, const std::string& arquivo)
 {
-    verificarFinitos(tabela, arquivo);
-    gravarArquivo(arquivo, textoJsonl(tabela));
+    gravarArquivo(arquivo, bytesPara(arquivo, [&] { return textoJsonl(tabela); }));
 }
 
 void exportarJsonl(const Resultados& resultados, const std::string& arquivo)
@@ -157,14 +158,7 @@ std::string bytesXlsx(const TabelaExportacao& tabela)
 
 void exportarXlsx(const TabelaExportacao& tabela, const std::string& arquivo)
 {
-    verificarFinitos(tabela, arquivo);
-    std::string dados;
-    try {
-        dados = bytesXlsx(tabela);
-    } catch (const ErroPlanilha& erro) {
-        throw ErroGravacao(arquivo, erro.what());
-    }
-    gravarArquivo(arquivo, dados);
+    gravarArquivo(arquivo, bytesPara(arquivo, [&] { return bytesXlsx(tabela); }));
 }
 
 void exportarXlsx(const Resultados& resultados, const std::string& arquivo)

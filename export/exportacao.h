@@ -4,6 +4,7 @@
 #include "simulacao.h"
 #include "tabelaexportacao.h"
 
+#include <functional>
 #include <string>
 
 // Data exports of a run's result series. Each builds the export table once and writes it
@@ -38,6 +39,11 @@ std::string textoJsonl(const TabelaExportacao& tabela);
 // The exact bytes of the workbook; raises std::domain_error for a value that is infinite or
 // not a number, and ErroPlanilha when the archive cannot be built.
 std::string bytesXlsx(const TabelaExportacao& tabela);
+
+// The bytes `gerar` makes for `arquivo`, with a value the format cannot hold
+// (std::domain_error) or a workbook that cannot be built (ErroPlanilha) raised as the
+// ErroGravacao of that file.
+std::string bytesPara(const std::string& arquivo, const std::function<std::string()>& gerar);
 
 // A value as the JSON lines file holds it: the double nearest the value's three-decimal
 // rounding as printf's "%.3f" makes it (ties to even), without a negative zero.

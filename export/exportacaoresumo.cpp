@@ -1,27 +1,10 @@
 #include "exportacaoresumo.h"
 
-#include "errogravacao.h"
+#include "exportacao.h"
 #include "gravacaoatomica.h"
 #include "planilhaxlsx.h"
 
 #include <nlohmann/json.hpp>
-#include <stdexcept>
-
-namespace {
-
-// The bytes of a file, with a value the format cannot hold reported for that file.
-template <typename Gerar> std::string bytesPara(const std::string& arquivo, Gerar gerar)
-{
-    try {
-        return gerar();
-    } catch (const std::domain_error& erro) {
-        throw ErroGravacao(arquivo, erro.what());
-    } catch (const ErroPlanilha& erro) {
-        throw ErroGravacao(arquivo, erro.what());
-    }
-}
-
-} // namespace
 
 std::string textoCsvResumo(const std::vector<LinhaResumo>& linhas)
 {
