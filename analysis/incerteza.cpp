@@ -35,33 +35,10 @@ std::uint64_t inteiroAte(std::mt19937_64& g, std::uint64_t limite)
     return x % faixa;
 }
 
-// The shortest text of a number, always in fixed notation, so the percent reading takes it.
-std::string textoCurto(double valor)
-{
-    const std::string texto = fmt::format("{}", valor);
-    const auto e = texto.find('e');
-    if (e == std::string::npos)
-        return texto;
-    const int expoente = std::stoi(texto.substr(e + 1));
-    std::string digitos = texto.substr(0, e);
-    const bool negativo = !digitos.empty() && digitos[0] == '-';
-    if (negativo)
-        digitos.erase(0, 1);
-    digitos.erase(std::remove(digitos.begin(), digitos.end(), '.'), digitos.end());
-    std::string fixo;
-    if (expoente < 0)
-        fixo = "0." + std::string(static_cast<std::size_t>(-expoente - 1), '0') + digitos;
-    else if (static_cast<std::size_t>(expoente) + 1 >= digitos.size())
-        fixo = digitos + std::string(static_cast<std::size_t>(expoente) + 1 - digitos.size(), '0');
-    else
-        fixo = digitos.insert(static_cast<std::size_t>(expoente) + 1, ".");
-    return negativo ? "-" + fixo : fixo;
-}
-
 // A percentage as the panel reads it: the fraction of its shortest text.
 std::optional<double> fracao(double percentual)
 {
-    return lerDecimal(textoCurto(percentual), 2);
+    return lerDecimal(textoDecimalCurto(percentual), 2);
 }
 
 // The field of the snapshot that parameter i (parametrosCenario) sets.
@@ -141,7 +118,7 @@ std::vector<Dimensao> dimensoes(const PedidoIncerteza& pedido)
             throw ErroIncerteza(
                 fmt::format("Na faixa de incerteza de \"{}\", o mínimo ({}) é maior que o "
                             "máximo ({}).",
-                    f.nome, textoCurto(f.minimo), textoCurto(f.maximo)));
+                    f.nome, textoDecimalCurto(f.minimo), textoDecimalCurto(f.maximo)));
         if (p.tipo == Tipo::Inteiro
             && (std::floor(f.minimo) != f.minimo || std::floor(f.maximo) != f.maximo
                 || f.minimo < std::numeric_limits<int>::min()
@@ -161,7 +138,7 @@ std::vector<Dimensao> dimensoes(const PedidoIncerteza& pedido)
             if (!v)
                 throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o {} ({}) não "
                                                 "é um percentual.",
-                    f.nome, nomesExtremos[k], textoCurto(lidos[k])));
+                    f.nome, nomesExtremos[k], textoDecimalCurto(lidos[k])));
             ParametrosExecucao extremo = pedido.base;
             atribuir(extremo, i, *v);
             try {
@@ -170,7 +147,7 @@ std::vector<Dimensao> dimensoes(const PedidoIncerteza& pedido)
             } catch (const std::invalid_argument& e) {
                 throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o {} ({}) não "
                                                 "é aceito: {}.",
-                    f.nome, nomesExtremos[k], textoCurto(lidos[k]), e.what()));
+                    f.nome, nomesExtremos[k], textoDecimalCurto(lidos[k]), e.what()));
             }
             extremos[k] = *v;
         }
@@ -178,7 +155,8 @@ std::vector<Dimensao> dimensoes(const PedidoIncerteza& pedido)
         if (!(extremos[0] <= valor && valor <= extremos[1]))
             throw ErroIncerteza(fmt::format("A faixa de incerteza de \"{}\" ({} a {}) não contém o "
                                             "valor do cenário ({}).",
-                f.nome, textoCurto(f.minimo), textoCurto(f.maximo), pedido.base.textoPainel(i)));
+                f.nome, textoDecimalCurto(f.minimo), textoDecimalCurto(f.maximo),
+                pedido.base.textoPainel(i)));
         lista.push_back({ i, f.minimo, f.maximo });
     }
     std::sort(lista.begin(), lista.end(),

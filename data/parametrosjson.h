@@ -35,6 +35,3 @@ ParametrosExecucao lerParametros(const nlohmann::ordered_json& parametros,
 // The `parametros` object of a run: the ten in the panel's order, each number as the panel
 // writes it (whole numbers as integers), so it reads back under the panel's rules.
 nlohmann::ordered_json jsonParametros(const ParametrosExecucao& parametros);
-
-// The shortest decimal text that reads back as `valor`, without an exponent: "1.2", "0.00001".
-std::string textoDecimalCurto(double valor);

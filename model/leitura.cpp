@@ -1,6 +1,7 @@
 #include "leitura.h"
 
 #include <charconv>
+#include <fmt/format.h>
 #include <string>
 
 namespace {
@@ -66,4 +67,32 @@ std::optional<double> lerDecimal(std::string_view texto, int expoente10)
     if (erro != std::errc() || fim != cientifico.data() + cientifico.size())
         return std::nullopt;
     return valor;
+}
+
+std::string textoDecimalCurto(double valor)
+{
+    const std::string curto = fmt::format("{}", valor);
+    const std::size_t e = curto.find('e');
+    if (e == std::string::npos)
+        return curto;
+    // d.ddde±x: the digits, and where the point falls among them.
+    std::string mantissa = curto.substr(0, e);
+    const int expoente = std::stoi(curto.substr(e + 1));
+    std::string sinal;
+    if (!mantissa.empty() && mantissa.front() == '-') {
+        sinal = "-";
+        mantissa.erase(0, 1);
+    }
+    const std::size_t ponto = mantissa.find('.');
+    int posicao = static_cast<int>(ponto == std::string::npos ? mantissa.size() : ponto);
+    if (ponto != std::string::npos)
+        mantissa.erase(ponto, 1);
+    posicao += expoente;
+    const int tamanho = static_cast<int>(mantissa.size());
+    if (posicao <= 0)
+        return sinal + "0." + std::string(static_cast<std::size_t>(-posicao), '0') + mantissa;
+    if (posicao >= tamanho)
+        return sinal + mantissa + std::string(static_cast<std::size_t>(posicao - tamanho), '0');
+    return sinal + mantissa.substr(0, static_cast<std::size_t>(posicao)) + "."
+        + mantissa.substr(static_cast<std::size_t>(posicao));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Numbers typed by the user, read the same way wherever they come from (the parameter
@@ -14,3 +15,8 @@ std::optional<int> lerInteiro(std::string_view texto);
 // by 10^expoente10 (2 turns a percentage into a fraction) in one correctly rounded step, so
 // "1.2" with expoente10 = 2 gives exactly the double nearest to 0.012.
 std::optional<double> lerDecimal(std::string_view texto, int expoente10 = 0);
+
+// The shortest decimal text that reads back as `valor`, without an exponent ("1.2",
+// "0.00001"), so that lerDecimal takes it: how a number given as a double (a file, a batch
+// line, a drawn range) becomes the text the panel would read.
+std::string textoDecimalCurto(double valor);
