@@ -10,6 +10,8 @@ packages=(
     libqwt-qt5-dev libpng-dev
     libboost-dev libeigen3-dev libfmt-dev
     libzip-dev nlohmann-json3-dev
+    # fitting to observed data
+    libnlopt-cxx-dev
     # batches across machines (optional in the build)
     libopenmpi-dev openmpi-bin
     # tests and benchmarks

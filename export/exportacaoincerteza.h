@@ -1,0 +1,26 @@
+#pragma once
+
+#include "incerteza.h"
+
+#include <string>
+
+// Data exports of a run with uncertainty bands: one row per sample with the columns
+// colunasIncerteza (periodo, then p5, p25, p50, p75, p95 of casos, infectados, suscetiveis and
+// circulacao, circulation as a fraction), each percentile in its series' format of the single
+// run's export. Every file goes through the program's one file write; a failure raises
+// ErroGravacao, whose what() names the file and the reason.
+
+// Semicolon-separated text with a header line of the column names.
+std::string textoCsvIncerteza(const ResultadoIncerteza& resultado);
+// A workbook with the one sheet nomePlanilhaIncerteza: a header row of the column names, then
+// one row of numbers per sample.
+std::string bytesXlsxIncerteza(const ResultadoIncerteza& resultado);
+// JSON lines: one object per sample with the column names as keys, in order, the values
+// rounded as the single run's JSON lines.
+std::string textoJsonlIncerteza(const ResultadoIncerteza& resultado);
+
+void exportarCsvIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);
+void exportarXlsxIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);
+void exportarJsonlIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);
+
+inline constexpr const char* nomePlanilhaIncerteza = "Incerteza";
