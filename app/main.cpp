@@ -1,5 +1,4 @@
 #include "argumentocenario.h"
-#include "canvas.h"
 #include "resourcepath.h"
 #include "traducaoqt.h"
 #include "wndprincipal.h"
@@ -18,7 +17,6 @@ int main(int argc, char* argv[])
     QtWin::setCurrentProcessExplicitAppUserModelID(QStringLiteral("tolmneru.vastrel.2005050020"));
 #endif
     Q_INIT_RESOURCE(res);
-    Canvas::prepararProcesso();
     QApplication app(argc, argv);
     // Qt's own dialogs and buttons in Portuguese; without the translation they stay English.
     instalarTraducaoQt(app);

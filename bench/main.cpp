@@ -1,5 +1,3 @@
-#include "canvas.h"
-
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -8,7 +6,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    Canvas::prepararProcesso();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

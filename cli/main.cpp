@@ -1,4 +1,3 @@
-#include "canvas.h"
 #include "errogravacao.h"
 #include "gravacaoatomica.h"
 #include "linhacomando.h"
@@ -31,7 +30,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Q_INIT_RESOURCE(res);
-    Canvas::prepararProcesso();
     QApplication app(argc, argv);
     // An interrupted export leaves neither a temporary file nor half a target.
     instalarLimpezaAoInterromper();

@@ -67,12 +67,6 @@ Canvas::Canvas(QWidget* parent)
 
 Canvas::~Canvas() = default;
 
-void Canvas::prepararProcesso()
-{
-    if (qEnvironmentVariableIsEmpty("QT_MAX_CACHED_GLYPH_SIZE"))
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
-}
-
 QMargins Canvas::margens() const
 {
     return _figura->contentsMargins();

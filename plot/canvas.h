@@ -58,12 +58,6 @@ public:
 
     QSize sizeHint() const override { return { 640, 480 }; }
 
-    // To be called before the QApplication is made. Qt draws glyphs larger than 64 pixels (a
-    // saved figure's title at 300 dpi) as outlines from the font engine the screen used, whose
-    // state depends on what was drawn on screen before; from its glyph cache they come out the
-    // same every time, so a saved figure does not depend on how the window was used.
-    static void prepararProcesso();
-
 private:
     void fixarDistanciasDasEscalas() const;
 

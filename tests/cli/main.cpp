@@ -1,5 +1,3 @@
-#include "canvas.h"
-
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,7 +7,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Q_INIT_RESOURCE(res);
-    Canvas::prepararProcesso();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

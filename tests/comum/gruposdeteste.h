@@ -1,7 +1,5 @@
 #pragma once
 
-#include "canvas.h"
-
 #include <QApplication>
 #include <QObject>
 #include <QtTest>
@@ -23,7 +21,6 @@ inline int executarGrupos(int argc, char* argv[], const std::vector<GrupoDeTeste
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Q_INIT_RESOURCE(res);
-    Canvas::prepararProcesso();
     QApplication app(argc, argv);
 
     std::vector<char*> argumentos(argv, argv + argc);
