@@ -619,11 +619,10 @@ std::optional<ResultadoAjuste> ajustar(
             perfilDias = std::move(plausiveis);
             progresso.avancar();
         }
-        const DiaPerfil centro = *std::min_element(perfilDias.begin(), perfilDias.end(),
-            [](const DiaPerfil& a, const DiaPerfil& b) { return a.minimo.valor < b.minimo.valor; });
-
-        // Each continuous parameter's profile, one task per parameter and side: the others
-        // (and the start, over its plausible days) optimised at every point.
+        // Each continuous parameter's profile, one task per parameter and side. The profile is
+        // the least deviance over the plausible starts, so its 95 % region is the union of each
+        // start's own region: every start is profiled from its own optimum, the others
+        // optimised at every point, and the ends are the outermost.
         struct Extremo {
             std::optional<double> valor;
         };
@@ -633,67 +632,66 @@ std::optional<ResultadoAjuste> ajustar(
             [&](std::size_t tarefa) {
                 const std::size_t j = tarefa / 2;
                 const double sentido = tarefa % 2 == 0 ? -1.0 : 1.0;
-                const double u0 = centro.minimo.u[j];
-                const double distanciaLimite = sentido < 0 ? u0 : 1.0 - u0;
-                // Warm starts of the other parameters, one per plausible day.
-                std::vector<std::vector<double>> partidas;
-                for (const DiaPerfil& d : perfilDias)
-                    partidas.push_back(d.minimo.u);
-                // g(t) = D_perfil(u0 + sentido t) − D_min − φ·limiar.
-                const auto g = [&](double t) {
-                    double menor = infinito;
-                    for (std::size_t d = 0; d < perfilDias.size(); ++d) {
-                        std::vector<double> outros;
-                        for (std::size_t i = 0; i < n; ++i)
-                            if (i != j)
-                                outros.push_back(partidas[d][i]);
+                std::optional<double> maisLonge;
+                for (const DiaPerfil& dia : perfilDias) {
+                    const double u0 = dia.minimo.u[j];
+                    const double distanciaLimite = sentido < 0 ? u0 : 1.0 - u0;
+                    std::vector<double> partida;
+                    for (std::size_t i = 0; i < n; ++i)
+                        if (i != j)
+                            partida.push_back(dia.minimo.u[i]);
+                    // g(t) = D_perfil(u0 + sentido t) − D_min − φ·limiar, warm-started from the
+                    // last point.
+                    const auto g = [&](double t) {
                         const Minimo m = minimizar(
                             [&](const std::vector<double>& v) {
                                 std::vector<double> u(n);
                                 for (std::size_t i = 0, o = 0; i < n; ++i)
                                     u[i] = i == j ? u0 + sentido * t : v[o++];
-                                return desvioEm(u, perfilDias[d].dia);
+                                return desvioEm(u, dia.dia);
                             },
-                            outros, 1e-6);
-                        for (std::size_t i = 0, o = 0; i < n; ++i)
-                            if (i != j)
-                                partidas[d][i] = m.u[o++];
-                        menor = std::min(menor, m.valor);
-                    }
-                    return menor - desvioMinimo - escala * limiar;
-                };
-                const auto fim = [&]() -> std::optional<double> {
-                    if (distanciaLimite <= 1e-9)
-                        return std::nullopt;
-                    // A first step from the curvature along the parameter alone.
-                    const double h = std::min(1e-3, distanciaLimite);
-                    std::vector<double> u = centro.minimo.u;
-                    u[j] = u0 + sentido * h;
-                    const double curvatura = std::max(
-                        2.0 * (desvioEm(u, centro.dia) - centro.minimo.valor) / (h * h), 1e-12);
-                    double passo = std::clamp(
-                        std::sqrt(2.0 * escala * limiar / curvatura), 1e-5, distanciaLimite);
-                    double dentro = 0.0;
-                    double gDentro = -escala * limiar;
-                    for (;;) {
-                        const double gPasso = g(passo);
-                        if (gPasso > 0.0) {
-                            std::uintmax_t iteracoes = 30;
-                            const auto raiz = boost::math::tools::toms748_solve(
-                                g, dentro, passo, gDentro, gPasso,
-                                [](double a, double b) { return std::abs(b - a) < 1e-5; },
-                                iteracoes);
-                            return (raiz.first + raiz.second) / 2.0;
-                        }
-                        if (passo >= distanciaLimite)
+                            partida, 1e-6);
+                        partida = m.u;
+                        return m.valor - desvioMinimo - escala * limiar;
+                    };
+                    const auto fim = [&]() -> std::optional<double> {
+                        if (distanciaLimite <= 1e-9)
                             return std::nullopt;
-                        dentro = passo;
-                        gDentro = gPasso;
-                        passo = std::min(2.0 * passo, distanciaLimite);
-                    }
-                }();
-                if (fim)
-                    extremos[tarefa].valor = espaco.valor(j, u0 + sentido * *fim);
+                        // A first step from the curvature along the parameter alone.
+                        const double h = std::min(1e-3, distanciaLimite);
+                        std::vector<double> u = dia.minimo.u;
+                        u[j] = u0 + sentido * h;
+                        const double curvatura = std::max(
+                            2.0 * (desvioEm(u, dia.dia) - dia.minimo.valor) / (h * h), 1e-12);
+                        double passo = std::clamp(
+                            std::sqrt(2.0 * escala * limiar / curvatura), 1e-5, distanciaLimite);
+                        double dentro = 0.0;
+                        double gDentro = dia.minimo.valor - desvioMinimo - escala * limiar;
+                        for (;;) {
+                            const double gPasso = g(passo);
+                            if (gPasso > 0.0) {
+                                std::uintmax_t iteracoes = 30;
+                                const auto raiz = boost::math::tools::toms748_solve(
+                                    g, dentro, passo, gDentro, gPasso,
+                                    [](double a, double b) { return std::abs(b - a) < 1e-5; },
+                                    iteracoes);
+                                return (raiz.first + raiz.second) / 2.0;
+                            }
+                            if (passo >= distanciaLimite)
+                                return std::nullopt;
+                            dentro = passo;
+                            gDentro = gPasso;
+                            passo = std::min(2.0 * passo, distanciaLimite);
+                        }
+                    }();
+                    // An end on the bound for one plausible start is an end on the bound.
+                    if (!fim)
+                        return progresso.avancar();
+                    const double valor = espaco.valor(j, u0 + sentido * *fim);
+                    if (!maisLonge || (sentido < 0 ? valor < *maisLonge : valor > *maisLonge))
+                        maisLonge = valor;
+                }
+                extremos[tarefa].valor = maisLonge;
                 progresso.avancar();
             },
             controle);
@@ -715,6 +713,12 @@ std::optional<ResultadoAjuste> ajustar(
                 v.superior = extremos[2 * j + 1].valor;
                 v.identificavel = v.inferior || v.superior;
             }
+            // The estimate minimises the log least squares, the region the deviance: the
+            // interval is widened to hold the estimate when the two disagree.
+            if (v.inferior)
+                v.inferior = std::min(*v.inferior, v.valor);
+            if (v.superior)
+                v.superior = std::max(*v.superior, v.valor);
             resultado.valores.push_back(std::move(v));
         }
         resultado.execucoes = modelo.execucoes();
