@@ -394,7 +394,7 @@ void verificarAjuste(const PedidoAjuste& pedido)
     if (pedido.parametros.empty())
         throw ErroAjuste("Escolha pelo menos um parâmetro para ajustar.");
     const int ultimoDia = ultimoDiaDe(pedido);
-    const auto pedido_ = [&](std::string_view nome) {
+    const auto pedidoTem = [&](std::string_view nome) {
         return std::any_of(pedido.parametros.begin(), pedido.parametros.end(),
             [&](const LimitesAjuste& l) { return l.nome == nome; });
     };
@@ -431,11 +431,11 @@ void verificarAjuste(const PedidoAjuste& pedido)
                 throw ErroAjuste("Os limites do início do controle não contêm nenhum dia inteiro.");
         }
     }
-    if (pedido_("r0") && pedido_("circulacao"))
+    if (pedidoTem("r0") && pedidoTem("circulacao"))
         throw ErroAjuste("Os dados não distinguem o índice de reprodução basal do percentual de "
                          "circulação: antes do controle os dois agem só pelo produto que formam na "
                          "taxa de contato. Ajuste um deles com o outro fixo.");
-    if (pedido_("inicio-controle") && !pedido_("controle") && pedido.base.controle == 0.0)
+    if (pedidoTem("inicio-controle") && !pedidoTem("controle") && pedido.base.controle == 0.0)
         throw ErroAjuste("Com a circulação de controle em 0 (sem controle), o início do controle "
                          "não muda a simulação: dê uma circulação de controle ou ajuste-a também.");
     for (std::size_t i = 0; i < pedido.pontos.size(); ++i) {
