@@ -7,7 +7,7 @@
 #include <random>
 
 std::vector<std::pair<int, double>> serieSintetica(
-    const ParametrosExecucao& parametros, int dias, std::uint64_t semente)
+    const ParametrosExecucao& parametros, int dias, std::uint64_t semente, double dispersao)
 {
     Simulacao simulacao;
     ParametrosExecucao p = parametros;
@@ -27,7 +27,11 @@ std::vector<std::pair<int, double>> serieSintetica(
     double acumulado = std::round(emDia(0));
     serie.emplace_back(0, acumulado);
     for (int dia = 1; dia <= dias; ++dia) {
-        const double media = std::max(emDia(dia) - emDia(dia - 1), 0.0);
+        double media = std::max(emDia(dia) - emDia(dia - 1), 0.0);
+        // Gamma(shape m / (d − 1), scale d − 1) has mean m and adds (d − 1)·m to the variance.
+        if (media > 0.0 && dispersao > 1.0)
+            media = std::gamma_distribution<double>(media / (dispersao - 1.0), dispersao - 1.0)(
+                gerador);
         if (media > 0.0)
             acumulado += static_cast<double>(std::poisson_distribution<long long>(media)(gerador));
         serie.emplace_back(dia, acumulado);

@@ -16,6 +16,7 @@ struct Cenario {
     ParametrosExecucao verdade;
     int dias;
     std::vector<LimitesAjuste> parametros;
+    double dispersao = 1.0;
 };
 
 std::vector<Cenario> cenarios()
@@ -30,10 +31,15 @@ std::vector<Cenario> cenarios()
     comControle.indiceReproducaoBasal = 2.6;
     comControle.controle = 0.30;
     comControle.inicioControle = 22;
+    ParametrosExecucao cidadePequena = semControle;
+    cidadePequena.habitantes = 50000;
+    cidadePequena.confirmados = 3;
+    cidadePequena.indiceReproducaoBasal = 1.8;
     ParametrosExecucao circulacao = comControle;
     circulacao.circulacao = 0.7;
     return {
         { "r0, 35 dias sem controle", semControle, 35, { limitesPadrao("r0", 35) } },
+        { "r0, cidade de 50 mil, 40 dias", cidadePequena, 40, { limitesPadrao("r0", 40) } },
         { "r0 e controle, início conhecido, 90 dias", comControle, 90,
             { limitesPadrao("r0", 90), limitesPadrao("controle", 90) } },
         { "r0, controle e início, 70 dias", comControle, 70,
@@ -42,6 +48,10 @@ std::vector<Cenario> cenarios()
         { "circulação, controle e início, 70 dias", circulacao, 70,
             { limitesPadrao("circulacao", 70), limitesPadrao("controle", 70),
                 limitesPadrao("inicio-controle", 70) } },
+        { "r0, controle e início, 70 dias, variância 5 vezes a média", comControle, 70,
+            { limitesPadrao("r0", 70), limitesPadrao("controle", 70),
+                limitesPadrao("inicio-controle", 70) },
+            5.0 },
     };
 }
 
@@ -71,7 +81,7 @@ int main(int argc, char** argv)
         pool.executar(static_cast<std::size_t>(series), [&](std::size_t i) {
             PedidoAjuste pedido;
             pedido.base = c.verdade;
-            pedido.pontos = serieSintetica(c.verdade, c.dias, primeira + i);
+            pedido.pontos = serieSintetica(c.verdade, c.dias, primeira + i, c.dispersao);
             pedido.parametros = c.parametros;
             const ResultadoAjuste r = *ajustar(pedido);
             const std::lock_guard<std::mutex> trava(guarda);

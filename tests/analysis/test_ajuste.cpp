@@ -241,10 +241,14 @@ TEST(Ajuste, CanceladoNaoDaResultado)
     pedido.base = semControle();
     pedido.pontos = serieSintetica(pedido.base, 30, 5);
     pedido.parametros = { limitesPadrao("r0", 30) };
-    std::atomic<int> chamadas { 0 };
-    ControleTrabalho controle;
-    controle.cancelado = [&] { return ++chamadas > 5; };
-    EXPECT_FALSE(ajustar(pedido, controle));
+    const PoolTrabalho pool(3);
+    for (const PoolTrabalho* p : { static_cast<const PoolTrabalho*>(nullptr), &pool }) {
+        std::atomic<int> chamadas { 0 };
+        ControleTrabalho controle;
+        controle.cancelado = [&] { return ++chamadas > 5; };
+        EXPECT_FALSE(ajustar(pedido, controle, p));
+        EXPECT_GT(chamadas, 5);
+    }
 }
 
 TEST(Ajuste, ProgressoContaAsEtapas)
