@@ -498,13 +498,10 @@ std::optional<ResultadoAjuste> ajustar(
                 const Objetivo f = [&, dia = diaDe(i)](const std::vector<double>& u) {
                     return modelo.somaQuadrados(modelo.casos(espaco.parametros(u, dia)));
                 };
-                // A finer grid when there is one day: its start matters more than a scan's.
-                porDia[i] = dias > 1 ? minimizarGlobal(f, n, 3, 1, 1e-10)
-                                     : minimizarGlobal(f, n,
-                                         n == 1       ? 9
-                                             : n == 2 ? 5
-                                                      : 4,
-                                         2, 1e-10);
+                // A finer grid and two starts when there is one day: its start matters more
+                // than in a scan of many.
+                const int grade = dias > 1 ? 3 : n == 1 ? 9 : 5;
+                porDia[i] = minimizarGlobal(f, n, grade, dias > 1 ? 1 : 2, 1e-10);
                 progresso.avancar();
             },
             controle);
