@@ -1,5 +1,8 @@
+#include "ajuste.h"
 #include "incerteza.h"
+#include "seriesintetica.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <thread>
@@ -46,3 +49,32 @@ BENCHMARK(BM_Incerteza)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
+
+// The fit of R0 and "controle" with a known start on 90 observed days that span the control
+// (state.range(0) parameters), on one core. Reports the engine runs of one fit.
+static void BM_Fit(benchmark::State& state)
+{
+    ParametrosExecucao verdade;
+    verdade.habitantes = 2000000;
+    verdade.confirmados = 30;
+    verdade.recuperados = 0;
+    verdade.indiceReproducaoBasal = 2.6;
+    verdade.controle = 0.30;
+    verdade.inicioControle = 22;
+    PedidoAjuste pedido;
+    pedido.base = verdade;
+    pedido.base.indiceReproducaoBasal = 2.0;
+    pedido.base.controle = 0.6;
+    pedido.pontos = serieSintetica(verdade, 90, 1);
+    const std::array<std::string_view, 2> nomes { "r0", "controle" };
+    for (long i = 0; i < state.range(0); ++i)
+        pedido.parametros.push_back(limitesPadrao(nomes[static_cast<std::size_t>(i)], 90));
+    long long execucoes = 0;
+    for (auto _ : state) {
+        const auto resultado = ajustar(pedido);
+        execucoes = resultado->execucoes;
+        benchmark::DoNotOptimize(resultado);
+    }
+    state.counters["execucoes"] = static_cast<double>(execucoes);
+}
+BENCHMARK(BM_Fit)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

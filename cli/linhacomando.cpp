@@ -1,5 +1,6 @@
 #include "linhacomando.h"
 
+#include "ajustecomando.h"
 #include "arquivocenario.h"
 #include "cenario.h"
 #include "comparacao.h"
@@ -88,6 +89,26 @@ struct Opcoes {
         "valem em todos os cenários, por cima dos valores do arquivo. Pode ser repetida; com um "
         "conjunto de comparação ou mais de um arquivo, os cenários são comparados.",
         "ARQUIVO" };
+    QCommandLineOption dados { "dados",
+        "Lê os casos confirmados acumulados observados de um lugar (\"-\" para a entrada "
+        "padrão): dia;casos, data;casos, o painel do Ministério da Saúde ou caso.csv. Os casos "
+        "do dia 0 viram --confirmados, --recuperados vira 0 e a população do arquivo vira "
+        "--habitantes, a menos que essas opções sejam dadas.",
+        "ARQUIVO" };
+    QCommandLineOption local { "local",
+        "Com --dados, o lugar do arquivo: um nome único nele, \"Nome/UF\", o código do IBGE ou "
+        "a UF de um estado (sem diferença de maiúsculas e acentos).",
+        "NOME" };
+    QCommandLineOption dadosInicio { "dados-inicio",
+        "Com --dados, o dia 0 não vem antes desta data (AAAA-MM-DD).", "AAAA-MM-DD" };
+    QCommandLineOption dadosMinimo { "dados-minimo",
+        "Com --dados, o dia 0 é o primeiro com pelo menos N casos (padrão: 1).", "N" };
+    QCommandLineOption ajustar { "ajustar",
+        "Com --dados, ajusta aos casos observados os parâmetros da lista (r0, circulacao, "
+        "controle, inicio-controle, separados por vírgula) e escreve uma linha JSON com os "
+        "valores, os intervalos de 95 % e o erro na saída padrão; --csv, --xlsx, --jsonl, "
+        "--figura e --relatorio usam o cenário ajustado.",
+        "LISTA" };
     std::map<std::string_view, std::unique_ptr<QCommandLineOption>> parametros;
 
     Opcoes()
@@ -130,6 +151,16 @@ std::string textoAjuda(QCommandLineParser& parser)
              "\"resumo\" (ou \"erro\" e \"linha\"), na ordem da entrada; só --jsonl, "
              "--lote-series, --progresso e --nucleos combinam com --lote. Lançado por mpirun ou "
              "srun, o lote se divide entre os processos.\n"
+             "\nCom --dados, o dia 0 é o primeiro dia do lugar com pelo menos --dados-minimo "
+             "casos, a partir de --dados-inicio. Com --ajustar, a saída padrão recebe só a "
+             "linha JSON do ajuste, {\"ajuste\": {\"r0\": {\"valor\": 2.31, \"ic95\": [2.27, "
+             "2.35]}, ...}, \"rmse_log\": 0.041, \"pontos\": 63, \"dia0\": \"2020-03-17\", "
+             "\"correcoes\": 0}: as chaves de \"ajuste\" são os nomes dados, os valores nas "
+             "unidades do painel (percentual para as circulações, dias inteiros para o início "
+             "do controle), [null, null] para um parâmetro que os dados não determinam e null "
+             "para uma ponta que chega ao limite; \"dia0\" é null num arquivo de números de "
+             "dia e \"correcoes\" conta as quedas aceitas como correções. r0 e circulacao não "
+             "se ajustam juntos. --resumo e \"-\" como arquivo não combinam com --ajustar.\n"
              "\nCódigos de saída:\n"
              "  0  sucesso\n"
              "  1  reservado a um lote em que alguma linha falhou\n"
@@ -456,7 +487,7 @@ int executarModoLote(
         return distribuicao->trabalhar();
     try {
         for (const QCommandLineOption* outra : { &opcoes.csv, &opcoes.xlsx, &opcoes.figura,
-                 &opcoes.resumo, &opcoes.varrer, &opcoes.relatorio })
+                 &opcoes.resumo, &opcoes.varrer, &opcoes.relatorio, &opcoes.dados })
             if (parser.isSet(*outra))
                 throw ErroUso(fmt::format("Com --lote não se pode pedir --{}; as linhas de "
                                           "resultado vão para a saída padrão ou para --jsonl.",
@@ -518,6 +549,8 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
     parser.addOptions({ opcoes.csv, opcoes.xlsx, opcoes.jsonl, opcoes.figura, opcoes.resumo,
         opcoes.varrer, opcoes.nucleos, opcoes.lote, opcoes.loteSeries, opcoes.progresso });
     parser.addOption(opcoes.relatorio);
+    parser.addOptions(
+        { opcoes.dados, opcoes.local, opcoes.dadosInicio, opcoes.dadosMinimo, opcoes.ajustar });
 
     if (!parser.parse(argumentos))
         throw ErroUso(erroDoAnalisador(parser));
@@ -531,7 +564,8 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         throw ErroUso(fmt::format("Argumento inesperado: \"{}\" (veja --ajuda).",
             u(parser.positionalArguments().first())));
     for (const QCommandLineOption* unica : { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl,
-             &opcoes.varrer, &opcoes.nucleos, &opcoes.relatorio, &opcoes.lote })
+             &opcoes.varrer, &opcoes.nucleos, &opcoes.relatorio, &opcoes.lote, &opcoes.dados,
+             &opcoes.local, &opcoes.dadosInicio, &opcoes.dadosMinimo, &opcoes.ajustar })
         if (parser.values(*unica).size() > 1)
             throw ErroUso(
                 fmt::format("A opção --{} foi dada mais de uma vez.", u(unica->names().first())));
@@ -540,6 +574,18 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
             throw ErroUso(fmt::format("A opção --{} foi dada mais de uma vez.", p.nome));
     if (parser.isSet(opcoes.lote))
         return executarModoLote(parser, opcoes, saida, erro);
+    if (!parser.isSet(opcoes.dados))
+        for (const QCommandLineOption* soComDados :
+            { &opcoes.local, &opcoes.dadosInicio, &opcoes.dadosMinimo, &opcoes.ajustar })
+            if (parser.isSet(*soComDados))
+                throw ErroUso(fmt::format(
+                    "A opção --{} só vale com --dados.", u(soComDados->names().first())));
+    const bool comAjuste = parser.isSet(opcoes.ajustar);
+    if (parser.isSet(opcoes.dados) && parser.isSet(opcoes.varrer))
+        throw ErroUso("Com --dados não se pode pedir --varrer.");
+    if (comAjuste && parser.isSet(opcoes.resumo))
+        throw ErroUso("Com --ajustar não se pode pedir --resumo: a saída padrão recebe a linha "
+                      "JSON do ajuste.");
     for (const QCommandLineOption* soNoLote : { &opcoes.loteSeries, &opcoes.progresso })
         if (parser.isSet(*soNoLote))
             throw ErroUso(
@@ -557,6 +603,8 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         figuras.push_back(lerPedidoFigura(u(f)));
 
     const CenariosLidos lidos = lerCenarios(parser.values(opcoes.cenario));
+    if (lidos.comparacao && parser.isSet(opcoes.dados))
+        throw ErroUso("Com vários cenários não se pode pedir --dados; dê um só --cenario.");
     if (lidos.comparacao)
         return executarComparacao(parser, opcoes, lidos.cenarios, comOpcoes, figuras, saida);
     if (!lidos.cenarios.empty())
@@ -572,6 +620,29 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         arquivos.push_back(f.arquivo);
     if (std::count(arquivos.begin(), arquivos.end(), "-") > 1)
         throw ErroUso("Só uma saída pode ser a saída padrão (\"-\").");
+    if (comAjuste && std::count(arquivos.begin(), arquivos.end(), "-") > 0)
+        throw ErroUso("Com --ajustar a saída padrão recebe só a linha JSON do ajuste; dê um "
+                      "nome de arquivo em vez de \"-\".");
+
+    // The observed series fills the panel's fields that the command line does not give.
+    std::optional<SerieObservada> serie;
+    if (parser.isSet(opcoes.dados)) {
+        const auto valor = [&](const QCommandLineOption& opcao) {
+            return parser.isSet(opcao) ? std::optional<std::string>(u(parser.value(opcao)))
+                                       : std::nullopt;
+        };
+        serie = lerDadosDoComando(u(parser.value(opcoes.dados)), valor(opcoes.local),
+            valor(opcoes.dadosInicio), valor(opcoes.dadosMinimo));
+        const auto dado
+            = [&](std::string_view nome) { return !parser.isSet(*opcoes.parametros.at(nome)); };
+        if (serie->habitantes && dado("habitantes"))
+            cenario.atribuir("habitantes", std::to_string(*serie->habitantes));
+        if (dado("confirmados"))
+            cenario.atribuir(
+                "confirmados", std::to_string(std::llround(serie->pontos.front().second)));
+        if (dado("recuperados"))
+            cenario.atribuir("recuperados", "0");
+    }
 
     if (parser.isSet(opcoes.varrer)) {
         if (parser.isSet(opcoes.xlsx) || parser.isSet(opcoes.jsonl) || !figuras.empty()
@@ -585,6 +656,26 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
     }
 
     cenario.verificar();
+    // --ajustar: the fit first, then every output of the fitted scenario rounded to the panel's
+    // places, as the window's "Aplicar" runs it.
+    std::string linhaAjuste;
+    if (comAjuste) {
+        PedidoAjuste pedido;
+        pedido.base = ParametrosExecucao::de(cenario.simulacao, cenario.dias);
+        pedido.pontos = serie->pontos;
+        pedido.parametros
+            = lerListaAjuste(u(parser.value(opcoes.ajustar)), serie->pontos.back().first);
+        const PoolTrabalho pool(nucleos);
+        std::optional<ResultadoAjuste> resultado;
+        try {
+            resultado = ajustar(pedido, {}, &pool);
+        } catch (const ErroAjuste& e) {
+            throw ErroUso(e.what());
+        }
+        linhaAjuste = linhaJsonAjuste(*resultado, *serie);
+        cenario = Cenario::de(aplicarAjuste(*resultado, pedido));
+        cenario.verificar();
+    }
     try {
         cenario.simulacao.execute(cenario.dias);
     } catch (const std::runtime_error& e) {
@@ -617,6 +708,7 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         saidas.push_back(
             { arquivo, bytesDe(arquivo, [&] { return textoJsonl(tabelaDaExecucao()); }) });
     }
+    // `serie`, when given, holds the observed points that "casos" figures show.
     for (const PedidoFigura& f : figuras) {
         const QByteArray bytes = renderizarFigura(cenario.simulacao, f);
         saidas.push_back({ f.arquivo, bytes.toStdString() });
@@ -628,7 +720,9 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         saidas.push_back({ u(parser.value(opcoes.relatorio)), bytes.toStdString() });
     }
     const bool comArquivos = !saidas.empty();
-    if (parser.isSet(opcoes.resumo))
+    if (comAjuste)
+        saidas.push_back({ "-", linhaAjuste });
+    else if (parser.isSet(opcoes.resumo))
         saidas.push_back({ "-", textoResumo(resumir(cenario.simulacao)) });
     else if (!comArquivos)
         saidas.push_back({ "-", textoCsv(tabelaDaExecucao()) });

@@ -1,0 +1,218 @@
+#include "apoio.h"
+#include "exportacao.h"
+#include "seriesintetica.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A city whose circulation drops to 30 % from day 22, as the panel export of the Ministry of
+// Health gives it from 2020-03-10 on, with a second city in the same file.
+ParametrosExecucao cidade()
+{
+    ParametrosExecucao p;
+    p.habitantes = 2000000;
+    p.confirmados = 30;
+    p.recuperados = 0;
+    p.indiceReproducaoBasal = 2.6;
+    p.controle = 0.30;
+    p.inicioControle = 22;
+    return p;
+}
+
+std::string painel(int dias)
+{
+    std::string texto = "regiao;estado;municipio;coduf;codmun;codRegiaoSaude;nomeRegiaoSaude;"
+                        "data;semanaEpi;populacaoTCU2019;casosAcumulado;casosNovos;"
+                        "obitosAcumulado;obitosNovos\n";
+    for (const auto& [dia, casos] : serieSintetica(cidade(), dias, 17)) {
+        // March has 31 days, April 30, May 31.
+        int mes = 3;
+        int dm = 10 + dia;
+        for (const int comprimento : { 31, 30, 31 }) {
+            if (dm <= comprimento)
+                break;
+            dm -= comprimento;
+            ++mes;
+        }
+        const std::string data = fmt::format("2020-{:02}-{:02}", mes, dm);
+        texto += fmt::format(
+            "Sudeste;SP;Campinas;35;350950;35071;CAMPINAS;{};12;2000000;{:.0f};0;0;0\n", data,
+            casos);
+        texto += fmt::format(
+            "Sudeste;SP;Santos;35;354850;35041;BAIXADA;{};12;433656;{};0;0;0\n", data, dia + 1);
+    }
+    return texto;
+}
+
+class Ajustar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        escreverArquivo(_pasta / "painel.csv", painel(60));
+        escreverArquivo(
+            _pasta / "dias.csv", "dia;casos\n0;10\n1;14\n2;19\n3;25\n4;24\n5;33\n6;44\n");
+    }
+    std::string arquivo(const std::string& nome) const { return _pasta / nome; }
+    apoio::PastaTemporaria _pasta;
+};
+
+TEST_F(Ajustar, UmaLinhaJsonComOsValoresNaOrdemDada)
+{
+    const auto r = rodar({ "--dados", arquivo("painel.csv"), "--local", "campinas", "--ajustar",
+        "controle,r0,inicio-controle" });
+    ASSERT_EQ(r.status, 0) << r.erro;
+    EXPECT_EQ(r.erro, "");
+    ASSERT_EQ(std::count(r.saida.begin(), r.saida.end(), '\n'), 1);
+    ASSERT_EQ(r.saida.back(), '\n');
+    const Json linha = Json::parse(r.saida);
+    std::vector<std::string> chaves;
+    for (const auto& item : linha.items())
+        chaves.push_back(item.key());
+    EXPECT_EQ(
+        chaves, (std::vector<std::string> { "ajuste", "rmse_log", "pontos", "dia0", "correcoes" }));
+    std::vector<std::string> nomes;
+    for (const auto& item : linha["ajuste"].items())
+        nomes.push_back(item.key());
+    EXPECT_EQ(nomes, (std::vector<std::string> { "controle", "r0", "inicio-controle" }));
+
+    const Json& r0 = linha["ajuste"]["r0"];
+    EXPECT_NEAR(r0["valor"].get<double>(), 2.6, 0.03 * 2.6);
+    EXPECT_EQ(r0["valor"].get<double>(), arredondadoJson(r0["valor"].get<double>()));
+    ASSERT_EQ(r0["ic95"].size(), 2u);
+    EXPECT_LE(r0["ic95"][0].get<double>(), 2.6);
+    EXPECT_GE(r0["ic95"][1].get<double>(), 2.6);
+    // Percent in the panel's units; whole days for the start.
+    EXPECT_NEAR(linha["ajuste"]["controle"]["valor"].get<double>(), 30.0, 3.0);
+    EXPECT_TRUE(linha["ajuste"]["inicio-controle"]["valor"].is_number_integer());
+    EXPECT_NEAR(linha["ajuste"]["inicio-controle"]["valor"].get<int>(), 22, 3);
+    EXPECT_EQ(linha["pontos"], 61);
+    EXPECT_EQ(linha["dia0"], "2020-03-10");
+    EXPECT_EQ(linha["correcoes"], 0);
+    EXPECT_LT(linha["rmse_log"].get<double>(), 0.05);
+}
+
+// A file of day numbers has no date of day 0; its small decrease is counted as a correction.
+TEST_F(Ajustar, ArquivoDeDiasECorrecoes)
+{
+    const auto r = rodar({ "--dados", arquivo("dias.csv"), "--habitantes", "100000", "--controle",
+        "0", "--ajustar", "r0" });
+    ASSERT_EQ(r.status, 0) << r.erro;
+    const Json linha = Json::parse(r.saida);
+    EXPECT_TRUE(linha["dia0"].is_null());
+    EXPECT_EQ(linha["correcoes"], 1);
+    EXPECT_EQ(linha["pontos"], 7);
+}
+
+// A control that starts after the data end: its level is not determined.
+TEST_F(Ajustar, ParametroNaoIdentificavelSaiComoNulos)
+{
+    const auto r = rodar({ "--dados", arquivo("painel.csv"), "--local", "Campinas/SP",
+        "--dados-minimo", "30", "--inicio-controle", "90", "--ajustar", "r0,controle" });
+    ASSERT_EQ(r.status, 0) << r.erro;
+    const Json linha = Json::parse(r.saida);
+    EXPECT_EQ(linha["ajuste"]["controle"]["ic95"], Json::parse("[null, null]"));
+    EXPECT_FALSE(linha["ajuste"]["r0"]["ic95"][0].is_null());
+}
+
+// The outputs are those of the fitted scenario with the panel's places, and the data fill the
+// fields the command line does not give.
+TEST_F(Ajustar, SaidasUsamOCenarioAjustado)
+{
+    const auto r = rodar({ "--dados", arquivo("painel.csv"), "--local", "350950", "--ajustar", "r0",
+        "--controle", "0", "--dias", "30", "--csv", arquivo("ajustado.csv") });
+    ASSERT_EQ(r.status, 0) << r.erro;
+    const Json linha = Json::parse(r.saida);
+    const std::string r0 = fmt::format("{:.2f}", linha["ajuste"]["r0"]["valor"].get<double>());
+    // 30 days are raised to the 60 observed.
+    const auto direto = rodar({ "--habitantes", "2000000", "--confirmados", "30", "--recuperados",
+        "0", "--controle", "0", "--r0", r0, "--dias", "60", "--csv", arquivo("direto.csv") });
+    ASSERT_EQ(direto.status, 0) << direto.erro;
+    EXPECT_EQ(lerArquivo(arquivo("ajustado.csv")), lerArquivo(arquivo("direto.csv")));
+}
+
+TEST_F(Ajustar, DadosPreenchemOPainelMenosOQueSeDa)
+{
+    const auto dados = rodar({ "--dados", arquivo("painel.csv"), "--local", "Santos", "--dias", "1",
+        "--recuperados", "1" });
+    const auto direto = rodar(
+        { "--habitantes", "433656", "--confirmados", "1", "--recuperados", "1", "--dias", "1" });
+    ASSERT_EQ(dados.status, 0) << dados.erro;
+    EXPECT_EQ(dados.saida, direto.saida);
+    const auto explicito = rodar({ "--dados", arquivo("painel.csv"), "--local", "Santos", "--dias",
+        "1", "--habitantes", "5000", "--confirmados", "7" });
+    const auto direto2 = rodar(
+        { "--habitantes", "5000", "--confirmados", "7", "--recuperados", "0", "--dias", "1" });
+    EXPECT_EQ(explicito.saida, direto2.saida);
+}
+
+struct Recusa {
+    const char* nome;
+    std::vector<std::string> argumentos;
+    std::string trecho;
+};
+
+void PrintTo(const Recusa& caso, std::ostream* saida)
+{
+    *saida << caso.nome;
+}
+
+class RecusasDoAjuste : public Ajustar, public ::testing::WithParamInterface<Recusa> { };
+
+TEST_P(RecusasDoAjuste, UmaLinhaStatus2ENadaGravado)
+{
+    std::vector<std::string> argumentos;
+    for (const std::string& a : GetParam().argumentos)
+        argumentos.push_back(a == "PAINEL" ? arquivo("painel.csv")
+                : a == "SAIDA"             ? arquivo("saida.csv")
+                                           : a);
+    const auto r = rodar(argumentos);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(std::count(r.erro.begin(), r.erro.end(), '\n'), 1) << r.erro;
+    EXPECT_NE(r.erro.find(GetParam().trecho), std::string::npos) << r.erro;
+    EXPECT_EQ(_pasta.conteudo(), (std::set<std::string> { "dias.csv", "painel.csv" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RecusasDoAjuste,
+    ::testing::Values(
+        Recusa { "localSemDados", { "--local", "Campinas" }, "--local só vale com --dados" },
+        Recusa { "ajustarSemDados", { "--ajustar", "r0" }, "--ajustar só vale com --dados" },
+        Recusa { "comResumo",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--resumo" },
+            "não se pode pedir --resumo" },
+        Recusa { "saidaPadrao",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--csv", "-" },
+            "em vez de \"-\"" },
+        Recusa { "r0ComCirculacao",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0,circulacao", "--csv",
+                "SAIDA" },
+            "não distinguem o índice de reprodução basal do percentual de circulação" },
+        Recusa { "nomeDesconhecido",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0,dias" },
+            "\"dias\" não pode ser ajustado" },
+        Recusa { "nomeRepetido",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0,r0" },
+            "mais de uma vez" },
+        Recusa { "listaVazia", { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "" },
+            "lista de parâmetros" },
+        Recusa { "lugarQueFalta", { "--dados", "PAINEL", "--ajustar", "r0", "--csv", "SAIDA" },
+            "Campinas" },
+        Recusa { "arquivoQueNaoExiste", { "--dados", "/nao/existe.csv" }, "não existe" },
+        Recusa { "minimoQueNaoEhNumero",
+            { "--dados", "PAINEL", "--local", "Campinas", "--dados-minimo", "dez" },
+            "--dados-minimo precisa de um número inteiro" },
+        Recusa { "dataInvalida",
+            { "--dados", "PAINEL", "--local", "Campinas", "--dados-inicio", "2020-13-01" },
+            "não é uma data válida" },
+        Recusa { "comVarredura",
+            { "--dados", "PAINEL", "--local", "Campinas", "--varrer", "r0=1:2:1" },
+            "não se pode pedir --varrer" },
+        Recusa { "comLote", { "--dados", "PAINEL", "--lote", "-" }, "--dados" }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace
