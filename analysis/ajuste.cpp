@@ -1,0 +1,747 @@
+#include "ajuste.h"
+
+#include "leitura.h"
+#include "parametrocenario.h"
+#include "simulacao.h"
+
+#include <algorithm>
+#include <atomic>
+#include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/tools/toms748_solve.hpp>
+#include <cmath>
+#include <exception>
+#include <fmt/format.h>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <nlopt.hpp>
+
+namespace {
+
+constexpr double infinito = std::numeric_limits<double>::infinity();
+
+// Cancelled by the caller: unwinds every evaluation in progress.
+struct Cancelado { };
+
+bool ehInicio(std::string_view nome)
+{
+    return nome == "inicio-controle";
+}
+
+std::string rotulo(std::string_view nome)
+{
+    const ParametroCenario* p = parametroCenario(nome);
+    return p ? std::string(p->rotulo) : std::string(nome);
+}
+
+// A fitted parameter in the panel's units.
+double valorPainel(const ParametrosExecucao& p, std::string_view nome)
+{
+    if (nome == "r0")
+        return p.indiceReproducaoBasal;
+    if (nome == "circulacao")
+        return p.circulacao * 100.0;
+    if (nome == "controle")
+        return p.controle * 100.0;
+    return p.inicioControle;
+}
+
+void definir(ParametrosExecucao& p, std::string_view nome, double valor)
+{
+    if (nome == "r0")
+        p.indiceReproducaoBasal = valor;
+    else if (nome == "circulacao")
+        p.circulacao = valor / 100.0;
+    else if (nome == "controle")
+        p.controle = valor / 100.0;
+    else
+        p.inicioControle = static_cast<int>(std::lround(valor));
+}
+
+int ultimoDiaDe(const PedidoAjuste& pedido)
+{
+    return pedido.pontos.empty() ? 0 : pedido.pontos.back().first;
+}
+
+// The runs of one fit: the model's cumulative cases at the observed days, and the two
+// measures of how far they are from the data.
+class Modelo {
+public:
+    Modelo(const PedidoAjuste& pedido, const ControleTrabalho& controle)
+        : _pedido(pedido)
+        , _controle(controle)
+        , _ultimoDia(ultimoDiaDe(pedido))
+    {
+        for (const auto& [dia, casos] : pedido.pontos)
+            _logObservado.push_back(std::log1p(std::max(casos, 0.0)));
+        for (std::size_t i = 1; i < pedido.pontos.size(); ++i)
+            _novosObservados.push_back(
+                std::max(pedido.pontos[i].second - pedido.pontos[i - 1].second, 0.0));
+    }
+
+    std::vector<double> casos(const ParametrosExecucao& parametros) const
+    {
+        if (_controle.cancelado && _controle.cancelado())
+            throw Cancelado();
+        ++_execucoes;
+        Resultados r;
+        try {
+            Simulacao simulacao;
+            ParametrosExecucao p = parametros;
+            p.dias = _ultimoDia;
+            p.aplicar(simulacao);
+            r = simulacao.execute(_ultimoDia);
+        } catch (const std::exception& e) {
+            throw ErroAjuste(fmt::format(
+                "A simulação falhou durante o ajuste ({}): {}", descrever(parametros), e.what()));
+        }
+        const std::vector<double>& periodo = *r.periodo;
+        const std::vector<double>& acumulados = *r.casos;
+        const std::size_t n = periodo.size();
+        std::vector<double> modelo;
+        modelo.reserve(_pedido.pontos.size());
+        for (const auto& [dia, observado] : _pedido.pontos) {
+            if (n < 2) {
+                modelo.push_back(acumulados.front());
+                continue;
+            }
+            // Linear interpolation on the evenly spaced sample grid.
+            const double passo = periodo[1] - periodo[0];
+            const auto k = std::min(static_cast<std::size_t>(dia / passo), n - 2);
+            const double peso = (dia - periodo[k]) / (periodo[k + 1] - periodo[k]);
+            modelo.push_back(acumulados[k] + peso * (acumulados[k + 1] - acumulados[k]));
+        }
+        return modelo;
+    }
+
+    // Σ (log(1 + observed) − log(1 + model))² over the observed days.
+    double somaQuadrados(const std::vector<double>& modelo) const
+    {
+        double soma = 0.0;
+        for (std::size_t i = 0; i < modelo.size(); ++i) {
+            const double r = _logObservado[i] - std::log1p(std::max(modelo[i], 0.0));
+            soma += r * r;
+        }
+        return soma;
+    }
+
+    // Poisson deviance of the new cases between observed days: 2 Σ [y log(y/m) − (y − m)].
+    double desvio(const std::vector<double>& modelo) const
+    {
+        double soma = 0.0;
+        for (std::size_t i = 0; i < _novosObservados.size(); ++i) {
+            const double y = _novosObservados[i];
+            const double m = novos(modelo, i);
+            soma += (y > 0.0 ? y * std::log(y / m) : 0.0) - (y - m);
+        }
+        return 2.0 * soma;
+    }
+
+    // Pearson's Σ (y − m)² / m over the same new cases.
+    double pearson(const std::vector<double>& modelo) const
+    {
+        double soma = 0.0;
+        for (std::size_t i = 0; i < _novosObservados.size(); ++i) {
+            const double m = novos(modelo, i);
+            soma += (_novosObservados[i] - m) * (_novosObservados[i] - m) / m;
+        }
+        return soma;
+    }
+
+    std::size_t intervalos() const { return _novosObservados.size(); }
+    long long execucoes() const { return _execucoes; }
+    int ultimoDia() const { return _ultimoDia; }
+
+private:
+    static double novos(const std::vector<double>& modelo, std::size_t i)
+    {
+        return std::max(modelo[i + 1] - modelo[i], 1e-9);
+    }
+
+    std::string descrever(const ParametrosExecucao& p) const
+    {
+        std::string texto;
+        for (const LimitesAjuste& l : _pedido.parametros) {
+            const ParametroCenario* c = parametroCenario(l.nome);
+            if (!texto.empty())
+                texto += ", ";
+            texto += fmt::format("{} {}", rotulo(l.nome),
+                c ? textoPainel(*c, valorPainel(p, l.nome)) : std::string());
+        }
+        return texto;
+    }
+
+    const PedidoAjuste& _pedido;
+    const ControleTrabalho& _controle;
+    int _ultimoDia;
+    std::vector<double> _logObservado;
+    std::vector<double> _novosObservados;
+    mutable std::atomic<long long> _execucoes { 0 };
+};
+
+// The fitted parameters as a point of the unit cube (the continuous ones, each scaled to its
+// bounds) and a whole day for "inicio-controle".
+class Espaco {
+public:
+    explicit Espaco(const PedidoAjuste& pedido)
+        : _pedido(pedido)
+    {
+        for (std::size_t i = 0; i < pedido.parametros.size(); ++i) {
+            if (ehInicio(pedido.parametros[i].nome))
+                _inicio = i;
+            else
+                _continuos.push_back(i);
+        }
+    }
+
+    std::size_t dimensao() const { return _continuos.size(); }
+    const std::vector<std::size_t>& continuos() const { return _continuos; }
+    std::optional<std::size_t> inicio() const { return _inicio; }
+
+    // Days the start of the control can take; the snapshot's own when it is not fitted.
+    int primeiroDia() const
+    {
+        return _inicio ? static_cast<int>(std::ceil(_pedido.parametros[*_inicio].minimo))
+                       : _pedido.base.inicioControle;
+    }
+    int ultimoDia() const
+    {
+        return _inicio ? static_cast<int>(std::floor(_pedido.parametros[*_inicio].maximo))
+                       : _pedido.base.inicioControle;
+    }
+
+    double valor(std::size_t j, double u) const
+    {
+        const LimitesAjuste& l = _pedido.parametros[_continuos[j]];
+        return l.minimo + u * (l.maximo - l.minimo);
+    }
+    double coordenada(std::size_t j, double valor) const
+    {
+        const LimitesAjuste& l = _pedido.parametros[_continuos[j]];
+        return std::clamp((valor - l.minimo) / (l.maximo - l.minimo), 0.0, 1.0);
+    }
+
+    ParametrosExecucao parametros(const std::vector<double>& u, int dia) const
+    {
+        ParametrosExecucao p = _pedido.base;
+        for (std::size_t j = 0; j < _continuos.size(); ++j)
+            definir(p, _pedido.parametros[_continuos[j]].nome, valor(j, u[j]));
+        if (_inicio)
+            p.inicioControle = dia;
+        return p;
+    }
+
+private:
+    const PedidoAjuste& _pedido;
+    std::vector<std::size_t> _continuos;
+    std::optional<std::size_t> _inicio;
+};
+
+struct Minimo {
+    std::vector<double> u;
+    double valor = infinito;
+};
+
+using Objetivo = std::function<double(const std::vector<double>&)>;
+
+// BOBYQA within the unit cube from `inicio`; the best point seen is kept whatever way the
+// optimizer stops. Exceptions of the objective (cancellation, a failed run) come through.
+Minimo minimizar(const Objetivo& f, const std::vector<double>& inicio, double toleranciaValor)
+{
+    const std::size_t n = inicio.size();
+    if (n == 0)
+        return { {}, f({}) };
+    Minimo melhor { inicio, infinito };
+    std::exception_ptr erro;
+    nlopt::opt otimizador(nlopt::LN_BOBYQA, static_cast<unsigned>(n));
+    const auto chamar = [&](const std::vector<double>& u) {
+        try {
+            const double v = f(u);
+            if (v < melhor.valor)
+                melhor = { u, v };
+            return std::isfinite(v) ? v : std::numeric_limits<double>::max();
+        } catch (...) {
+            erro = std::current_exception();
+            otimizador.force_stop();
+            return std::numeric_limits<double>::max();
+        }
+    };
+    using Chamar = decltype(chamar);
+    otimizador.set_min_objective(
+        [](const std::vector<double>& u, std::vector<double>&, void* dados) {
+            return (*static_cast<const Chamar*>(dados))(u);
+        },
+        const_cast<void*>(static_cast<const void*>(&chamar)));
+    otimizador.set_lower_bounds(std::vector<double>(n, 0.0));
+    otimizador.set_upper_bounds(std::vector<double>(n, 1.0));
+    otimizador.set_xtol_abs(1e-6);
+    otimizador.set_ftol_abs(toleranciaValor);
+    otimizador.set_maxeval(static_cast<int>(60 + 40 * n));
+    std::vector<double> passo(n);
+    for (std::size_t j = 0; j < n; ++j)
+        passo[j] = std::clamp(std::max(inicio[j], 1.0 - inicio[j]) / 2.0, 1e-3, 0.1);
+    otimizador.set_initial_step(passo);
+    std::vector<double> x = inicio;
+    for (double& v : x)
+        v = std::clamp(v, 0.0, 1.0);
+    double valor = 0.0;
+    try {
+        otimizador.optimize(x, valor);
+    } catch (const nlopt::roundoff_limited&) {
+    } catch (const nlopt::forced_stop&) {
+    } catch (const std::invalid_argument& e) {
+        if (!erro)
+            throw ErroAjuste(fmt::format("O otimizador recusou o problema: {}.", e.what()));
+    } catch (const std::runtime_error&) {
+        // A general failure: the best point seen stands if there is one.
+    }
+    if (erro)
+        std::rethrow_exception(erro);
+    if (!std::isfinite(melhor.valor))
+        throw ErroAjuste("O otimizador não encontrou nenhum ponto em que o modelo se aproxime "
+                         "dos dados; reveja os limites e os dias observados.");
+    return melhor;
+}
+
+// A coarse grid over the cube, then BOBYQA from its best points, so that a poor start does
+// not end in a local minimum.
+Minimo minimizarGlobal(
+    const Objetivo& f, std::size_t n, int pontosPorEixo, int partidas, double toleranciaValor)
+{
+    if (n == 0)
+        return { {}, f({}) };
+    std::vector<Minimo> grade;
+    std::vector<int> indice(n, 0);
+    for (;;) {
+        std::vector<double> u(n);
+        for (std::size_t j = 0; j < n; ++j)
+            u[j] = (indice[j] + 0.5) / pontosPorEixo;
+        grade.push_back({ u, f(u) });
+        std::size_t j = 0;
+        while (j < n && ++indice[j] == pontosPorEixo)
+            indice[j++] = 0;
+        if (j == n)
+            break;
+    }
+    std::stable_sort(grade.begin(), grade.end(),
+        [](const Minimo& a, const Minimo& b) { return a.valor < b.valor; });
+    Minimo melhor;
+    for (int k = 0; k < partidas && k < static_cast<int>(grade.size()); ++k) {
+        Minimo m = minimizar(f, grade[static_cast<std::size_t>(k)].u, toleranciaValor);
+        if (m.valor < melhor.valor)
+            melhor = std::move(m);
+    }
+    return melhor;
+}
+
+// Runs tarefa(0..n-1), on the pool when there is one; the tasks write only their own slots.
+void emParalelo(const PoolTrabalho* pool, std::size_t n,
+    const std::function<void(std::size_t)>& tarefa, const ControleTrabalho& controle)
+{
+    if (!pool) {
+        for (std::size_t i = 0; i < n; ++i)
+            tarefa(i);
+        return;
+    }
+    ControleTrabalho soCancelar;
+    soCancelar.cancelado = controle.cancelado;
+    if (!pool->executar(n, tarefa, soCancelar))
+        throw Cancelado();
+}
+
+// Counts finished steps for the caller, one call at a time.
+class Progresso {
+public:
+    explicit Progresso(const ControleTrabalho& controle)
+        : _controle(controle)
+    { }
+    void avancar()
+    {
+        const std::lock_guard<std::mutex> trava(_guarda);
+        ++_feitas;
+        if (_controle.progresso)
+            _controle.progresso(_feitas);
+    }
+
+private:
+    const ControleTrabalho& _controle;
+    std::mutex _guarda;
+    std::size_t _feitas = 0;
+};
+
+// 95 % profile-likelihood limit for one parameter: (D_perfil − D_min) / φ ≤ F(0.95; 1, n − k).
+double limiarPerfil(std::size_t intervalos, std::size_t parametros)
+{
+    const double graus = static_cast<double>(intervalos - parametros);
+    return boost::math::quantile(boost::math::fisher_f_distribution<double>(1.0, graus), 0.95);
+}
+
+} // namespace
+
+LimitesAjuste limitesPadrao(std::string_view nome, int ultimoDia)
+{
+    if (nome == "r0")
+        return { std::string(nome), 0.5, 10.0 };
+    if (nome == "circulacao")
+        return { std::string(nome), 1.0, 100.0 };
+    if (nome == "controle")
+        return { std::string(nome), 0.1, 100.0 };
+    return { std::string(nome), 0.0, static_cast<double>(std::max(ultimoDia, 0)) };
+}
+
+void verificarAjuste(const PedidoAjuste& pedido)
+{
+    if (pedido.parametros.empty())
+        throw ErroAjuste("Escolha pelo menos um parâmetro para ajustar.");
+    const int ultimoDia = ultimoDiaDe(pedido);
+    const auto pedido_ = [&](std::string_view nome) {
+        return std::any_of(pedido.parametros.begin(), pedido.parametros.end(),
+            [&](const LimitesAjuste& l) { return l.nome == nome; });
+    };
+    for (std::size_t i = 0; i < pedido.parametros.size(); ++i) {
+        const LimitesAjuste& l = pedido.parametros[i];
+        if (std::find(parametrosAjuste.begin(), parametrosAjuste.end(), l.nome)
+            == parametrosAjuste.end())
+            throw ErroAjuste(fmt::format("O parâmetro \"{}\" não pode ser ajustado; podem ser "
+                                         "ajustados r0, circulacao, controle e inicio-controle.",
+                l.nome));
+        for (std::size_t j = 0; j < i; ++j)
+            if (pedido.parametros[j].nome == l.nome)
+                throw ErroAjuste(
+                    fmt::format("{} foi escolhido mais de uma vez para o ajuste.", rotulo(l.nome)));
+        if (!std::isfinite(l.minimo) || !std::isfinite(l.maximo) || !(l.minimo < l.maximo))
+            throw ErroAjuste(fmt::format(
+                "Os limites de {} precisam ter o mínimo menor que o máximo.", rotulo(l.nome)));
+        const ParametroCenario& campo = *parametroCenario(l.nome);
+        const auto texto = [&](double v) { return textoPainel(campo, v); };
+        if (l.nome == "r0" && l.minimo <= 0.0)
+            throw ErroAjuste("O índice de reprodução basal ajustado precisa ficar acima de zero.");
+        if ((l.nome == "circulacao" || l.nome == "controle")
+            && (l.minimo <= 0.0 || l.maximo > 100.0))
+            throw ErroAjuste(fmt::format("Os limites de {} precisam ficar acima de 0 e até 100 %"
+                                         "{}.",
+                rotulo(l.nome), l.nome == "controle" ? " (0 quer dizer sem controle)" : ""));
+        if (ehInicio(l.nome)) {
+            if (l.minimo < 0.0 || l.maximo > ultimoDia)
+                throw ErroAjuste(fmt::format("O início do controle só pode ser ajustado entre o "
+                                             "dia 0 e o último dia observado ({}); pediu-se de "
+                                             "{} a {}.",
+                    ultimoDia, texto(l.minimo), texto(l.maximo)));
+            if (std::ceil(l.minimo) > std::floor(l.maximo))
+                throw ErroAjuste("Os limites do início do controle não contêm nenhum dia inteiro.");
+        }
+    }
+    if (pedido_("r0") && pedido_("circulacao"))
+        throw ErroAjuste("Os dados não distinguem o índice de reprodução basal do percentual de "
+                         "circulação: antes do controle os dois agem só pelo produto que formam na "
+                         "taxa de contato. Ajuste um deles com o outro fixo.");
+    if (pedido_("inicio-controle") && !pedido_("controle") && pedido.base.controle == 0.0)
+        throw ErroAjuste("Com a circulação de controle em 0 (sem controle), o início do controle "
+                         "não muda a simulação: dê uma circulação de controle ou ajuste-a também.");
+    for (std::size_t i = 0; i < pedido.pontos.size(); ++i) {
+        const auto& [dia, casos] = pedido.pontos[i];
+        if (dia < 0 || (i > 0 && dia <= pedido.pontos[i - 1].first))
+            throw ErroAjuste("Os dias observados precisam começar no dia 0 ou depois e estar em "
+                             "ordem crescente, sem repetição.");
+        if (!std::isfinite(casos) || casos < 0.0)
+            throw ErroAjuste(fmt::format(
+                "Os casos observados no dia {} não são um número de casos válido.", dia));
+    }
+    const std::size_t minimo = pedido.parametros.size() + 2;
+    if (pedido.pontos.size() < minimo)
+        throw ErroAjuste(fmt::format("Para ajustar {} parâmetro{} são precisos pelo menos {} dias "
+                                     "observados; há {}.",
+            pedido.parametros.size(), pedido.parametros.size() > 1 ? "s" : "", minimo,
+            pedido.pontos.size()));
+    const double primeiro = pedido.pontos.front().second;
+    if (std::all_of(pedido.pontos.begin(), pedido.pontos.end(),
+            [&](const auto& ponto) { return ponto.second == primeiro; }))
+        throw ErroAjuste("Os casos observados são os mesmos em todos os dias: não há "
+                         "crescimento a que ajustar o modelo.");
+    try {
+        Simulacao simulacao;
+        pedido.base.aplicar(simulacao);
+    } catch (const std::invalid_argument& e) {
+        throw ErroAjuste(
+            fmt::format("Os parâmetros do painel não servem para o ajuste: {}", e.what()));
+    }
+}
+
+std::size_t etapasAjuste(const PedidoAjuste& pedido)
+{
+    const Espaco espaco(pedido);
+    const std::size_t dias = espaco.inicio()
+        ? static_cast<std::size_t>(std::max(espaco.ultimoDia() - espaco.primeiroDia() + 1, 1))
+        : 1;
+    return dias + (espaco.inicio() ? 1 : 0) + 2 * espaco.dimensao();
+}
+
+std::optional<ResultadoAjuste> ajustar(
+    const PedidoAjuste& pedido, const ControleTrabalho& controle, const PoolTrabalho* pool)
+{
+    verificarAjuste(pedido);
+    try {
+        const Modelo modelo(pedido, controle);
+        const Espaco espaco(pedido);
+        Progresso progresso(controle);
+        const std::size_t n = espaco.dimensao();
+        const int primeiroDia = espaco.primeiroDia();
+        const auto dias = static_cast<std::size_t>(espaco.ultimoDia() - primeiroDia + 1);
+        const auto diaDe = [&](std::size_t i) { return primeiroDia + static_cast<int>(i); };
+
+        // The estimate: least squares on log(1 + cases), the continuous parameters optimised
+        // for every day the control can start.
+        std::vector<Minimo> porDia(dias);
+        emParalelo(
+            pool, dias,
+            [&](std::size_t i) {
+                const Objetivo f = [&, dia = diaDe(i)](const std::vector<double>& u) {
+                    return modelo.somaQuadrados(modelo.casos(espaco.parametros(u, dia)));
+                };
+                // A finer grid when there is one day: its start matters more than a scan's.
+                porDia[i] = dias > 1 ? minimizarGlobal(f, n, 3, 1, 1e-10)
+                                     : minimizarGlobal(f, n,
+                                         n == 1       ? 9
+                                             : n == 2 ? 5
+                                                      : 4,
+                                         2, 1e-10);
+                progresso.avancar();
+            },
+            controle);
+        std::size_t melhorDia = 0;
+        for (std::size_t i = 1; i < dias; ++i)
+            if (porDia[i].valor < porDia[melhorDia].valor)
+                melhorDia = i;
+        const Minimo& estimativa = porDia[melhorDia];
+
+        ResultadoAjuste resultado;
+        resultado.ajustados = espaco.parametros(estimativa.u, diaDe(melhorDia));
+        resultado.pontos = static_cast<int>(pedido.pontos.size());
+        resultado.rmseLog = std::sqrt(estimativa.valor / static_cast<double>(pedido.pontos.size()));
+
+        // The intervals: profile likelihood of the new cases between observed days, Poisson
+        // with a scale φ estimated from Pearson's statistic (quasi-Poisson).
+        const std::size_t k = pedido.parametros.size();
+        const double limiar = limiarPerfil(modelo.intervalos(), k);
+        const auto desvioEm = [&](const std::vector<double>& u, int dia) {
+            return modelo.desvio(modelo.casos(espaco.parametros(u, dia)));
+        };
+        const auto minimoDesvio = [&](const std::vector<double>& inicio, int dia) {
+            return minimizar(
+                [&](const std::vector<double>& u) { return desvioEm(u, dia); }, inicio, 1e-6);
+        };
+
+        // The deviance of every day the walk reached, the continuous ones optimised.
+        struct DiaPerfil {
+            int dia;
+            Minimo minimo;
+        };
+        std::vector<DiaPerfil> perfilDias { { diaDe(melhorDia),
+            minimoDesvio(estimativa.u, diaDe(melhorDia)) } };
+        double escala = 1.0;
+        const auto atualizarEscala = [&] {
+            const auto menor = std::min_element(
+                perfilDias.begin(), perfilDias.end(), [](const DiaPerfil& a, const DiaPerfil& b) {
+                    return a.minimo.valor < b.minimo.valor;
+                });
+            const double chi2
+                = modelo.pearson(modelo.casos(espaco.parametros(menor->minimo.u, menor->dia)));
+            escala = std::max(chi2 / static_cast<double>(modelo.intervalos() - k), 1e-12);
+            return menor->minimo.valor;
+        };
+        double desvioMinimo = atualizarEscala();
+        std::optional<int> diaInferior;
+        std::optional<int> diaSuperior;
+        bool inicioIdentificavel = true;
+        if (espaco.inicio()) {
+            // The start's profile, walked out from the estimate each way until it leaves the
+            // 95 % region or reaches a bound.
+            std::array<std::vector<DiaPerfil>, 2> lados;
+            std::array<bool, 2> noLimite { false, false };
+            emParalelo(
+                pool, 2,
+                [&](std::size_t lado) {
+                    const int sentido = lado == 0 ? -1 : 1;
+                    double menor = perfilDias.front().minimo.valor;
+                    for (std::size_t i = melhorDia;;) {
+                        if ((sentido < 0 && i == 0) || (sentido > 0 && i + 1 == dias)) {
+                            noLimite[lado] = true;
+                            return;
+                        }
+                        i = sentido < 0 ? i - 1 : i + 1;
+                        Minimo m = minimoDesvio(porDia[i].u, diaDe(i));
+                        menor = std::min(menor, m.valor);
+                        const double v = m.valor;
+                        lados[lado].push_back({ diaDe(i), std::move(m) });
+                        if (v - menor > escala * limiar * 1.5)
+                            return;
+                    }
+                },
+                controle);
+            for (auto& lado : lados)
+                for (auto& d : lado)
+                    perfilDias.push_back(std::move(d));
+            std::sort(perfilDias.begin(), perfilDias.end(),
+                [](const DiaPerfil& a, const DiaPerfil& b) { return a.dia < b.dia; });
+            desvioMinimo = atualizarEscala();
+            const auto dentro = [&](const DiaPerfil& d) {
+                return d.minimo.valor - desvioMinimo <= escala * limiar;
+            };
+            // The contiguous days within the region around the best one.
+            const auto melhor = std::min_element(
+                perfilDias.begin(), perfilDias.end(), [](const DiaPerfil& a, const DiaPerfil& b) {
+                    return a.minimo.valor < b.minimo.valor;
+                });
+            auto primeiro = melhor;
+            while (primeiro != perfilDias.begin() && dentro(*(primeiro - 1)))
+                --primeiro;
+            auto ultimo = melhor;
+            while (ultimo + 1 != perfilDias.end() && dentro(*(ultimo + 1)))
+                ++ultimo;
+            const bool atingeInicio = primeiro == perfilDias.begin() && noLimite[0];
+            const bool atingeFim = ultimo + 1 == perfilDias.end() && noLimite[1];
+            inicioIdentificavel = !(atingeInicio && atingeFim);
+            if (inicioIdentificavel) {
+                if (!atingeInicio)
+                    diaInferior = primeiro->dia;
+                if (!atingeFim)
+                    diaSuperior = ultimo->dia;
+            }
+            // The continuous profiles let the start move over the plausible days (the seven
+            // nearest the best at most).
+            std::vector<DiaPerfil> plausiveis(primeiro, ultimo + 1);
+            std::stable_sort(
+                plausiveis.begin(), plausiveis.end(), [&](const DiaPerfil& a, const DiaPerfil& b) {
+                    return std::abs(a.dia - melhor->dia) < std::abs(b.dia - melhor->dia);
+                });
+            if (plausiveis.size() > 7)
+                plausiveis.resize(7);
+            perfilDias = std::move(plausiveis);
+            progresso.avancar();
+        }
+        const DiaPerfil centro = *std::min_element(perfilDias.begin(), perfilDias.end(),
+            [](const DiaPerfil& a, const DiaPerfil& b) { return a.minimo.valor < b.minimo.valor; });
+
+        // Each continuous parameter's profile, one task per parameter and side: the others
+        // (and the start, over its plausible days) optimised at every point.
+        struct Extremo {
+            std::optional<double> valor;
+        };
+        std::vector<Extremo> extremos(2 * n);
+        emParalelo(
+            pool, 2 * n,
+            [&](std::size_t tarefa) {
+                const std::size_t j = tarefa / 2;
+                const double sentido = tarefa % 2 == 0 ? -1.0 : 1.0;
+                const double u0 = centro.minimo.u[j];
+                const double distanciaLimite = sentido < 0 ? u0 : 1.0 - u0;
+                // Warm starts of the other parameters, one per plausible day.
+                std::vector<std::vector<double>> partidas;
+                for (const DiaPerfil& d : perfilDias)
+                    partidas.push_back(d.minimo.u);
+                // g(t) = D_perfil(u0 + sentido t) − D_min − φ·limiar.
+                const auto g = [&](double t) {
+                    double menor = infinito;
+                    for (std::size_t d = 0; d < perfilDias.size(); ++d) {
+                        std::vector<double> outros;
+                        for (std::size_t i = 0; i < n; ++i)
+                            if (i != j)
+                                outros.push_back(partidas[d][i]);
+                        const Minimo m = minimizar(
+                            [&](const std::vector<double>& v) {
+                                std::vector<double> u(n);
+                                for (std::size_t i = 0, o = 0; i < n; ++i)
+                                    u[i] = i == j ? u0 + sentido * t : v[o++];
+                                return desvioEm(u, perfilDias[d].dia);
+                            },
+                            outros, 1e-6);
+                        for (std::size_t i = 0, o = 0; i < n; ++i)
+                            if (i != j)
+                                partidas[d][i] = m.u[o++];
+                        menor = std::min(menor, m.valor);
+                    }
+                    return menor - desvioMinimo - escala * limiar;
+                };
+                const auto fim = [&]() -> std::optional<double> {
+                    if (distanciaLimite <= 1e-9)
+                        return std::nullopt;
+                    // A first step from the curvature along the parameter alone.
+                    const double h = std::min(1e-3, distanciaLimite);
+                    std::vector<double> u = centro.minimo.u;
+                    u[j] = u0 + sentido * h;
+                    const double curvatura = std::max(
+                        2.0 * (desvioEm(u, centro.dia) - centro.minimo.valor) / (h * h), 1e-12);
+                    double passo = std::clamp(
+                        std::sqrt(2.0 * escala * limiar / curvatura), 1e-5, distanciaLimite);
+                    double dentro = 0.0;
+                    double gDentro = -escala * limiar;
+                    for (;;) {
+                        const double gPasso = g(passo);
+                        if (gPasso > 0.0) {
+                            std::uintmax_t iteracoes = 30;
+                            const auto raiz = boost::math::tools::toms748_solve(
+                                g, dentro, passo, gDentro, gPasso,
+                                [](double a, double b) { return std::abs(b - a) < 1e-5; },
+                                iteracoes);
+                            return (raiz.first + raiz.second) / 2.0;
+                        }
+                        if (passo >= distanciaLimite)
+                            return std::nullopt;
+                        dentro = passo;
+                        gDentro = gPasso;
+                        passo = std::min(2.0 * passo, distanciaLimite);
+                    }
+                }();
+                if (fim)
+                    extremos[tarefa].valor = espaco.valor(j, u0 + sentido * *fim);
+                progresso.avancar();
+            },
+            controle);
+
+        for (std::size_t i = 0; i < pedido.parametros.size(); ++i) {
+            const LimitesAjuste& l = pedido.parametros[i];
+            ValorAjustado v;
+            v.nome = l.nome;
+            v.valor = valorPainel(resultado.ajustados, l.nome);
+            if (ehInicio(l.nome)) {
+                v.identificavel = inicioIdentificavel;
+                v.inferior = diaInferior;
+                v.superior = diaSuperior;
+            } else {
+                const std::size_t j = static_cast<std::size_t>(
+                    std::find(espaco.continuos().begin(), espaco.continuos().end(), i)
+                    - espaco.continuos().begin());
+                v.inferior = extremos[2 * j].valor;
+                v.superior = extremos[2 * j + 1].valor;
+                v.identificavel = v.inferior || v.superior;
+            }
+            resultado.valores.push_back(std::move(v));
+        }
+        resultado.execucoes = modelo.execucoes();
+        return resultado;
+    } catch (const Cancelado&) {
+        return std::nullopt;
+    }
+}
+
+ParametrosExecucao aplicarAjuste(const ResultadoAjuste& resultado, const PedidoAjuste& pedido)
+{
+    ParametrosExecucao p = resultado.ajustados;
+    for (const LimitesAjuste& l : pedido.parametros) {
+        const ParametroCenario* campo = parametroCenario(l.nome);
+        const double v = valorPainel(resultado.ajustados, l.nome);
+        // As the panel writes it and reads it back.
+        const bool percentual = campo->tipo == ParametroCenario::Tipo::Percentual;
+        const std::optional<double> lido = lerDecimal(textoPainel(*campo, v), percentual ? 2 : 0);
+        if (!lido)
+            continue;
+        if (l.nome == "circulacao")
+            p.circulacao = *lido;
+        else if (l.nome == "controle")
+            p.controle = *lido;
+        else
+            definir(p, l.nome, *lido);
+    }
+    p.dias = std::max(p.dias, ultimoDiaDe(pedido));
+    return p;
+}
