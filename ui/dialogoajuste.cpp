@@ -264,11 +264,11 @@ bool DialogoAjuste::iniciarAjuste()
     ControleTrabalho controle;
     controle.cancelado = [trabalho] { return trabalho->cancelado.load(); };
     // Called on a worker thread: the count goes to the dialog through its event queue.
-    controle.progresso = [this](std::size_t feitas) {
+    controle.progresso = [this, trabalho](std::size_t feitas) {
         QMetaObject::invokeMethod(
             this,
-            [this, feitas] {
-                if (_progresso && !_trabalho->cancelado)
+            [this, trabalho, feitas] {
+                if (_progresso && _trabalho == trabalho && !trabalho->cancelado)
                     _progresso->setValue(static_cast<int>(feitas));
             },
             Qt::QueuedConnection);
@@ -292,7 +292,10 @@ void DialogoAjuste::terminarAjuste()
     _hilo->wait();
     delete _hilo;
     _hilo = nullptr;
-    delete _progresso;
+    // This may run inside the progress dialog's own setValue, which handles events while a
+    // modal dialog is shown: the dialog goes once that call has returned.
+    _progresso->hide();
+    _progresso->deleteLater();
     _progresso = nullptr;
     btAjustar->setEnabled(_serie.has_value());
     const std::shared_ptr<Trabalho> trabalho = std::move(_trabalho);
