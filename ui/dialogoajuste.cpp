@@ -322,6 +322,7 @@ void DialogoAjuste::descartarResultado()
     lbResumo->setText(
         QStringLiteral("Marque os parâmetros, ajuste os limites e clique em Ajustar."));
     lbAvisos->clear();
+    lbAvisos->hide();
     bbBotoes->button(QDialogButtonBox::Apply)->setEnabled(false);
 }
 
@@ -363,6 +364,7 @@ void DialogoAjuste::mostrarResultado()
             .arg(correcoes)
             .arg(r.execucoes));
     lbAvisos->setText(avisos.join(QLatin1Char('\n')));
+    lbAvisos->setVisible(!avisos.isEmpty());
     lbAvisos->setStyleSheet(avisos.isEmpty() ? QString() : QStringLiteral("color: #b35900;"));
     bbBotoes->button(QDialogButtonBox::Apply)->setEnabled(true);
 }

@@ -16,15 +16,18 @@
 #include "tablemodel.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <fmt/format.h>
@@ -387,6 +390,64 @@ private slots:
         QVERIFY(ajustarERespoder([](DialogoAjuste&) {}, QDialog::Rejected));
         QCOMPARE(textosDoPainel(*janela), painel);
         QVERIFY(janela->parametrosDaExecucao() == execucao);
+    }
+
+    void diasEscolhidosRefazemASerie_data()
+    {
+        QTest::addColumn<QString>("inicio"); // empty: the loaded start
+        QTest::addColumn<int>("minimo");
+        QTest::addColumn<int>("confirmados");
+        QTest::addColumn<int>("pontos");
+        // Campinas has 2, 3, 5, 7 and 9 cases from 16/03/2020 on.
+        QTest::newRow("minimo_de_casos") << QString() << 5 << 5 << 3;
+        QTest::newRow("data_de_inicio") << "2020-03-17" << 1 << 3 << 4;
+        QTest::newRow("data_e_minimo") << "2020-03-17" << 4 << 5 << 3;
+    }
+    void diasEscolhidosRefazemASerie()
+    {
+        QFETCH(QString, inicio);
+        QFETCH(int, minimo);
+        QFETCH(int, confirmados);
+        QFETCH(int, pontos);
+        respostaLocal = 3;
+        QVERIFY(observacoes().importar(exemploPainel));
+        QVERIFY(ajustarERespoder(
+            [&](DialogoAjuste& d) {
+                QVERIFY(d.deInicio->isEnabled());
+                QCOMPARE(d.deInicio->date(), QDate(2020, 3, 16));
+                QVERIFY(!d.diasMudaram());
+                if (!inicio.isEmpty())
+                    d.deInicio->setDate(QDate::fromString(inicio, Qt::ISODate));
+                d.sbMinimoCasos->setValue(minimo);
+                QVERIFY(d.diasMudaram());
+                QVERIFY(d.serie());
+                QCOMPARE(static_cast<int>(d.serie()->pontos.size()), pontos);
+                // The fit starts from the new day 0's cases and no recovered.
+                QCOMPARE(d.pedido().base.confirmados, confirmados);
+                QCOMPARE(d.pedido().base.recuperados, 0);
+                QVERIFY(
+                    d.lbSerie->text().contains(QStringLiteral("com %1 casos").arg(confirmados)));
+            },
+            QDialog::Accepted));
+        QVERIFY(dialogos.avisos.isEmpty());
+        // "Aplicar" keeps the days chosen: the panel, the markers and the next fit use them.
+        QCOMPARE(campo(*janela, "edConfirmados")->text().trimmed(), QString::number(confirmados));
+        QCOMPARE(campo(*janela, "edRecuperados")->text().trimmed(), QStringLiteral("0"));
+        QCOMPARE(static_cast<int>(marcados().size()), pontos);
+        QCOMPARE(marcados().front(), std::make_pair(0, double(confirmados)));
+        QCOMPARE(observacoes().opcoes().minimoCasos, minimo);
+    }
+
+    void arquivoDeDiasSemDataDeInicio()
+    {
+        importarSinteticos(cenarioSemControle(), 45);
+        bool habilitada = true;
+        observacoes().executarAjuste = [&](DialogoAjuste& d) {
+            habilitada = d.deInicio->isEnabled();
+            return int(QDialog::Rejected);
+        };
+        janela->actionAjustar_dados->trigger();
+        QVERIFY(!habilitada);
     }
 
     void ajusteCanceladoNoProgresso()
