@@ -4,6 +4,7 @@
 #include "escalacategorias.h"
 #include "escalanumerica.h"
 #include "linha.h"
+#include "marcadores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,24 @@ void Eixos::removerLinha(Linha* linha)
     _linhas.erase(std::remove_if(_linhas.begin(), _linhas.end(),
                       [linha](const std::unique_ptr<Linha>& l) { return l.get() == linha; }),
         _linhas.end());
+}
+
+Marcadores* Eixos::scatter(
+    Serie x, Serie y, const QColor& cor, double diametro, const QString& rotulo)
+{
+    _marcadores.push_back(
+        std::make_unique<Marcadores>(_figura, std::move(x), std::move(y), cor, diametro, rotulo));
+    relim();
+    autoscaleView();
+    return _marcadores.back().get();
+}
+
+void Eixos::removerMarcadores(Marcadores* marcadores)
+{
+    _marcadores.erase(
+        std::remove_if(_marcadores.begin(), _marcadores.end(),
+            [marcadores](const std::unique_ptr<Marcadores>& m) { return m.get() == marcadores; }),
+        _marcadores.end());
 }
 
 void Eixos::setLegenda(bool legenda)
@@ -145,6 +164,8 @@ void Eixos::relim()
     for (const auto& linha : _linhas)
         if (linha->visivel())
             juntar(linha->limites());
+    for (const auto& marcadores : _marcadores)
+        juntar(marcadores->limites());
     if (_barras)
         juntar(_barras->limites());
     _dados = algum ? dados : QRectF(0.0, 0.0, 1.0, 1.0);

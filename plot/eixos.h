@@ -14,9 +14,10 @@
 class QwtPlot;
 class Linha;
 class Barras;
+class Marcadores;
 
-// The one set of axes of a figure: its lines or its bars, the title, the axis labels, the data
-// limits and the view limits. Changes are drawn by the canvas's next redraw.
+// The one set of axes of a figure: its lines and markers or its bars, the title, the axis labels,
+// the data limits and the view limits. Changes are drawn by the canvas's next redraw.
 class Eixos : public QObject {
     Q_OBJECT
 
@@ -32,6 +33,13 @@ public:
     const std::vector<std::unique_ptr<Linha>>& linhas() const { return _linhas; }
     // Takes a line off the axes and deletes it; the limits stay until relim().
     void removerLinha(Linha* linha);
+
+    // Adds points drawn as markers (see Marcadores) and scales the view; the axes own them.
+    Marcadores* scatter(
+        Serie x, Serie y, const QColor& cor, double diametro, const QString& rotulo);
+    const std::vector<std::unique_ptr<Marcadores>>& marcadores() const { return _marcadores; }
+    // Takes markers off the axes and deletes them; the limits stay until relim().
+    void removerMarcadores(Marcadores* marcadores);
 
     // A legend under the axes naming every shown line, in the order they are drawn.
     bool legenda() const { return _legenda; }
@@ -80,6 +88,7 @@ private:
 
     QwtPlot* _figura;
     std::vector<std::unique_ptr<Linha>> _linhas;
+    std::vector<std::unique_ptr<Marcadores>> _marcadores;
     std::unique_ptr<Barras> _barras;
     QRectF _dados;
     double _tamanhoTitulo = 12.0;

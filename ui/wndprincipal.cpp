@@ -6,6 +6,7 @@
 #include "errogravacao.h"
 #include "exportacao.h"
 #include "exportacaoresumo.h"
+#include "observacoes.h"
 #include "pagecomparacao.h"
 #include "pagegraph.h"
 #include "pagegraphbars.h"
@@ -266,6 +267,7 @@ WndPrincipal::WndPrincipal()
     lwCenarios->installEventFilter(
         new TeclaDeRemover(lwCenarios, [this] { on_btRemoverCenario_clicked(); }));
     atualizarAcaoFixar();
+    _observacoes = new Observacoes(*this);
 }
 
 WndPrincipal::~WndPrincipal()
@@ -319,6 +321,17 @@ void WndPrincipal::mostrarNoPainel(const ParametrosExecucao& parametros)
 std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::viewParaSimulacao()
 {
     return lerPainel(*simulacao, periodo);
+}
+
+std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::parametrosDoPainel(
+    ParametrosExecucao& parametros)
+{
+    Simulacao lida;
+    int dias = periodo;
+    if (auto falha = lerPainel(lida, dias))
+        return falha;
+    parametros = ParametrosExecucao::de(lida, dias);
+    return std::nullopt;
 }
 
 std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::lerPainel(Simulacao& alvo, int& dias)
@@ -459,6 +472,7 @@ void WndPrincipal::criarPaginas()
              actionExportar_como_JPG, actionExportar_como_SVG, actionExportar_como_CSV,
              actionExportar_como_Excel, actionExportar_como_JSON })
         exportar->setEnabled(true);
+    emit paginasCriadas();
 }
 
 void WndPrincipal::atualizarPaginas()

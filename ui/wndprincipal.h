@@ -16,6 +16,7 @@
 #include <vector>
 
 enum class FormatoFigura;
+class Observacoes;
 class PageComparacao;
 struct LinhaResumo;
 
@@ -54,6 +55,9 @@ public:
 
     // Writes a scenario's parameters into the ten fields (nothing runs).
     void mostrarNoPainel(const ParametrosExecucao& parametros);
+    // Reads the ten fields as viewParaSimulacao does into `parametros`, leaving the
+    // simulation as it is.
+    std::optional<FalhaLeitura> parametrosDoPainel(ParametrosExecucao& parametros);
 
     const Simulacao& simulacaoAtual() const { return *simulacao; }
     // What the last completed run used (nothing before the first).
@@ -74,6 +78,14 @@ public:
     bool salvarCenario(const QString& arquivo);
     int periodoAtual() const { return periodo; }
     Dialogos& dialogos() { return _dialogos; }
+    // The result pages, in the order they were made (none before the first run).
+    const QList<QWidget*>& paginas() const { return _pag; }
+    // The observed cases loaded and the fit to them.
+    Observacoes& observacoes() const { return *_observacoes; }
+
+signals:
+    // The result pages were made, after the first completed run.
+    void paginasCriadas();
 
 private slots:
     void on_actionSair_triggered();
@@ -145,4 +157,5 @@ private:
     PageComparacao* _comparacao = nullptr;
     bool _mostrandoFixadas = false; // the dock is being filled: its item signals are ours
     Dialogos _dialogos;
+    Observacoes* _observacoes = nullptr;
 };

@@ -100,7 +100,10 @@ void PageGraph::arrumarCurvas()
     _plot->setVisivel(_atualVisivel);
     _plot->setOrdem(ordemAtual);
     _plot->setRotulo(comparacao ? rotuloAtual() : _estilo.rotulo);
-    _ax->setLegenda(comparacao);
+    // The legend is made again, so that it names the items in the order they are drawn
+    // whatever order they came in.
+    _ax->setLegenda(false);
+    _ax->setLegenda(comparacao || temItensProprios());
     _ax->relim();
     _ax->autoscaleView();
     _canvas->draw();

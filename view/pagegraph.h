@@ -58,10 +58,12 @@ protected:
     // Column `coluna` (0 S, 1 I, 2 R) of the state matrix as a series.
     static Serie colunaDoEstado(const Resultados& resultados, int coluna);
 
-private:
-    // Legend, curve order and view after the set of curves changed.
+    // Legend, curve order and view after the set of curves or the page's own items changed.
     void arrumarCurvas();
+    // Whether the page draws items of its own that the legend must name.
+    virtual bool temItensProprios() const { return false; }
 
+private:
     Simulacao& _simulacao;
     const Estilo _estilo;
     std::shared_ptr<const std::vector<double>> _periodo;

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 PageTable::PageTable(Simulacao& simulacao)
     : QWidget(nullptr)
@@ -55,6 +56,12 @@ void PageTable::updateData()
     ajustarCabecalhos();
 }
 
+void PageTable::setObservados(std::vector<std::pair<int, double>> pontos)
+{
+    modelo->setObservados(std::move(pontos));
+    ajustarCabecalhos();
+}
+
 bool PageTable::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
@@ -90,15 +97,18 @@ void PageTable::ajustarCabecalhos()
     const int linhas = modelo->rowCount();
     for (int coluna = 0; coluna < modelo->columnCount() - 1; ++coluna) {
         int largura = titulo->sectionSizeHint(coluna);
-        if (linhas > 0) {
-            int menor = 0, maior = 0;
-            for (int linha = 1; linha < linhas; ++linha) {
-                const double v = modelo->valor(linha, coluna);
-                if (v < modelo->valor(menor, coluna))
-                    menor = linha;
-                if (v > modelo->valor(maior, coluna))
-                    maior = linha;
-            }
+        // Blank cells (NaN) are left out of the search.
+        int menor = -1, maior = -1;
+        for (int linha = 0; linha < linhas; ++linha) {
+            const double v = modelo->valor(linha, coluna);
+            if (std::isnan(v))
+                continue;
+            if (menor < 0 || v < modelo->valor(menor, coluna))
+                menor = linha;
+            if (maior < 0 || v > modelo->valor(maior, coluna))
+                maior = linha;
+        }
+        if (menor >= 0) {
             for (const int linha : { menor, maior }) {
                 const QModelIndex celula = modelo->index(linha, coluna);
                 largura = std::max(

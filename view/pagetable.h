@@ -3,6 +3,8 @@
 #include "simulacao.h"
 
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 class QHeaderView;
 class QTableView;
@@ -26,6 +28,8 @@ public:
     Simulacao& simulacao() const { return _simulacao; }
     // Reloads the table from the simulation's current result series.
     void updateData();
+    // Shows observed cumulative cases (day, cases) in their column; none removes it.
+    void setObservados(std::vector<std::pair<int, double>> pontos);
 
     TableModel* tableModel() const { return modelo; }
     QTableView* tableView() const { return visao; }

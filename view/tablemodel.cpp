@@ -1,13 +1,16 @@
 #include "tablemodel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
 
 namespace {
 const char* const cabecalhos[]
-    = { "Circulação(%)", "Nº de casos", "Suscetíveis", "Infectados", "Removidos", " " };
-constexpr int colunas = 6;
+    = { "Circulação(%)", "Nº de casos", "Suscetíveis", "Infectados", "Removidos" };
+constexpr int colunasDaExecucao = 5;
+// A sample time that differs from a whole day by rounding alone is on that day.
+constexpr double folgaDoDia = 1e-9;
 } // namespace
 
 TableModel::TableModel(Estado dados, Vetor periodo, Vetor casos, Vetor circulacao, QObject* parent)
@@ -27,7 +30,7 @@ int TableModel::rowCount(const QModelIndex& parent) const
 
 int TableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : colunas;
+    return parent.isValid() ? 0 : colunasDaExecucao + static_cast<int>(_extras.size()) + 1;
 }
 
 double TableModel::valor(int linha, int coluna) const
@@ -42,22 +45,27 @@ double TableModel::valor(int linha, int coluna) const
     case 4:
         return (*_dados)(linha, coluna - 2);
     default:
-        return std::numeric_limits<double>::quiet_NaN();
+        break;
     }
+    const auto extra = static_cast<std::size_t>(coluna - colunasDaExecucao);
+    if (extra < _extras.size() && linha >= 0
+        && static_cast<std::size_t>(linha) < _extras[extra].valores.size())
+        return _extras[extra].valores[static_cast<std::size_t>(linha)];
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 QString TableModel::texto(int coluna, double valor)
 {
+    if (std::isnan(valor))
+        return QStringLiteral(" ");
     if (coluna == 0)
         return QString::fromStdString(fmt::format("{:6.2f}", valor));
-    if (coluna < 5)
-        return QString::fromStdString(fmt::format("{:6.0f}", valor));
-    return QStringLiteral(" ");
+    return QString::fromStdString(fmt::format("{:6.0f}", valor));
 }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= colunas)
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
         return texto(index.column(), valor(index.row(), index.column()));
@@ -70,8 +78,13 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (role != Qt::DisplayRole || section < 0)
         return {};
-    if (orientation == Qt::Horizontal)
-        return section < colunas ? QString::fromUtf8(cabecalhos[section]) : QVariant();
+    if (orientation == Qt::Horizontal) {
+        if (section < colunasDaExecucao)
+            return QString::fromUtf8(cabecalhos[section]);
+        if (static_cast<std::size_t>(section - colunasDaExecucao) < _extras.size())
+            return _extras[static_cast<std::size_t>(section - colunasDaExecucao)].titulo;
+        return section < columnCount() ? QStringLiteral(" ") : QVariant();
+    }
     if (section >= rowCount() || !_periodo || section >= static_cast<int>(_periodo->size()))
         return {};
     return QString::fromStdString(fmt::format("{:6.2f}", (*_periodo)[section]));
@@ -84,5 +97,37 @@ void TableModel::updateData(Estado dados, Vetor periodo, Vetor casos, Vetor circ
     _periodo = std::move(periodo);
     _casos = std::move(casos);
     _circulacao = std::move(circulacao);
+    preencherExtras();
     emit layoutChanged();
+}
+
+void TableModel::setObservados(std::vector<std::pair<int, double>> pontos)
+{
+    beginResetModel();
+    _observados = std::move(pontos);
+    preencherExtras();
+    endResetModel();
+}
+
+void TableModel::preencherExtras()
+{
+    _extras.clear();
+    if (_observados.empty())
+        return;
+    ColunaExtra observados { QStringLiteral("Observados"),
+        std::vector<double>(
+            static_cast<std::size_t>(rowCount()), std::numeric_limits<double>::quiet_NaN()) };
+    if (_periodo) {
+        const std::size_t linhas = std::min(observados.valores.size(), _periodo->size());
+        const auto inicio = _periodo->begin();
+        const auto fim = inicio + static_cast<std::ptrdiff_t>(linhas);
+        // Days in increasing order: a later day that lands on the same sample replaces the
+        // earlier, being the nearer to it.
+        for (const auto& [dia, casos] : _observados) {
+            const auto amostra = std::lower_bound(inicio, fim, dia - folgaDoDia);
+            if (amostra != fim)
+                observados.valores[static_cast<std::size_t>(amostra - inicio)] = casos;
+        }
+    }
+    _extras.push_back(std::move(observados));
 }

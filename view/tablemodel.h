@@ -3,12 +3,15 @@
 #include "simulacao.h"
 
 #include <QAbstractTableModel>
+#include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Read-only table over one run's result series: one row per sample, the columns circulation
-// (%), cases, susceptible, infected, removed and a blank one; the sample times are the row
-// headers. Texts are formatted when asked for; nothing is stored but the shared arrays.
+// (%), cases, susceptible, infected, removed, the extra columns of what is loaded beside the
+// run (observed cases) and a blank one; the sample times are the row headers. Texts are formatted
+// when asked for; nothing is stored but the shared arrays.
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -28,12 +31,25 @@ public:
     // Shows another run's series, announced as a change of layout.
     void updateData(Estado dados, Vetor periodo, Vetor casos, Vetor circulacao);
 
-    // The value behind a data cell (column 0 in percent); NaN for the blank column.
+    // Observed cumulative cases (day, cases) in a column "Observados" before the blank one:
+    // each on the first sample at or after its day, blank elsewhere; no points, no column.
+    void setObservados(std::vector<std::pair<int, double>> pontos);
+
+    // The value behind a data cell (column 0 in percent); NaN for a blank cell.
     double valor(int linha, int coluna) const;
-    // The cell text of a value in a column.
+    // The cell text of a value in a column; blank for NaN.
     static QString texto(int coluna, double valor);
 
 private:
+    // A column shown between the run's columns and the blank one, one value per row.
+    struct ColunaExtra {
+        QString titulo;
+        std::vector<double> valores;
+    };
+    void preencherExtras();
+
+    std::vector<std::pair<int, double>> _observados;
+    std::vector<ColunaExtra> _extras;
     Estado _dados;
     Vetor _periodo;
     Vetor _casos;

@@ -108,6 +108,9 @@ private slots:
             { "btRemoverCenario", "QPushButton", "wCenarios" },
             { "actionAbrir_cenario", "QAction", "wPrincipal" },
             { "actionSalvar_cenario", "QAction", "wPrincipal" },
+            { "actionImportar_dados", "QAction", "wPrincipal" },
+            { "actionAjustar_dados", "QAction", "wPrincipal" },
+            { "actionRemover_dados", "QAction", "wPrincipal" },
             { "actionFixar", "QAction", "wPrincipal" },
             { "actionSair", "QAction", "wPrincipal" },
             { "actionExportar_como_PDF", "QAction", "wPrincipal" },
@@ -137,7 +140,7 @@ private slots:
         QCOMPARE(achados[0]->parent()->objectName(), pai);
     }
 
-    // The sixteen actions are the window's only actions and are created in this order.
+    // The nineteen actions are the window's only actions and are created in this order.
     void ordemDasAcoes()
     {
         QStringList nomes;
@@ -149,7 +152,8 @@ private slots:
                 "actionExportar_como_PNG", "actionExportar_como_CSV", "actionExportar_como_Excel",
                 "actionExportar_como_JSON", "actionRelatorio_PDF", "actionSobre", "acNERU",
                 "acTOLM", "actionExportar_como_SVG", "actionAjuda", "actionAbrir_cenario",
-                "actionSalvar_cenario", "actionFixar" }));
+                "actionSalvar_cenario", "actionImportar_dados", "actionAjustar_dados",
+                "actionRemover_dados", "actionFixar" }));
     }
 
     void janelaPrincipal()
@@ -197,8 +201,11 @@ private slots:
                               << QStringList({ "menuArquivo", "menuSimulacao", "menuAjuda" });
         QTest::newRow("menuArquivo") << "&Arquivo"
                                      << QStringList({ "actionAbrir_cenario", "actionSalvar_cenario",
-                                            "-", "menuExportar", "-", "actionSair" });
-        QTest::newRow("menuSimulacao") << "&Simulação" << QStringList({ "actionFixar" });
+                                            "actionImportar_dados", "-", "menuExportar", "-",
+                                            "actionSair" });
+        QTest::newRow("menuSimulacao")
+            << "&Simulação"
+            << QStringList({ "actionFixar", "-", "actionAjustar_dados", "actionRemover_dados" });
         QTest::newRow("menuExportar")
             << "&Exportar..."
             << QStringList({ "menuGrafico", "menuDados", "actionRelatorio_PDF" });

@@ -1,0 +1,388 @@
+#include "dialogoajuste.h"
+
+#include "parametrocenario.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+#include <atomic>
+#include <fmt/format.h>
+
+namespace {
+const QString tituloAviso = QStringLiteral("Ajustar aos dados");
+
+// Days since 1970-01-01, as the reader counts the dates of a file.
+QDate dataDoDia(int dia)
+{
+    return QDate(1970, 1, 1).addDays(dia);
+}
+
+QString textoComCasas(double valor, int casas)
+{
+    return QString::fromStdString(fmt::format("{:.{}f}", valor, casas));
+}
+
+QString rotuloDe(std::string_view nome)
+{
+    return QString::fromUtf8(parametroCenario(nome)->rotulo.data(),
+        static_cast<int>(parametroCenario(nome)->rotulo.size()));
+}
+} // namespace
+
+// What the worker thread and the dialog share: the request, the cancel flag, and the outcome.
+struct DialogoAjuste::Trabalho {
+    PedidoAjuste pedido;
+    std::atomic<bool> cancelado { false };
+    std::optional<ResultadoAjuste> resultado;
+    QString erro;
+};
+
+DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> local,
+    OpcoesDia0 opcoes, const ParametrosExecucao& painel, QWidget* parent)
+    : QDialog(parent)
+    , aviso([](QWidget* pai, const QString& titulo, const QString& texto) {
+        QMessageBox::warning(pai, titulo, texto);
+    })
+    , _dados(std::move(dados))
+    , _local(std::move(local))
+    , _opcoesCarregadas(opcoes)
+    , _opcoes(std::move(opcoes))
+    , _painel(painel)
+{
+    setupUi(this);
+    bbBotoes->button(QDialogButtonBox::Apply)->setText(QStringLiteral("Aplicar"));
+    bbBotoes->button(QDialogButtonBox::Apply)
+        ->setToolTip(
+            QStringLiteral("Escreve os valores ajustados no painel e executa a simulação"));
+    bbBotoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    bbBotoes->button(QDialogButtonBox::Cancel)
+        ->setToolTip(QStringLiteral("Fecha sem mudar o painel"));
+    connect(
+        bbBotoes->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbBotoes, &QDialogButtonBox::rejected, this, &DialogoAjuste::reject);
+    connect(btAjustar, &QPushButton::clicked, this, &DialogoAjuste::iniciarAjuste);
+
+    twResultado->setColumnCount(3);
+    twResultado->setHorizontalHeaderLabels({ QStringLiteral("Parâmetro"),
+        QStringLiteral("Valor ajustado"), QStringLiteral("Intervalo de 95 %") });
+    twResultado->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (const int coluna : { 1, 2 })
+        twResultado->horizontalHeader()->setSectionResizeMode(
+            coluna, QHeaderView::ResizeToContents);
+    twResultado->verticalHeader()->hide();
+
+    // The rounding "Aplicar" does, said with each field's places.
+    QStringList casas;
+    for (const std::string_view nome : parametrosAjuste) {
+        const int n = parametroCenario(nome)->casas;
+        casas << QStringLiteral("%1: %2").arg(rotuloDe(nome),
+            n == 0
+                ? QStringLiteral("dia inteiro")
+                : QStringLiteral("%1 casa%2").arg(n).arg(n > 1 ? QStringLiteral("s") : QString()));
+    }
+    lbArredondamento->setText(
+        QStringLiteral("\"Aplicar\" escreve os valores no painel arredondados às casas de cada "
+                       "campo (%1), leva o \"Tempo de simulação\" ao menos até o último dia "
+                       "observado e executa a simulação. \"Cancelar\" deixa o painel como está.")
+            .arg(casas.join(QStringLiteral("; "))));
+
+    // The start date is that of a file of dates only, within the place's dates.
+    if (_dados.comDatas) {
+        std::size_t indice = 0;
+        if (!_dados.locais.empty() && _local)
+            indice = escolherLocal(_dados, *_local);
+        const auto& linhasDoLocal = _dados.linhas[indice];
+        if (!linhasDoLocal.empty()) {
+            const auto [menor, maior] = std::minmax_element(linhasDoLocal.begin(),
+                linhasDoLocal.end(), [](const auto& a, const auto& b) { return a.dia < b.dia; });
+            deInicio->setDateRange(dataDoDia(menor->dia), dataDoDia(maior->dia));
+        }
+    } else {
+        deInicio->setEnabled(false);
+        deInicio->setToolTip(QStringLiteral("O arquivo dá números de dias, não datas"));
+    }
+    sbMinimoCasos->setValue(static_cast<int>(std::min<long long>(_opcoes.minimoCasos, 99999999)));
+
+    for (const Linha& linha : linhas()) {
+        const ParametroCenario* campo = parametroCenario(linha.nome);
+        for (QDoubleSpinBox* limite : { linha.minimo, linha.maximo }) {
+            limite->setDecimals(campo->casas);
+            limite->setRange(0.0, linha.nome == "inicio-controle" ? 9999.0 : 100.0);
+            limite->setEnabled(false);
+            connect(limite, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                &DialogoAjuste::descartarResultado);
+        }
+        connect(linha.marca, &QCheckBox::toggled, this, [this, linha](bool marcado) {
+            linha.minimo->setEnabled(marcado);
+            linha.maximo->setEnabled(marcado);
+            descartarResultado();
+        });
+    }
+    cbR0->setToolTip(QStringLiteral("Antes do controle, R0 e o percentual de circulação agem "
+                                    "juntos; ajuste um deles com o outro fixo"));
+    cbCirculacao->setToolTip(cbR0->toolTip());
+    cbR0->setChecked(true);
+
+    refazerSerie();
+    if (_serie && _serie->dia0)
+        _inicioCarregado = QDate::fromString(QString::fromStdString(*_serie->dia0), Qt::ISODate);
+    if (_inicioCarregado.isValid())
+        deInicio->setDate(_inicioCarregado);
+    prepararLimites();
+    connect(deInicio, &QDateEdit::dateChanged, this, [this](const QDate& data) {
+        _opcoes.inicio = data == _inicioCarregado
+            ? _opcoesCarregadas.inicio
+            : std::optional<std::string>(data.toString(Qt::ISODate).toStdString());
+        refazerSerie();
+    });
+    connect(sbMinimoCasos, qOverload<int>(&QSpinBox::valueChanged), this, [this](int minimo) {
+        _opcoes.minimoCasos = minimo;
+        refazerSerie();
+    });
+    descartarResultado();
+}
+
+DialogoAjuste::~DialogoAjuste()
+{
+    if (_hilo) {
+        _trabalho->cancelado = true;
+        _hilo->wait();
+        delete _hilo;
+    }
+}
+
+std::array<DialogoAjuste::Linha, 4> DialogoAjuste::linhas() const
+{
+    return { {
+        { parametrosAjuste[0], cbR0, sbR0Minimo, sbR0Maximo },
+        { parametrosAjuste[1], cbCirculacao, sbCirculacaoMinimo, sbCirculacaoMaximo },
+        { parametrosAjuste[2], cbControle, sbControleMinimo, sbControleMaximo },
+        { parametrosAjuste[3], cbInicio, sbInicioMinimo, sbInicioMaximo },
+    } };
+}
+
+void DialogoAjuste::prepararLimites()
+{
+    const int ultimoDia = _serie && !_serie->pontos.empty() ? _serie->pontos.back().first : 0;
+    for (const Linha& linha : linhas()) {
+        const LimitesAjuste padrao = limitesPadrao(linha.nome, ultimoDia);
+        linha.minimo->setValue(padrao.minimo);
+        linha.maximo->setValue(padrao.maximo);
+    }
+}
+
+bool DialogoAjuste::diasMudaram() const
+{
+    return _opcoes.inicio != _opcoesCarregadas.inicio
+        || _opcoes.minimoCasos != _opcoesCarregadas.minimoCasos;
+}
+
+void DialogoAjuste::refazerSerie()
+{
+    const int ultimoAntes = _serie && !_serie->pontos.empty() ? _serie->pontos.back().first : -1;
+    try {
+        _serie = serieObservada(_dados, _local, _opcoes);
+    } catch (const ErroDadosObservados& erro) {
+        _serie.reset();
+        lbSerie->setText(QString::fromUtf8(erro.what()));
+        btAjustar->setEnabled(false);
+        descartarResultado();
+        return;
+    }
+    const SerieObservada& s = *_serie;
+    const QString dia0 = s.dia0
+        ? QDate::fromString(QString::fromStdString(*s.dia0), Qt::ISODate)
+              .toString(QStringLiteral("dd/MM/yyyy"))
+        : QStringLiteral("o primeiro dia do arquivo com pelo menos %1 casos")
+              .arg(_opcoes.minimoCasos);
+    QString texto = QStringLiteral("Dia 0: %1, com %2 casos; %3 dias com dados, até o dia %4.")
+                        .arg(dia0)
+                        .arg(s.pontos.front().second, 0, 'f', 0)
+                        .arg(s.pontos.size())
+                        .arg(s.pontos.back().first);
+    if (diasMudaram())
+        texto += QStringLiteral(" O ajuste parte desses casos no dia 0 e de 0 recuperados.");
+    lbSerie->setText(texto);
+    btAjustar->setEnabled(true);
+    // The start of the control can fall on any day of the data.
+    if (ultimoAntes >= 0 && s.pontos.back().first != ultimoAntes)
+        sbInicioMaximo->setValue(limitesPadrao("inicio-controle", s.pontos.back().first).maximo);
+    descartarResultado();
+}
+
+PedidoAjuste DialogoAjuste::pedido() const
+{
+    PedidoAjuste pedido;
+    pedido.base = _painel;
+    if (_serie) {
+        pedido.pontos = _serie->pontos;
+        if (diasMudaram()) {
+            pedido.base.confirmados = static_cast<int>(_serie->pontos.front().second);
+            pedido.base.recuperados = 0;
+        }
+    }
+    for (const Linha& linha : linhas())
+        if (linha.marca->isChecked())
+            pedido.parametros.push_back(
+                { std::string(linha.nome), linha.minimo->value(), linha.maximo->value() });
+    return pedido;
+}
+
+bool DialogoAjuste::iniciarAjuste()
+{
+    if (_hilo || !_serie)
+        return false;
+    auto trabalho = std::make_shared<Trabalho>();
+    trabalho->pedido = pedido();
+    std::size_t etapas = 1;
+    try {
+        verificarAjuste(trabalho->pedido);
+        etapas = etapasAjuste(trabalho->pedido);
+    } catch (const ErroAjuste& erro) {
+        aviso(this, tituloAviso, QString::fromUtf8(erro.what()));
+        return false;
+    }
+    descartarResultado();
+    _trabalho = trabalho;
+
+    _progresso
+        = new QProgressDialog(QStringLiteral("Ajustando os parâmetros aos dados observados..."),
+            QStringLiteral("Cancelar"), 0, static_cast<int>(etapas), this);
+    _progresso->setWindowTitle(tituloAviso);
+    _progresso->setWindowModality(Qt::WindowModal);
+    _progresso->setMinimumDuration(0);
+    _progresso->setAutoClose(false);
+    _progresso->setAutoReset(false);
+    _progresso->setValue(0);
+    connect(
+        _progresso, &QProgressDialog::canceled, this, [trabalho] { trabalho->cancelado = true; });
+
+    ControleTrabalho controle;
+    controle.cancelado = [trabalho] { return trabalho->cancelado.load(); };
+    // Called on a worker thread: the count goes to the dialog through its event queue.
+    controle.progresso = [this, trabalho](std::size_t feitas) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, trabalho, feitas] {
+                if (_progresso && _trabalho == trabalho && !trabalho->cancelado)
+                    _progresso->setValue(static_cast<int>(feitas));
+            },
+            Qt::QueuedConnection);
+    };
+    const PoolTrabalho* pool = &_pool;
+    _hilo = QThread::create([trabalho, controle, pool] {
+        try {
+            trabalho->resultado = ajustar(trabalho->pedido, controle, pool);
+        } catch (const std::exception& erro) {
+            trabalho->erro = QString::fromUtf8(erro.what());
+        }
+    });
+    connect(_hilo, &QThread::finished, this, &DialogoAjuste::terminarAjuste);
+    btAjustar->setEnabled(false);
+    _hilo->start();
+    return true;
+}
+
+void DialogoAjuste::terminarAjuste()
+{
+    _hilo->wait();
+    delete _hilo;
+    _hilo = nullptr;
+    // This may run inside the progress dialog's own setValue, which handles events while a
+    // modal dialog is shown: the dialog goes once that call has returned.
+    _progresso->hide();
+    _progresso->deleteLater();
+    _progresso = nullptr;
+    btAjustar->setEnabled(_serie.has_value());
+    const std::shared_ptr<Trabalho> trabalho = std::move(_trabalho);
+    if (!trabalho->erro.isEmpty())
+        aviso(this, tituloAviso,
+            QStringLiteral("O ajuste não pôde ser feito:\n%1").arg(trabalho->erro));
+    else if (trabalho->resultado && !trabalho->cancelado) {
+        _resultado = std::move(trabalho->resultado);
+        _pedidoDoResultado = trabalho->pedido;
+        mostrarResultado();
+    }
+    emit ajusteTerminado();
+    if (_fecharAoTerminar)
+        QDialog::reject();
+}
+
+void DialogoAjuste::descartarResultado()
+{
+    if (_hilo)
+        return;
+    _resultado.reset();
+    _pedidoDoResultado.reset();
+    twResultado->setRowCount(0);
+    lbResumo->setText(
+        QStringLiteral("Marque os parâmetros, ajuste os limites e clique em Ajustar."));
+    lbAvisos->clear();
+    lbAvisos->hide();
+    bbBotoes->button(QDialogButtonBox::Apply)->setEnabled(false);
+}
+
+void DialogoAjuste::mostrarResultado()
+{
+    const ResultadoAjuste& r = *_resultado;
+    twResultado->setRowCount(static_cast<int>(r.valores.size()));
+    QStringList avisos;
+    for (std::size_t i = 0; i < r.valores.size(); ++i) {
+        const ValorAjustado& v = r.valores[i];
+        const int casas = parametroCenario(v.nome)->casas;
+        const auto extremo = [casas](const std::optional<double>& e) {
+            return e ? textoComCasas(*e, casas) : QStringLiteral("—");
+        };
+        const QString intervalo = v.identificavel
+            ? QStringLiteral("%1 a %2").arg(extremo(v.inferior), extremo(v.superior))
+            : QStringLiteral("não identificável");
+        const QString textos[] = { rotuloDe(v.nome), textoComCasas(v.valor, casas), intervalo };
+        for (int coluna = 0; coluna < 3; ++coluna) {
+            auto* item = new QTableWidgetItem(textos[coluna]);
+            if (coluna > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            twResultado->setItem(static_cast<int>(i), coluna, item);
+        }
+        if (!v.identificavel)
+            avisos << QStringLiteral(
+                "\"%1\" não é identificável com estes dados: o ajuste fica igualmente bom em toda "
+                "a faixa dos limites (por exemplo, um controle que começa depois do último dia "
+                "observado). O valor mostrado não é uma estimativa.")
+                          .arg(rotuloDe(v.nome));
+    }
+    const int correcoes = _serie ? _serie->correcoes : 0;
+    lbResumo->setText(
+        QStringLiteral("Erro (RMSE) na escala logarítmica: %1; %2 pontos; %3 correções de "
+                       "notificação aceitas; %4 execuções do modelo. \"—\" marca um extremo do "
+                       "intervalo que chega ao limite.")
+            .arg(textoComCasas(r.rmseLog, 4))
+            .arg(r.pontos)
+            .arg(correcoes)
+            .arg(r.execucoes));
+    lbAvisos->setText(avisos.join(QLatin1Char('\n')));
+    lbAvisos->setVisible(!avisos.isEmpty());
+    lbAvisos->setStyleSheet(avisos.isEmpty() ? QString() : QStringLiteral("color: #b35900;"));
+    bbBotoes->button(QDialogButtonBox::Apply)->setEnabled(true);
+}
+
+ParametrosExecucao DialogoAjuste::parametrosAplicados() const
+{
+    if (!_resultado || !_pedidoDoResultado)
+        return _painel;
+    return aplicarAjuste(*_resultado, *_pedidoDoResultado);
+}
+
+void DialogoAjuste::reject()
+{
+    // Closed while fitting: the fit is cancelled and the dialog closes when it stops.
+    if (_hilo) {
+        _trabalho->cancelado = true;
+        _fecharAoTerminar = true;
+        return;
+    }
+    QDialog::reject();
+}
