@@ -3,6 +3,7 @@
 // the fit dialog with its worker thread, "Aplicar" and "Cancelar".
 #include "ajuste.h"
 #include "apoiojanela.h"
+#include "canvas.h"
 #include "dialogoajuste.h"
 #include "dialogolocal.h"
 #include "eixos.h"
