@@ -51,12 +51,15 @@ DesfechoIncerteza executarIncertezaComProgresso(const PedidoIncerteza& pedido, Q
     espera.exec();
     trabalho->wait();
     relogio.stop();
+    // Closing the dialog announces a cancel too: the user's answer is the one read now.
+    const bool cancelado = cancelar;
+    progresso.disconnect();
     progresso.reset();
     progresso.close();
 
     if (!erro.empty())
         desfecho.erro = QString::fromStdString(erro);
-    else if (resultado && !cancelar)
+    else if (resultado && !cancelado)
         desfecho.faixas = std::make_shared<const ResultadoIncerteza>(std::move(*resultado));
     return desfecho;
 }

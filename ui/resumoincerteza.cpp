@@ -43,7 +43,8 @@ ResumoIncerteza::ResumoIncerteza(QWidget* parent)
     _tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
     _tabela->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     _tabela->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    _tabela->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    _tabela->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _tabela->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* layout = new QVBoxLayout(conteudo);
     layout->addWidget(_sorteios);
@@ -54,9 +55,10 @@ ResumoIncerteza::ResumoIncerteza(QWidget* parent)
 
 void ResumoIncerteza::mostrar(const ResultadoIncerteza& resultado)
 {
-    _sorteios->setText(QStringLiteral("Mediana e intervalo de 90 % (de 5 % a 95 %) em %1 "
-                                      "sorteios, do resumo de cada um.")
-                           .arg(resultado.sorteios));
+    _sorteios->setText(
+        QStringLiteral("%1 sorteios: mediana e intervalo de 90 %").arg(resultado.sorteios));
+    _sorteios->setToolTip(QStringLiteral("Do resumo de cada sorteio: a mediana, o percentil 5 e "
+                                         "o percentil 95"));
     for (int linha = 0; linha < 3; ++linha) {
         const Quantidade& q = quantidades[linha];
         const IntervaloIncerteza& v = resultado.*(q.intervalo);
@@ -68,4 +70,11 @@ void ResumoIncerteza::mostrar(const ResultadoIncerteza& resultado)
             _tabela->setItem(linha, coluna++, item);
         }
     }
+    // The table as large as its three rows and columns, no larger: the dock stays narrow.
+    _tabela->resizeColumnsToContents();
+    _tabela->resizeRowsToContents();
+    const int moldura = 2 * _tabela->frameWidth();
+    _tabela->setFixedSize(
+        _tabela->verticalHeader()->width() + _tabela->horizontalHeader()->length() + moldura,
+        _tabela->horizontalHeader()->height() + _tabela->verticalHeader()->length() + moldura);
 }

@@ -142,7 +142,7 @@ void PageGraphBars::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
         _bigode90->setBigodes(0.3, 1.0);
         _bigode50 = _ax->faixa({}, {}, {}, preto, PageGraph::rotuloFaixa50(), true);
         _bigode50->setBigodes(0.0, 4.0);
-        _mediana = _ax->faixa({}, {}, {}, QColor(255, 255, 255), PageGraph::rotuloMediana(), true);
+        _mediana = _ax->faixa({}, {}, {}, QColor(150, 150, 150), PageGraph::rotuloMediana(), true);
         _mediana->setBigodes(0.4, 2.0);
         _bigode90->setOrdem(10.0);
         _bigode50->setOrdem(11.0);
