@@ -1,5 +1,6 @@
 #include "dialogoincerteza.h"
 
+#include "execucaoincerteza.h"
 #include "leitura.h"
 #include "parametrocenario.h"
 
@@ -18,19 +19,6 @@ std::size_t indiceParametro(std::string_view nome)
     return 0;
 }
 
-// The analysis names a parameter by its short name; the form by its label.
-QString comRotulos(std::string mensagem)
-{
-    for (const std::string_view nome : parametrosIncerteza) {
-        const std::string curto = fmt::format("\"{}\"", nome);
-        const std::string rotulo
-            = fmt::format("\"{}\"", parametrosCenario[indiceParametro(nome)].rotulo);
-        for (auto onde = mensagem.find(curto); onde != std::string::npos;
-             onde = mensagem.find(curto, onde + rotulo.size()))
-            mensagem.replace(onde, curto.size(), rotulo);
-    }
-    return QString::fromStdString(mensagem);
-}
 } // namespace
 
 DialogoIncerteza::DialogoIncerteza(

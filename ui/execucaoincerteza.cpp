@@ -1,11 +1,26 @@
 #include "execucaoincerteza.h"
 
+#include "parametrocenario.h"
+
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <exception>
+#include <fmt/format.h>
+
+QString comRotulos(std::string mensagem)
+{
+    for (const std::string_view nome : parametrosIncerteza) {
+        const std::string curto = fmt::format("\"{}\"", nome);
+        const std::string rotulo = fmt::format("\"{}\"", parametroCenario(nome)->rotulo);
+        for (auto onde = mensagem.find(curto); onde != std::string::npos;
+             onde = mensagem.find(curto, onde + rotulo.size()))
+            mensagem.replace(onde, curto.size(), rotulo);
+    }
+    return QString::fromStdString(mensagem);
+}
 
 DesfechoIncerteza executarIncertezaComProgresso(const PedidoIncerteza& pedido, QWidget* janela)
 {
@@ -43,9 +58,12 @@ DesfechoIncerteza executarIncertezaComProgresso(const PedidoIncerteza& pedido, Q
         const int n = static_cast<int>(feitos.load());
         progresso.setLabelText(QStringLiteral("Sorteios concluídos: %1 de %2").arg(n).arg(total));
         progresso.setValue(n);
+        if (progresso.wasCanceled())
+            cancelar = true;
     };
     QObject::connect(&relogio, &QTimer::timeout, &progresso, mostrar);
     QObject::connect(trabalho.get(), &QThread::finished, &espera, &QEventLoop::quit);
+    mostrar();
     relogio.start(50);
     trabalho->start();
     espera.exec();
@@ -58,7 +76,7 @@ DesfechoIncerteza executarIncertezaComProgresso(const PedidoIncerteza& pedido, Q
     progresso.close();
 
     if (!erro.empty())
-        desfecho.erro = QString::fromStdString(erro);
+        desfecho.erro = comRotulos(erro);
     else if (resultado && !cancelado)
         desfecho.faixas = std::make_shared<const ResultadoIncerteza>(std::move(*resultado));
     return desfecho;

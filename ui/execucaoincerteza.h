@@ -4,8 +4,13 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 class QWidget;
+
+// A message of the ensemble with each parameter named by the label of its panel field
+// ("Índice de reprodução basal") instead of its short name ("r0").
+QString comRotulos(std::string mensagem);
 
 // How an ensemble run from the window ended: the bands, or nothing with the reason (empty when
 // the user cancelled).

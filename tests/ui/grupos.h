@@ -12,6 +12,7 @@ std::unique_ptr<QObject> criarTesteRecursos();
 std::unique_ptr<QObject> criarTesteExecucao();
 std::unique_ptr<QObject> criarTesteExportacao();
 std::unique_ptr<QObject> criarTesteComparacao();
+std::unique_ptr<QObject> criarTesteIncerteza();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -24,5 +25,6 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Execucao", criarTesteExecucao },
         { "Exportacao", criarTesteExportacao },
         { "Comparacao", criarTesteComparacao },
+        { "Incerteza", criarTesteIncerteza },
     };
 }
