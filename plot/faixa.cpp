@@ -1,9 +1,11 @@
 #include "faixa.h"
 
 #include <QBrush>
+#include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <qwt_graphic.h>
 #include <qwt_interval_symbol.h>
 #include <qwt_plot.h>
 #include <qwt_plot_intervalcurve.h>
@@ -48,6 +50,31 @@ class CurvaFaixa : public QwtPlotIntervalCurve {
 public:
     using QwtPlotIntervalCurve::QwtPlotIntervalCurve;
     double larguraCapa = 0.0;
+
+    // Whiskers name themselves in the legend by a stroke as wide as their cap: vertical with
+    // a cap at each end, or a horizontal one for marks of no height (a median).
+    QwtGraphic legendIcon(int, const QSizeF& tamanho) const override
+    {
+        if (style() != NoCurve || !symbol())
+            return QwtPlotIntervalCurve::legendIcon(0, tamanho);
+        QwtGraphic icone;
+        icone.setDefaultSize(tamanho);
+        icone.setRenderHint(QwtGraphic::RenderPensUnscaled, true);
+        QPainter pintor(&icone);
+        pintor.setPen(symbol()->pen());
+        const double meio = tamanho.height() / 2.0;
+        if (marca) {
+            pintor.drawLine(QPointF(2.0, meio), QPointF(tamanho.width() - 2.0, meio));
+            return icone;
+        }
+        const QRectF area(QPointF(0.0, 0.0), tamanho);
+        QwtIntervalSymbol simbolo(*symbol());
+        simbolo.setWidth(static_cast<int>(tamanho.width() / 2.0));
+        simbolo.draw(&pintor, Qt::Vertical, QPointF(area.center().x(), 1.0),
+            QPointF(area.center().x(), tamanho.height() - 1.0));
+        return icone;
+    }
+    bool marca = false;
 
 protected:
     void drawSymbols(QPainter* pintor, const QwtIntervalSymbol& simbolo, const QwtScaleMap& mx,
@@ -139,6 +166,12 @@ void Faixa::setBigodes(double larguraCapa, double espessura)
         return;
     static_cast<CurvaFaixa&>(*_curva).larguraCapa = larguraCapa;
     setCorBigodes(cor(), espessura);
+}
+
+void Faixa::setMarca(bool marca)
+{
+    static_cast<CurvaFaixa&>(*_curva).marca = marca;
+    _curva->legendChanged();
 }
 
 void Faixa::setCorBigodes(const QColor& cor, double espessura)

@@ -40,6 +40,8 @@ public:
     QString rotulo() const;
     // Width of the whiskers' caps in units of x, and of their stroke in points.
     void setBigodes(double larguraCapa, double espessura);
+    // Whiskers whose intervals have no height (a median): a horizontal stroke in the legend.
+    void setMarca(bool marca);
 
     // Drawn over the lines of a lower order, under those of a higher one (see Linha).
     void setOrdem(double ordem);

@@ -144,6 +144,7 @@ void PageGraphBars::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
         _bigode50->setBigodes(0.0, 4.0);
         _mediana = _ax->faixa({}, {}, {}, QColor(150, 150, 150), PageGraph::rotuloMediana(), true);
         _mediana->setBigodes(0.4, 2.0);
+        _mediana->setMarca(true);
         _bigode90->setOrdem(10.0);
         _bigode50->setOrdem(11.0);
         _mediana->setOrdem(12.0);
