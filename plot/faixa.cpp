@@ -69,7 +69,7 @@ public:
         }
         const QRectF area(QPointF(0.0, 0.0), tamanho);
         QwtIntervalSymbol simbolo(*symbol());
-        simbolo.setWidth(static_cast<int>(tamanho.width() / 2.0));
+        simbolo.setWidth(larguraCapa > 0.0 ? static_cast<int>(tamanho.width() / 2.0) : 0);
         simbolo.draw(&pintor, Qt::Vertical, QPointF(area.center().x(), 1.0),
             QPointF(area.center().x(), tamanho.height() - 1.0));
         return icone;

@@ -145,9 +145,10 @@ void PageGraphBars::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
         _mediana = _ax->faixa({}, {}, {}, QColor(150, 150, 150), PageGraph::rotuloMediana(), true);
         _mediana->setBigodes(0.4, 2.0);
         _mediana->setMarca(true);
-        _bigode90->setOrdem(10.0);
-        _bigode50->setOrdem(11.0);
-        _mediana->setOrdem(12.0);
+        // Over the bars (Qwt draws a bar chart at order 19).
+        _bigode90->setOrdem(40.0);
+        _bigode50->setOrdem(41.0);
+        _mediana->setOrdem(42.0);
     } else if (!_faixas && _bigode90) {
         for (Faixa* f : { _bigode90, _bigode50, _mediana })
             _ax->removerFaixa(f);
