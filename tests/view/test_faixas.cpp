@@ -190,6 +190,15 @@ TEST(FaixasDasBarras, BigodesNaAmostraMostrada)
     ASSERT_TRUE(pagina.bigode90() && pagina.bigode50() && pagina.marcaMediana());
     EXPECT_EQ(
         legenda(*pagina.canvas()), QStringList({ "Faixa de 90 %", "Faixa de 50 %", "Mediana" }));
+    // Over the bars, which they mostly cross.
+    double barras = 0.0, menorBigode = 1e9;
+    for (const QwtPlotItem* item : pagina.canvas()->figura()->itemList()) {
+        if (item->rtti() == QwtPlotItem::Rtti_PlotBarChart)
+            barras = item->z();
+        if (item->rtti() == QwtPlotItem::Rtti_PlotIntervalCurve)
+            menorBigode = std::min(menorBigode, item->z());
+    }
+    EXPECT_GT(menorBigode, barras);
 
     const double habitantes = simulacao.habitantes();
     for (const int dia : { 0, 120, 320 }) {
