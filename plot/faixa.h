@@ -13,7 +13,8 @@ class QwtPlotIntervalCurve;
 // An interval of the axes at every x: from baixo[i] to alto[i] at x[i], read from shared series
 // without a copy, with a label in the legend. An area fills the region between the two edges
 // with a translucent colour; whiskers draw at every x a vertical stroke from edge to edge with
-// a cap of `largura` (in units of x) at each end, so an interval of no height is one cap.
+// a cap at each end as wide as setBigodes says (in units of x, so it follows the scale), and an
+// interval of no height is then one cap.
 class Faixa {
 public:
     enum class Forma { Area, Bigodes };
