@@ -2,7 +2,9 @@
 
 #include "incerteza.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 // Data exports of a run with uncertainty bands: one row per sample with the columns
 // colunasIncerteza (periodo, then p5, p25, p50, p75, p95 of casos, infectados, suscetiveis and
@@ -22,5 +24,11 @@ std::string textoJsonlIncerteza(const ResultadoIncerteza& resultado);
 void exportarCsvIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);
 void exportarXlsxIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);
 void exportarJsonlIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);
+
+inline constexpr std::array<std::string_view, 21> colunasIncerteza { "periodo", "casos_p5",
+    "casos_p25", "casos_p50", "casos_p75", "casos_p95", "infectados_p5", "infectados_p25",
+    "infectados_p50", "infectados_p75", "infectados_p95", "suscetiveis_p5", "suscetiveis_p25",
+    "suscetiveis_p50", "suscetiveis_p75", "suscetiveis_p95", "circulacao_p5", "circulacao_p25",
+    "circulacao_p50", "circulacao_p75", "circulacao_p95" };
 
 inline constexpr const char* nomePlanilhaIncerteza = "Incerteza";

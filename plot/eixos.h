@@ -15,6 +15,7 @@ class QwtPlot;
 class Linha;
 class Barras;
 class Marcadores;
+class Faixa;
 
 // The one set of axes of a figure: its lines and markers or its bars, the title, the axis labels,
 // the data limits and the view limits. Changes are drawn by the canvas's next redraw.
@@ -40,6 +41,13 @@ public:
     const std::vector<std::unique_ptr<Marcadores>>& marcadores() const { return _marcadores; }
     // Takes markers off the axes and deletes them; the limits stay until relim().
     void removerMarcadores(Marcadores* marcadores);
+    // Adds an interval from `baixo` to `alto` at every x (see Faixa); the axes own it, and its
+    // edges count in the data limits. The view is left as it is until autoscaleView().
+    Faixa* faixa(Serie x, Serie baixo, Serie alto, const QColor& cor, const QString& rotulo,
+        bool bigodes = false);
+    const std::vector<std::unique_ptr<Faixa>>& faixas() const { return _faixas; }
+    // Takes an interval off the axes and deletes it; the limits stay until relim().
+    void removerFaixa(Faixa* faixa);
 
     // A legend under the axes naming every shown line, in the order they are drawn.
     bool legenda() const { return _legenda; }
@@ -58,7 +66,7 @@ public:
     void setYLabel(const QString& rotulo);
     QString yLabel() const;
 
-    // Recomputes the data limits from the lines and bars as they are now.
+    // Recomputes the data limits from the lines, intervals and bars as they are now.
     void relim();
     Intervalo dataXLim() const { return { _dados.left(), _dados.right() }; }
     Intervalo dataYLim() const { return { _dados.top(), _dados.bottom() }; }
@@ -90,6 +98,7 @@ private:
     std::vector<std::unique_ptr<Linha>> _linhas;
     std::vector<std::unique_ptr<Marcadores>> _marcadores;
     std::unique_ptr<Barras> _barras;
+    std::vector<std::unique_ptr<Faixa>> _faixas;
     QRectF _dados;
     double _tamanhoTitulo = 12.0;
     bool _logX = false;

@@ -62,6 +62,12 @@ void PageTable::setObservados(std::vector<std::pair<int, double>> pontos)
     ajustarCabecalhos();
 }
 
+void PageTable::setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas)
+{
+    modelo->setFaixas(faixas);
+    ajustarCabecalhos();
+}
+
 bool PageTable::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();

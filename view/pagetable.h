@@ -1,5 +1,6 @@
 #pragma once
 
+#include "incerteza.h"
 #include "simulacao.h"
 
 #include <QWidget>
@@ -30,6 +31,10 @@ public:
     void updateData();
     // Shows observed cumulative cases (day, cases) in their column; none removes it.
     void setObservados(std::vector<std::pair<int, double>> pontos);
+
+    // Shows the p5, p50 and p95 columns of infected and cases of an ensemble (TableModel),
+    // or takes them away with nullptr.
+    void setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas);
 
     TableModel* tableModel() const { return modelo; }
     QTableView* tableView() const { return visao; }

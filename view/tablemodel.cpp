@@ -112,8 +112,43 @@ void TableModel::setObservados(std::vector<std::pair<int, double>> pontos)
 void TableModel::preencherExtras()
 {
     _extras.clear();
-    if (_observados.empty())
-        return;
+    const auto linhas = static_cast<std::size_t>(rowCount());
+    if (!_observados.empty())
+        _extras.push_back(colunaObservados());
+    if (_faixas)
+        for (const auto& [nome, serie] : { std::pair { "Infectados", &_faixas->infectados },
+                 std::pair { "Casos", &_faixas->casos } })
+            for (const auto& [rotulo, valores] : { std::pair { "p5", serie->p5 },
+                     std::pair { "p50", serie->p50 }, std::pair { "p95", serie->p95 } }) {
+                ColunaExtra coluna { QStringLiteral("%1 %2").arg(
+                                         QString::fromUtf8(nome), QString::fromUtf8(rotulo)),
+                    std::vector<double>(linhas, std::numeric_limits<double>::quiet_NaN()) };
+                std::copy_n(
+                    valores->begin(), std::min(linhas, valores->size()), coluna.valores.begin());
+                _extras.push_back(std::move(coluna));
+            }
+}
+
+void TableModel::setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas)
+{
+    const int primeira = colunasDaExecucao + (_observados.empty() ? 0 : 1);
+    const int antes = colunasDaExecucao + static_cast<int>(_extras.size()) - primeira;
+    if (antes > 0) {
+        beginRemoveColumns({}, primeira, primeira + antes - 1);
+        _faixas = nullptr;
+        preencherExtras();
+        endRemoveColumns();
+    }
+    if (faixas) {
+        beginInsertColumns({}, primeira, primeira + 5);
+        _faixas = faixas;
+        preencherExtras();
+        endInsertColumns();
+    }
+}
+
+TableModel::ColunaExtra TableModel::colunaObservados() const
+{
     ColunaExtra observados { QStringLiteral("Observados"),
         std::vector<double>(
             static_cast<std::size_t>(rowCount()), std::numeric_limits<double>::quiet_NaN()) };
@@ -129,5 +164,5 @@ void TableModel::preencherExtras()
                 observados.valores[static_cast<std::size_t>(amostra - inicio)] = casos;
         }
     }
-    _extras.push_back(std::move(observados));
+    return observados;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "incerteza.h"
 #include "simulacao.h"
 
 #include <QAbstractTableModel>
@@ -9,9 +10,9 @@
 #include <vector>
 
 // Read-only table over one run's result series: one row per sample, the columns circulation
-// (%), cases, susceptible, infected, removed, the extra columns of what is loaded beside the
-// run (observed cases) and a blank one; the sample times are the row headers. Texts are formatted
-// when asked for; nothing is stored but the shared arrays.
+// (%), cases, susceptible, infected, removed, the extra columns of what is shown beside the run
+// (observed cases, then the uncertainty bands' percentiles) and a blank one; the sample times
+// are the row headers. Texts are formatted when asked for.
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -35,6 +36,11 @@ public:
     // each on the first sample at or after its day, blank elsewhere; no points, no column.
     void setObservados(std::vector<std::pair<int, double>> pontos);
 
+    // While bands are shown, the columns "Infectados p5", "Infectados p50", "Infectados p95",
+    // "Casos p5", "Casos p50" and "Casos p95" stand before the blank one (after "Observados");
+    // nullptr takes them away. Announced as columns removed and inserted.
+    void setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas);
+
     // The value behind a data cell (column 0 in percent); NaN for a blank cell.
     double valor(int linha, int coluna) const;
     // The cell text of a value in a column; blank for NaN.
@@ -47,8 +53,10 @@ private:
         std::vector<double> valores;
     };
     void preencherExtras();
+    ColunaExtra colunaObservados() const;
 
     std::vector<std::pair<int, double>> _observados;
+    std::shared_ptr<const ResultadoIncerteza> _faixas;
     std::vector<ColunaExtra> _extras;
     Estado _dados;
     Vetor _periodo;

@@ -13,6 +13,7 @@ std::unique_ptr<QObject> criarTesteExecucao();
 std::unique_ptr<QObject> criarTesteExportacao();
 std::unique_ptr<QObject> criarTesteComparacao();
 std::unique_ptr<QObject> criarTesteObservados();
+std::unique_ptr<QObject> criarTesteIncerteza();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -26,5 +27,6 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Exportacao", criarTesteExportacao },
         { "Comparacao", criarTesteComparacao },
         { "Observados", criarTesteObservados },
+        { "Incerteza", criarTesteIncerteza },
     };
 }
