@@ -8,8 +8,11 @@
 #include "errogravacao.h"
 #include "errouso.h"
 #include "exportacao.h"
+#include "exportacaoincerteza.h"
 #include "figura.h"
 #include "gravacaoconjunta.h"
+#include "incerteza.h"
+#include "incertezacomando.h"
 #include "leitura.h"
 #include "lote.h"
 #include "relatorio.h"
@@ -71,7 +74,7 @@ struct Opcoes {
         "linha por valor: valor;pico de infectados;dia do pico;casos no fim.",
         "NOME=INICIO:FIM:PASSO" };
     QCommandLineOption nucleos { "nucleos",
-        "Número de núcleos da varredura ou do lote (padrão: todos; com mpirun, os do "
+        "Número de núcleos da varredura, do lote ou dos sorteios (padrão: todos; com mpirun, os do "
         "computador divididos pelos processos nele).",
         "N" };
     QCommandLineOption lote { "lote",
@@ -88,6 +91,18 @@ struct Opcoes {
         "valem em todos os cenários, por cima dos valores do arquivo. Pode ser repetida; com um "
         "conjunto de comparação ou mais de um arquivo, os cenários são comparados.",
         "ARQUIVO" };
+    QCommandLineOption incerteza { "incerteza",
+        "Dá uma faixa a um parâmetro incerto (r0, tempo-infeccao, circulacao, controle, "
+        "inicio-controle ou efetivacao; percentuais em %), que deve conter o valor do cenário. "
+        "O cenário é executado com valores sorteados nas faixas por hipercubo latino, e os "
+        "dados saem como percentis por amostra. Pode ser repetida, uma vez por parâmetro.",
+        "NOME=MIN:MAX" };
+    QCommandLineOption amostras { "amostras",
+        "Com --incerteza, o número de sorteios, de 2 a 100000 (padrão: 500).", "N" };
+    QCommandLineOption semente { "semente",
+        "Com --incerteza, a semente dos sorteios (padrão: 1); a mesma semente e as mesmas "
+        "faixas dão a mesma saída.",
+        "S" };
     std::map<std::string_view, std::unique_ptr<QCommandLineOption>> parametros;
 
     Opcoes()
@@ -123,6 +138,16 @@ std::string textoAjuda(QCommandLineParser& parser)
              "(\"/\", \"\\\", caracteres de controle e pontos iniciais viram \"_\"); "
              "--figura desenha todos os cenários numa só figura (barras não tem comparação); "
              "--varrer não é aceita.\n"
+             "\nCom --incerteza, o cenário é executado uma vez por sorteio, nos núcleos de "
+             "--nucleos, e --csv, --xlsx e --jsonl (ou a saída padrão) recebem, por amostra, "
+             "periodo e os percentis 5, 25, 50, 75 e 95 de casos, infectados, suscetiveis e "
+             "circulacao (colunas casos_p5 ... circulacao_p95, com cabeçalho; a circulação "
+             "como fração). Os percentis de cada amostra interpolam linearmente entre as "
+             "estatísticas de ordem dos sorteios (tipo 7). --resumo dá a mediana e o intervalo "
+             "de 90 % do pico de infectados, do dia do pico e dos casos no fim, cada um tirado "
+             "do resumo de cada sorteio. A mesma semente e as mesmas faixas dão os mesmos bytes "
+             "com qualquer --nucleos. --incerteza não combina com --varrer, --lote, --relatorio, "
+             "--figura nem com vários cenários.\n"
              "\nCom --lote, cada linha da entrada é um objeto JSON com um \"id\" opcional e "
              "parâmetros com os nomes das opções (ou um cenário com formato, versao, nome e "
              "parametros); o que a linha não dá vem das opções de parâmetro e de um --cenario, "
@@ -279,6 +304,8 @@ int executarComparacao(const QCommandLineParser& parser, const Opcoes& opcoes,
 {
     if (parser.isSet(opcoes.varrer))
         throw ErroUso("Com vários cenários não se pode pedir --varrer; dê um só --cenario.");
+    if (parser.isSet(opcoes.incerteza))
+        throw ErroUso("Com vários cenários não se pode pedir --incerteza; dê um só --cenario.");
     for (const PedidoFigura& f : figuras) {
         if (f.pagina == "barras")
             throw ErroUso("A página barras não tem figura de comparação; com vários cenários, "
@@ -455,8 +482,9 @@ int executarModoLote(
     if (distribuicao && distribuicao->rank() != 0)
         return distribuicao->trabalhar();
     try {
-        for (const QCommandLineOption* outra : { &opcoes.csv, &opcoes.xlsx, &opcoes.figura,
-                 &opcoes.resumo, &opcoes.varrer, &opcoes.relatorio })
+        for (const QCommandLineOption* outra :
+            { &opcoes.csv, &opcoes.xlsx, &opcoes.figura, &opcoes.resumo, &opcoes.varrer,
+                &opcoes.relatorio, &opcoes.incerteza, &opcoes.amostras, &opcoes.semente })
             if (parser.isSet(*outra))
                 throw ErroUso(fmt::format("Com --lote não se pode pedir --{}; as linhas de "
                                           "resultado vão para a saída padrão ou para --jsonl.",
@@ -506,6 +534,63 @@ int executarModoLote(
     }
 }
 
+// --incerteza: the scenario run once per draw on the pool, the percentile series to the data
+// outputs (standard output by default) and the intervals of the summary with --resumo.
+int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes,
+    const Cenario& cenario, const std::vector<PedidoFigura>& figuras, unsigned nucleos,
+    std::ostream& saida)
+{
+    for (const QCommandLineOption* outra : { &opcoes.varrer, &opcoes.relatorio })
+        if (parser.isSet(*outra))
+            throw ErroUso(
+                fmt::format("Com --incerteza não se pode pedir --{}.", u(outra->names().first())));
+    if (!figuras.empty())
+        throw ErroUso("Com --incerteza não se pode pedir --figura.");
+    cenario.verificar();
+    PedidoIncerteza pedido;
+    pedido.base = ParametrosExecucao::de(cenario.simulacao, cenario.dias);
+    for (const QString& faixa : parser.values(opcoes.incerteza))
+        pedido.faixas.push_back(lerFaixaIncerteza(u(faixa)));
+    if (parser.isSet(opcoes.amostras))
+        pedido.sorteios = lerSorteios(u(parser.value(opcoes.amostras)));
+    if (parser.isSet(opcoes.semente))
+        pedido.semente = lerSemente(u(parser.value(opcoes.semente)));
+    verificarIncerteza(pedido);
+
+    std::optional<ResultadoIncerteza> bandas;
+    try {
+        bandas = executarIncerteza(pedido, PoolTrabalho(nucleos));
+    } catch (const std::runtime_error& e) {
+        throw ErroUso(e.what());
+    }
+    if (!bandas)
+        throw std::logic_error("conjunto de sorteios interrompido sem pedido");
+
+    // Everything is made in memory first; nothing is written unless all of it was made.
+    std::vector<Saida> saidas;
+    const std::pair<const QCommandLineOption*, std::string (*)(const ResultadoIncerteza&)> dados[] {
+        { &opcoes.csv, textoCsvIncerteza }, { &opcoes.xlsx, bytesXlsxIncerteza },
+        { &opcoes.jsonl, textoJsonlIncerteza }
+    };
+    for (const auto& [opcao, gerar] : dados) {
+        if (!parser.isSet(*opcao))
+            continue;
+        const std::string arquivo = u(parser.value(*opcao));
+        saidas.push_back(
+            { arquivo, bytesDe(arquivo, [&, gerar = gerar] { return gerar(*bandas); }) });
+    }
+    const bool comArquivos = !saidas.empty();
+    if (parser.isSet(opcoes.resumo))
+        saidas.push_back({ "-", textoResumoIncerteza(*bandas, pedido.semente) });
+    else if (!comArquivos)
+        saidas.push_back({ "-", textoCsvIncerteza(*bandas) });
+    if (std::count_if(saidas.begin(), saidas.end(), [](const Saida& s) { return s.arquivo == "-"; })
+        > 1)
+        throw ErroUso("Só uma saída pode ser a saída padrão (\"-\"); --resumo já escreve nela.");
+    gravarSaidas(std::move(saidas), saida);
+    return 0;
+}
+
 int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& erro)
 {
     Opcoes opcoes;
@@ -516,7 +601,8 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
     for (const auto& p : parametrosCenario)
         parser.addOption(*opcoes.parametros[p.nome]);
     parser.addOptions({ opcoes.csv, opcoes.xlsx, opcoes.jsonl, opcoes.figura, opcoes.resumo,
-        opcoes.varrer, opcoes.nucleos, opcoes.lote, opcoes.loteSeries, opcoes.progresso });
+        opcoes.varrer, opcoes.nucleos, opcoes.lote, opcoes.loteSeries, opcoes.progresso,
+        opcoes.incerteza, opcoes.amostras, opcoes.semente });
     parser.addOption(opcoes.relatorio);
 
     if (!parser.parse(argumentos))
@@ -530,8 +616,9 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
     if (!parser.positionalArguments().isEmpty())
         throw ErroUso(fmt::format("Argumento inesperado: \"{}\" (veja --ajuda).",
             u(parser.positionalArguments().first())));
-    for (const QCommandLineOption* unica : { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl,
-             &opcoes.varrer, &opcoes.nucleos, &opcoes.relatorio, &opcoes.lote })
+    for (const QCommandLineOption* unica :
+        { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl, &opcoes.varrer, &opcoes.nucleos,
+            &opcoes.relatorio, &opcoes.lote, &opcoes.amostras, &opcoes.semente })
         if (parser.values(*unica).size() > 1)
             throw ErroUso(
                 fmt::format("A opção --{} foi dada mais de uma vez.", u(unica->names().first())));
@@ -544,6 +631,10 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         if (parser.isSet(*soNoLote))
             throw ErroUso(
                 fmt::format("A opção --{} só vale com --lote.", u(soNoLote->names().first())));
+    for (const QCommandLineOption* soComFaixas : { &opcoes.amostras, &opcoes.semente })
+        if (parser.isSet(*soComFaixas) && !parser.isSet(opcoes.incerteza))
+            throw ErroUso(fmt::format(
+                "A opção --{} só vale com --incerteza.", u(soComFaixas->names().first())));
     const unsigned nucleos = lerNucleos(parser, opcoes.nucleos);
 
     // The command line's own values, read in the order of the parameter panel; they hold in
@@ -572,6 +663,9 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         arquivos.push_back(f.arquivo);
     if (std::count(arquivos.begin(), arquivos.end(), "-") > 1)
         throw ErroUso("Só uma saída pode ser a saída padrão (\"-\").");
+
+    if (parser.isSet(opcoes.incerteza))
+        return executarComFaixas(parser, opcoes, cenario, figuras, nucleos, saida);
 
     if (parser.isSet(opcoes.varrer)) {
         if (parser.isSet(opcoes.xlsx) || parser.isSet(opcoes.jsonl) || !figuras.empty()
