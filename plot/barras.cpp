@@ -15,6 +15,8 @@ Barras::Barras(QwtPlot* figura, const QStringList& categorias, const std::vector
         valores[i] = alturas[i];
     _grafico = std::make_unique<GraficoBarras>(valores, cor);
     _grafico->setLayoutHint(largura);
+    // The bars name themselves on the category axis, not in a legend.
+    _grafico->setItemAttribute(QwtPlotItem::Legend, false);
     _grafico->attach(figura);
 }
 

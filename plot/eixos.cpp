@@ -3,6 +3,7 @@
 #include "barras.h"
 #include "escalacategorias.h"
 #include "escalanumerica.h"
+#include "faixa.h"
 #include "linha.h"
 
 #include <algorithm>
@@ -53,6 +54,21 @@ void Eixos::removerLinha(Linha* linha)
     _linhas.erase(std::remove_if(_linhas.begin(), _linhas.end(),
                       [linha](const std::unique_ptr<Linha>& l) { return l.get() == linha; }),
         _linhas.end());
+}
+
+Faixa* Eixos::faixa(
+    Serie x, Serie baixo, Serie alto, const QColor& cor, const QString& rotulo, bool bigodes)
+{
+    _faixas.push_back(std::make_unique<Faixa>(_figura, std::move(x), std::move(baixo),
+        std::move(alto), cor, rotulo, bigodes ? Faixa::Forma::Bigodes : Faixa::Forma::Area));
+    return _faixas.back().get();
+}
+
+void Eixos::removerFaixa(Faixa* faixa)
+{
+    _faixas.erase(std::remove_if(_faixas.begin(), _faixas.end(),
+                      [faixa](const std::unique_ptr<Faixa>& f) { return f.get() == faixa; }),
+        _faixas.end());
 }
 
 void Eixos::setLegenda(bool legenda)
@@ -145,6 +161,8 @@ void Eixos::relim()
     for (const auto& linha : _linhas)
         if (linha->visivel())
             juntar(linha->limites());
+    for (const auto& faixa : _faixas)
+        juntar(faixa->limites());
     if (_barras)
         juntar(_barras->limites());
     _dados = algum ? dados : QRectF(0.0, 0.0, 1.0, 1.0);

@@ -14,6 +14,7 @@
 class QwtPlot;
 class Linha;
 class Barras;
+class Faixa;
 
 // The one set of axes of a figure: its lines or its bars, the title, the axis labels, the data
 // limits and the view limits. Changes are drawn by the canvas's next redraw.
@@ -33,6 +34,14 @@ public:
     // Takes a line off the axes and deletes it; the limits stay until relim().
     void removerLinha(Linha* linha);
 
+    // Adds an interval from `baixo` to `alto` at every x (see Faixa); the axes own it, and its
+    // edges count in the data limits. The view is left as it is until autoscaleView().
+    Faixa* faixa(Serie x, Serie baixo, Serie alto, const QColor& cor, const QString& rotulo,
+        bool bigodes = false);
+    const std::vector<std::unique_ptr<Faixa>>& faixas() const { return _faixas; }
+    // Takes an interval off the axes and deletes it; the limits stay until relim().
+    void removerFaixa(Faixa* faixa);
+
     // A legend under the axes naming every shown line, in the order they are drawn.
     bool legenda() const { return _legenda; }
     void setLegenda(bool legenda);
@@ -50,7 +59,7 @@ public:
     void setYLabel(const QString& rotulo);
     QString yLabel() const;
 
-    // Recomputes the data limits from the lines and bars as they are now.
+    // Recomputes the data limits from the lines, intervals and bars as they are now.
     void relim();
     Intervalo dataXLim() const { return { _dados.left(), _dados.right() }; }
     Intervalo dataYLim() const { return { _dados.top(), _dados.bottom() }; }
@@ -81,6 +90,7 @@ private:
     QwtPlot* _figura;
     std::vector<std::unique_ptr<Linha>> _linhas;
     std::unique_ptr<Barras> _barras;
+    std::vector<std::unique_ptr<Faixa>> _faixas;
     QRectF _dados;
     double _tamanhoTitulo = 12.0;
     bool _logX = false;

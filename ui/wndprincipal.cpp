@@ -3,8 +3,11 @@
 #include "arquivocenario.h"
 #include "canvas.h"
 #include "curvafixada.h"
+#include "dialogoincerteza.h"
 #include "errogravacao.h"
+#include "execucaoincerteza.h"
 #include "exportacao.h"
+#include "exportacaoincerteza.h"
 #include "exportacaoresumo.h"
 #include "pagecomparacao.h"
 #include "pagegraph.h"
@@ -17,6 +20,7 @@
 #include "parametrocenario.h"
 #include "relatorio.h"
 #include "resumo.h"
+#include "resumoincerteza.h"
 #include "simulacao.h"
 #include "wndsobre.h"
 
@@ -266,6 +270,10 @@ WndPrincipal::WndPrincipal()
     lwCenarios->installEventFilter(
         new TeclaDeRemover(lwCenarios, [this] { on_btRemoverCenario_clicked(); }));
     atualizarAcaoFixar();
+    _resumoIncerteza = new ResumoIncerteza(this);
+    addDockWidget(Qt::RightDockWidgetArea, _resumoIncerteza);
+    _resumoIncerteza->hide();
+    actionRemoverIncerteza->setEnabled(false);
 }
 
 WndPrincipal::~WndPrincipal()
@@ -381,6 +389,11 @@ void WndPrincipal::on_btAtualizacao_clicked()
 
 bool WndPrincipal::executarPainel()
 {
+    return executarPainel(_incerteza);
+}
+
+bool WndPrincipal::executarPainel(std::optional<PedidoIncerteza> incerteza)
+{
     if (const auto falha = viewParaSimulacao()) {
         _dialogos.warning(this, QStringLiteral("Parâmetros da simulação"), falha->mensagem);
         falha->campo->setFocus();
@@ -389,14 +402,31 @@ bool WndPrincipal::executarPainel()
     }
     // What this run uses, kept only if it completes.
     const ParametrosExecucao usados = ParametrosExecucao::de(*simulacao, periodo);
+    std::shared_ptr<const ResultadoIncerteza> faixas;
+    if (incerteza) {
+        incerteza->base = usados;
+        const DesfechoIncerteza desfecho = executarIncertezaComProgresso(*incerteza, this);
+        if (!desfecho.erro.isEmpty())
+            _dialogos.warning(this, QStringLiteral("Incerteza"),
+                QStringLiteral("As faixas de incerteza não puderam ser calculadas:\n%1\n\n"
+                               "Os resultados anteriores foram mantidos; ajuste as faixas em "
+                               "Simulação|Incerteza... ou remova a incerteza.")
+                    .arg(desfecho.erro));
+        if (!desfecho.faixas)
+            return false;
+        faixas = desfecho.faixas;
+    }
     if (!executarComProgresso(*simulacao, periodo))
         return false;
     _parametrosExecucao = usados;
+    _incerteza = std::move(incerteza);
+    _faixas = std::move(faixas);
     actionRelatorio_PDF->setEnabled(true);
     if (!_pag.isEmpty())
         atualizarPaginas();
     else
         criarPaginas();
+    mostrarFaixas();
     atualizarComparacao(false);
     return true;
 }
@@ -509,8 +539,8 @@ void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoT
     }
 }
 
-void WndPrincipal::exportarDados(
-    GravadorDados gravar, GravadorResumo gravarResumo, const QString& titulo, const QString& filtro)
+void WndPrincipal::exportarDados(GravadorDados gravar, GravadorResumo gravarResumo,
+    GravadorIncerteza gravarIncerteza, const QString& titulo, const QString& filtro)
 {
     // Decided before the dialog, on the page the user asked from.
     const bool tabela = comparacaoAtual();
@@ -521,6 +551,8 @@ void WndPrincipal::exportarDados(
     try {
         if (tabela)
             gravarResumo(_comparacao->linhasMostradas(), QFile::encodeName(arquivo).toStdString());
+        else if (_faixas)
+            gravarIncerteza(*_faixas, QFile::encodeName(arquivo).toStdString());
         else
             gravar(simulacao->resultados(), QFile::encodeName(arquivo).toStdString());
     } catch (const std::exception& erro) {
@@ -554,20 +586,20 @@ void WndPrincipal::on_actionExportar_como_SVG_triggered()
 
 void WndPrincipal::on_actionExportar_como_CSV_triggered()
 {
-    exportarDados(&exportarCsv, &exportarCsvResumo, QStringLiteral("Salvar dados em CSV"),
-        QStringLiteral("Dados CSV (*.csv)"));
+    exportarDados(&exportarCsv, &exportarCsvResumo, &exportarCsvIncerteza,
+        QStringLiteral("Salvar dados em CSV"), QStringLiteral("Dados CSV (*.csv)"));
 }
 
 void WndPrincipal::on_actionExportar_como_Excel_triggered()
 {
-    exportarDados(&exportarXlsx, &exportarXlsxResumo, QStringLiteral("Salvar dados como planilha"),
-        QStringLiteral("Planilha Excel (*.xlsx)"));
+    exportarDados(&exportarXlsx, &exportarXlsxResumo, &exportarXlsxIncerteza,
+        QStringLiteral("Salvar dados como planilha"), QStringLiteral("Planilha Excel (*.xlsx)"));
 }
 
 void WndPrincipal::on_actionExportar_como_JSON_triggered()
 {
-    exportarDados(&exportarJsonl, &exportarJsonlResumo, QStringLiteral("Salvar dados em JSON"),
-        QStringLiteral("Arquivo JSON (*.json)"));
+    exportarDados(&exportarJsonl, &exportarJsonlResumo, &exportarJsonlIncerteza,
+        QStringLiteral("Salvar dados em JSON"), QStringLiteral("Arquivo JSON (*.json)"));
 }
 
 void WndPrincipal::on_actionRelatorio_PDF_triggered()
@@ -592,6 +624,62 @@ void WndPrincipal::on_actionRelatorio_PDF_triggered()
         _dialogos.warning(this, QStringLiteral("Relatório"),
             QStringLiteral("O relatório não foi salvo.\n%1").arg(QString::fromUtf8(erro.what())));
     }
+}
+
+// ---------------------------------------------------------------- uncertainty bands
+
+void WndPrincipal::on_actionIncerteza_triggered()
+{
+    // The ranges must hold the values the panel would run with now.
+    Simulacao lida;
+    int dias = periodo;
+    if (const auto falha = lerPainel(lida, dias)) {
+        _dialogos.warning(this, QStringLiteral("Parâmetros da simulação"), falha->mensagem);
+        falha->campo->setFocus();
+        falha->campo->selectAll();
+        return;
+    }
+    DialogoIncerteza dialogo(ParametrosExecucao::de(lida, dias), _incerteza, this);
+    if (dialogo.exec() == QDialog::Accepted)
+        executarComIncerteza(dialogo.aceito());
+}
+
+void WndPrincipal::on_btIncerteza_clicked()
+{
+    actionIncerteza->trigger();
+}
+
+void WndPrincipal::on_actionRemoverIncerteza_triggered()
+{
+    removerIncerteza();
+}
+
+bool WndPrincipal::executarComIncerteza(const PedidoIncerteza& pedido)
+{
+    return executarPainel(pedido);
+}
+
+void WndPrincipal::removerIncerteza()
+{
+    _incerteza.reset();
+    _faixas.reset();
+    mostrarFaixas();
+}
+
+void WndPrincipal::mostrarFaixas()
+{
+    for (QWidget* pagina : qAsConst(_pag)) {
+        if (auto* grafico = qobject_cast<PageGraph*>(pagina))
+            grafico->setFaixas(_faixas);
+        else if (auto* tabela = qobject_cast<PageTable*>(pagina))
+            tabela->setFaixas(_faixas);
+        else if (auto* barras = qobject_cast<PageGraphBars*>(pagina))
+            barras->setFaixas(_faixas);
+    }
+    if (_faixas)
+        _resumoIncerteza->mostrar(*_faixas);
+    _resumoIncerteza->setVisible(_faixas != nullptr);
+    actionRemoverIncerteza->setEnabled(_faixas != nullptr);
 }
 
 // ---------------------------------------------------------------- comparison

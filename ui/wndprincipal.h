@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogos.h"
+#include "incerteza.h"
 #include "parametrosexecucao.h"
 #include "simulacao.h"
 #include "ui_wPrincipal.h"
@@ -17,6 +18,7 @@
 
 enum class FormatoFigura;
 class PageComparacao;
+class ResumoIncerteza;
 struct LinhaResumo;
 
 // The program's main window: the parameter panel bound to the one simulation, the result tabs,
@@ -73,6 +75,18 @@ public:
     // Saves the panel's scenario and the pinned runs as "Salvar cenário..." does.
     bool salvarCenario(const QString& arquivo);
     int periodoAtual() const { return periodo; }
+
+    // Runs the panel with uncertainty bands from `pedido`'s ranges, draws and seed (its
+    // snapshot is the panel's), as "Executar" in "Incerteza..." does: the ensemble first,
+    // then the panel's own run; false when either did not complete, everything shown then
+    // staying as it was. While bands are on, "Atualizar Simulação" does the same.
+    bool executarComIncerteza(const PedidoIncerteza& pedido);
+    // "Remover incerteza": back to the single run.
+    void removerIncerteza();
+    // The bands shown and the request that made them (nothing while they are off).
+    const std::shared_ptr<const ResultadoIncerteza>& faixas() const { return _faixas; }
+    const std::optional<PedidoIncerteza>& pedidoIncerteza() const { return _incerteza; }
+    ResumoIncerteza* resumoIncerteza() const { return _resumoIncerteza; }
     Dialogos& dialogos() { return _dialogos; }
 
 private slots:
@@ -97,6 +111,9 @@ private slots:
     void on_btRemoverCenario_clicked();
     void on_lwCenarios_itemChanged(QListWidgetItem* item);
     void on_lwCenarios_itemDoubleClicked(QListWidgetItem* item);
+    void on_actionIncerteza_triggered();
+    void on_btIncerteza_clicked();
+    void on_actionRemoverIncerteza_triggered();
 
 private:
     struct LinhaPainel;
@@ -109,8 +126,12 @@ private:
     // Runs `alvo` over `dias` days behind a progress dialog; false (and the user told) when
     // it failed.
     bool executarComProgresso(Simulacao& alvo, int dias);
-    // Reads the panel and runs it as the current run; false when it did not complete.
+    // Reads the panel and runs it as the current run, with the bands of `incerteza` when
+    // given (the bands shown, by default); false when it did not complete.
     bool executarPainel();
+    bool executarPainel(std::optional<PedidoIncerteza> incerteza);
+    // Hands the bands shown (or none) to the pages, the dock and the actions.
+    void mostrarFaixas();
 
     // Pins a completed run under a name made unique among the pinned ones, in the first
     // palette colour no pinned run has.
@@ -132,10 +153,12 @@ private:
         const QString& filtro);
     using GravadorDados = void (*)(const Resultados&, const std::string&);
     using GravadorResumo = void (*)(const std::vector<LinhaResumo>&, const std::string&);
-    // Writes the series of the last completed run with `gravar`, or, while the comparison
-    // page is shown, its table in the order shown with `gravarResumo`.
-    void exportarDados(GravadorDados gravar, GravadorResumo gravarResumo, const QString& titulo,
-        const QString& filtro);
+    using GravadorIncerteza = void (*)(const ResultadoIncerteza&, const std::string&);
+    // Writes the series of the last completed run with `gravar` (its percentile series with
+    // `gravarIncerteza` while bands are on), or, while the comparison page is shown, its
+    // table in the order shown with `gravarResumo`.
+    void exportarDados(GravadorDados gravar, GravadorResumo gravarResumo,
+        GravadorIncerteza gravarIncerteza, const QString& titulo, const QString& filtro);
 
     int periodo = 0;
     std::unique_ptr<Simulacao> simulacao;
@@ -145,4 +168,7 @@ private:
     PageComparacao* _comparacao = nullptr;
     bool _mostrandoFixadas = false; // the dock is being filled: its item signals are ours
     Dialogos _dialogos;
+    std::optional<PedidoIncerteza> _incerteza;
+    std::shared_ptr<const ResultadoIncerteza> _faixas;
+    ResumoIncerteza* _resumoIncerteza = nullptr;
 };

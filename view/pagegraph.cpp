@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "eixos.h"
+#include "faixa.h"
 #include "linha.h"
 #include "navbar.h"
 
@@ -9,8 +10,11 @@
 #include <algorithm>
 
 namespace {
-// Pinned curves lie under the current run's.
+// Bands lie under every curve, the median over the pinned curves, all under the current run's.
+constexpr double ordemFaixa90 = 10.0;
+constexpr double ordemFaixa50 = 11.0;
 constexpr double ordemFixada = 20.0;
+constexpr double ordemMediana = 25.0;
 constexpr double ordemAtual = 30.0;
 } // namespace
 
@@ -88,6 +92,38 @@ void PageGraph::setCurvasFixadas(const std::vector<CurvaFixada>& curvas)
     arrumarCurvas();
 }
 
+void PageGraph::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
+{
+    if (!faixas && !_faixas)
+        return;
+    if (_mediana) {
+        _ax->removerLinha(_mediana);
+        _ax->removerFaixa(_faixa50);
+        _ax->removerFaixa(_faixa90);
+        _mediana = nullptr;
+        _faixa50 = _faixa90 = nullptr;
+    }
+    _faixas = std::move(faixas);
+    if (_faixas) {
+        const PercentisSerie& p = _estilo.percentis(*_faixas);
+        const double k = _estilo.escala;
+        const Serie x = Serie::de(_faixas->periodo);
+        // The outer band is the fainter one; where both lie the inner one shows darker.
+        QColor cor90 = _estilo.cor, cor50 = _estilo.cor;
+        cor90.setAlpha(45);
+        cor50.setAlpha(80);
+        _faixa90 = _ax->faixa(x, Serie::de(p.p5, k), Serie::de(p.p95, k), cor90, rotuloFaixa90());
+        _faixa90->setOrdem(ordemFaixa90);
+        _faixa50 = _ax->faixa(x, Serie::de(p.p25, k), Serie::de(p.p75, k), cor50, rotuloFaixa50());
+        _faixa50->setOrdem(ordemFaixa50);
+        _mediana = _ax->plot(
+            x, Serie::de(p.p50, k), _estilo.cor.darker(160), 1.5, rotuloMediana(), true);
+        _mediana->setEstilo(Qt::DashLine);
+        _mediana->setOrdem(ordemMediana);
+    }
+    arrumarCurvas();
+}
+
 void PageGraph::setCurvaAtualVisivel(bool visivel)
 {
     _atualVisivel = visivel;
@@ -96,11 +132,11 @@ void PageGraph::setCurvaAtualVisivel(bool visivel)
 
 void PageGraph::arrumarCurvas()
 {
-    const bool comparacao = !_fixadas.empty();
+    const bool legenda = !_fixadas.empty() || _faixas;
     _plot->setVisivel(_atualVisivel);
     _plot->setOrdem(ordemAtual);
-    _plot->setRotulo(comparacao ? rotuloAtual() : _estilo.rotulo);
-    _ax->setLegenda(comparacao);
+    _plot->setRotulo(legenda ? rotuloAtual() : _estilo.rotulo);
+    _ax->setLegenda(legenda);
     _ax->relim();
     _ax->autoscaleView();
     _canvas->draw();

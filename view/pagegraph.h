@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curvafixada.h"
+#include "incerteza.h"
 #include "serie.h"
 #include "simulacao.h"
 
@@ -11,6 +12,7 @@
 
 class Canvas;
 class Eixos;
+class Faixa;
 class Linha;
 class NavBar;
 
@@ -39,6 +41,21 @@ public:
     // Shows or hides the current run's curve (a comparison figure of scenarios alone).
     void setCurvaAtualVisivel(bool visivel);
 
+    // The uncertainty bands of an ensemble over the page's series: the median as a line and
+    // the 50 % (p25-p75) and 90 % (p5-p95) bands, translucent, under the current run's
+    // curve, which stays as it is; a legend names them. Nothing takes them away. The view is
+    // reset to hold them.
+    void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas);
+    const std::shared_ptr<const ResultadoIncerteza>& faixas() const { return _faixas; }
+    // The median and the two bands while bands are shown, else nullptr.
+    Linha* linhaMediana() const { return _mediana; }
+    Faixa* faixa50() const { return _faixa50; }
+    Faixa* faixa90() const { return _faixa90; }
+
+    static QString rotuloMediana() { return QStringLiteral("Mediana"); }
+    static QString rotuloFaixa50() { return QStringLiteral("Faixa de 50 %"); }
+    static QString rotuloFaixa90() { return QStringLiteral("Faixa de 90 %"); }
+
     // The current run's name in the legend.
     static QString rotuloAtual() { return QStringLiteral("Simulação atual"); }
     // Width in points of the pinned curves.
@@ -51,6 +68,9 @@ protected:
         QString rotuloY;
         QString titulo;
         Serie (*serie)(const Resultados&); // the series plotted against time
+        // Its percentiles in an ensemble, and the factor that gives them the page's unit.
+        const PercentisSerie& (*percentis)(const ResultadoIncerteza&);
+        double escala = 1.0;
     };
 
     PageGraph(Simulacao& simulacao, Estilo estilo);
@@ -74,4 +94,8 @@ private:
     Linha* _plot;
     std::vector<Linha*> _fixadas;
     bool _atualVisivel = true;
+    std::shared_ptr<const ResultadoIncerteza> _faixas;
+    Linha* _mediana = nullptr;
+    Faixa* _faixa50 = nullptr;
+    Faixa* _faixa90 = nullptr;
 };

@@ -3,7 +3,9 @@
 #include "barras.h"
 #include "canvas.h"
 #include "eixos.h"
+#include "faixa.h"
 #include "navbar.h"
+#include "pagegraph.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -125,7 +127,58 @@ void PageGraphBars::updateBars()
         _plot->setAltura(i, (*_result)(_dia, i) / _habitantes);
         _plot->setCor(i, fase.cor);
     }
+    updateBigodes();
     _canvas->draw();
+}
+
+void PageGraphBars::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
+{
+    if (!faixas && !_faixas)
+        return;
+    _faixas = std::move(faixas);
+    if (_faixas && !_bigode90) {
+        const QColor preto(0, 0, 0);
+        _bigode90 = _ax->faixa({}, {}, {}, preto, PageGraph::rotuloFaixa90(), true);
+        _bigode90->setBigodes(0.3, 1.0);
+        _bigode50 = _ax->faixa({}, {}, {}, preto, PageGraph::rotuloFaixa50(), true);
+        _bigode50->setBigodes(0.0, 4.0);
+        _mediana = _ax->faixa({}, {}, {}, QColor(255, 255, 255), PageGraph::rotuloMediana(), true);
+        _mediana->setBigodes(0.4, 2.0);
+        _bigode90->setOrdem(10.0);
+        _bigode50->setOrdem(11.0);
+        _mediana->setOrdem(12.0);
+    } else if (!_faixas && _bigode90) {
+        for (Faixa* f : { _bigode90, _bigode50, _mediana })
+            _ax->removerFaixa(f);
+        _bigode90 = _bigode50 = _mediana = nullptr;
+    }
+    _ax->setLegenda(_faixas != nullptr);
+    updateBigodes();
+    _canvas->draw();
+}
+
+void PageGraphBars::updateBigodes()
+{
+    if (!_bigode90)
+        return;
+    const std::size_t dia = static_cast<std::size_t>(std::max(_dia, 0));
+    const bool existe = _faixas->periodo && dia < _faixas->periodo->size();
+    // Susceptible and infected at the sample shown, as shares of the inhabitants.
+    auto aoDia = [&](std::shared_ptr<const std::vector<double>> PercentisSerie::*p) {
+        auto v = std::make_shared<std::vector<double>>();
+        if (existe)
+            for (const PercentisSerie* s : { &_faixas->suscetiveis, &_faixas->infectados })
+                v->push_back((*(s->*p))[dia] / _habitantes);
+        return std::shared_ptr<const std::vector<double>>(std::move(v));
+    };
+    const Serie x
+        = Serie::de(std::make_shared<const std::vector<double>>(std::vector<double> { 0.0, 1.0 }));
+    const auto mediana = Serie::de(aoDia(&PercentisSerie::p50));
+    _bigode90->setData(
+        x, Serie::de(aoDia(&PercentisSerie::p5)), Serie::de(aoDia(&PercentisSerie::p95)));
+    _bigode50->setData(
+        x, Serie::de(aoDia(&PercentisSerie::p25)), Serie::de(aoDia(&PercentisSerie::p75)));
+    _mediana->setData(x, mediana, mediana);
 }
 
 void PageGraphBars::on_sbDias_valueChanged(int value)

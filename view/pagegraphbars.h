@@ -1,5 +1,6 @@
 #pragma once
 
+#include "incerteza.h"
 #include "simulacao.h"
 
 #include <QColor>
@@ -9,6 +10,7 @@
 class Barras;
 class Canvas;
 class Eixos;
+class Faixa;
 class NavBar;
 class QPushButton;
 class QScrollBar;
@@ -39,6 +41,18 @@ public:
     // start t0 and duration d (days).
     static Fase faseDoControle(double t, double c, int t0, int d);
 
+    // The uncertainty bands of an ensemble at the sample shown, as whiskers on the susceptible
+    // and infected bars (shares of the inhabitants): a thin one from p5 to p95 with caps, a
+    // thick one from p25 to p75 and a cross stroke at the median; the bars stay the current
+    // run's. The ensemble keeps no percentiles of the removed, whose bar has none. Nothing
+    // takes them away.
+    void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas);
+    const std::shared_ptr<const ResultadoIncerteza>& faixas() const { return _faixas; }
+    // The whiskers while bands are shown, else nullptr.
+    Faixa* bigode90() const { return _bigode90; }
+    Faixa* bigode50() const { return _bigode50; }
+    Faixa* marcaMediana() const { return _mediana; }
+
     Canvas* canvas() const { return _canvas; }
     NavBar* navbar() const { return _navbar; }
     Eixos* eixos() const { return _ax; }
@@ -56,6 +70,9 @@ public slots:
     void on_timeout();
 
 private:
+    // The whiskers' intervals at the sample `_dia`.
+    void updateBigodes();
+
     Simulacao& _simulacao;
     std::shared_ptr<const std::vector<double>> _periodo;
     std::shared_ptr<const MatrizEstado> _result;
@@ -71,6 +88,10 @@ private:
     QPushButton* _btPause;
     QTimer* _timer;
     QScrollBar* _sbDias;
+    std::shared_ptr<const ResultadoIncerteza> _faixas;
+    Faixa* _bigode90 = nullptr;
+    Faixa* _bigode50 = nullptr;
+    Faixa* _mediana = nullptr;
     // The inhabitants and control parameters of the run loaded last. The simulation may
     // already hold new values (a panel reading that failed half-way) while the page still
     // shows that run; its bars and phases must stay those of the run.

@@ -55,6 +55,12 @@ void PageTable::updateData()
     ajustarCabecalhos();
 }
 
+void PageTable::setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas)
+{
+    modelo->setFaixas(faixas);
+    ajustarCabecalhos();
+}
+
 bool PageTable::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "incerteza.h"
 #include "simulacao.h"
 
 #include <QWidget>
@@ -26,6 +27,10 @@ public:
     Simulacao& simulacao() const { return _simulacao; }
     // Reloads the table from the simulation's current result series.
     void updateData();
+
+    // Shows the p5, p50 and p95 columns of infected and cases of an ensemble (TableModel),
+    // or takes them away with nullptr.
+    void setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas);
 
     TableModel* tableModel() const { return modelo; }
     QTableView* tableView() const { return visao; }

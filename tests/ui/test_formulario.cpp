@@ -95,6 +95,7 @@ private slots:
             { "frAcoes", "QFrame", "wParametros" },
             { "vlAcoes", "QVBoxLayout", "frAcoes" },
             { "btAtualizacao", "QPushButton", "frAcoes" },
+            { "btIncerteza", "QPushButton", "frAcoes" },
             { "btFixar", "QPushButton", "frAcoes" },
             { "toolBar", "QToolBar", "wPrincipal" },
             { "dkAjuda", "QDockWidget", "wPrincipal" },
@@ -121,6 +122,8 @@ private slots:
             { "acTOLM", "QAction", "wPrincipal" },
             { "actionExportar_como_SVG", "QAction", "wPrincipal" },
             { "actionAjuda", "QAction", "wPrincipal" },
+            { "actionIncerteza", "QAction", "wPrincipal" },
+            { "actionRemoverIncerteza", "QAction", "wPrincipal" },
         };
         for (const auto& linha : linhas)
             QTest::newRow(linha[0]) << linha[1] << linha[2];
@@ -149,7 +152,8 @@ private slots:
                 "actionExportar_como_PNG", "actionExportar_como_CSV", "actionExportar_como_Excel",
                 "actionExportar_como_JSON", "actionRelatorio_PDF", "actionSobre", "acNERU",
                 "acTOLM", "actionExportar_como_SVG", "actionAjuda", "actionAbrir_cenario",
-                "actionSalvar_cenario", "actionFixar" }));
+                "actionSalvar_cenario", "actionFixar", "actionIncerteza",
+                "actionRemoverIncerteza" }));
     }
 
     void janelaPrincipal()
@@ -198,7 +202,9 @@ private slots:
         QTest::newRow("menuArquivo") << "&Arquivo"
                                      << QStringList({ "actionAbrir_cenario", "actionSalvar_cenario",
                                             "-", "menuExportar", "-", "actionSair" });
-        QTest::newRow("menuSimulacao") << "&Simulação" << QStringList({ "actionFixar" });
+        QTest::newRow("menuSimulacao")
+            << "&Simulação"
+            << QStringList({ "actionFixar", "-", "actionIncerteza", "actionRemoverIncerteza" });
         QTest::newRow("menuExportar")
             << "&Exportar..."
             << QStringList({ "menuGrafico", "menuDados", "actionRelatorio_PDF" });
@@ -309,6 +315,20 @@ private slots:
                                      << ""
                                      << ":/toolbar/ajuda.png"
                                      << "" << padrao << true;
+        QTest::newRow("actionIncerteza")
+            << "&Incerteza..."
+            << "Dá faixas aos parâmetros incertos e mostra a mediana e as faixas de 50 % e 90 % "
+               "dos cenários sorteados"
+            << ""
+            << ""
+            << "" << padrao << true;
+        // Nothing to remove before bands are shown.
+        QTest::newRow("actionRemoverIncerteza")
+            << "&Remover incerteza"
+            << "Volta a mostrar só a simulação dos valores do painel"
+            << ""
+            << ""
+            << "" << padrao << false;
     }
     void acoes()
     {
@@ -527,9 +547,12 @@ private slots:
             QCOMPARE(forma->itemAt(i, QFormLayout::FieldRole)->widget(), linhas[i][1]);
         }
 
-        QCOMPARE(janela->vlAcoes->count(), 2);
+        QCOMPARE(janela->vlAcoes->count(), 3);
         QCOMPARE(janela->vlAcoes->itemAt(0)->widget(), janela->btAtualizacao);
-        QCOMPARE(janela->vlAcoes->itemAt(1)->widget(), janela->btFixar);
+        QCOMPARE(janela->vlAcoes->itemAt(1)->widget(), janela->btIncerteza);
+        QCOMPARE(janela->vlAcoes->itemAt(2)->widget(), janela->btFixar);
+        QCOMPARE(janela->btIncerteza->text(), QString("Incerteza..."));
+        QCOMPARE(janela->btIncerteza->toolTip(), janela->actionIncerteza->toolTip());
         QCOMPARE(janela->btFixar->text(), QString("Fixar para comparação"));
         QCOMPARE(janela->btAtualizacao->text(), QString("Atualizar Simulação"));
         QCOMPARE(janela->btAtualizacao->toolTip(),

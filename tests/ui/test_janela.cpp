@@ -76,8 +76,11 @@ private slots:
         QVERIFY(!janela->btFixar->isEnabled());
         QVERIFY(janela->actionFixar->toolTip().startsWith("Execute uma simulação antes"));
         QCOMPARE(janela->btFixar->toolTip(), janela->actionFixar->toolTip());
+        // Nor bands to remove.
+        QVERIFY(!janela->actionRemoverIncerteza->isEnabled());
         for (QAction* acao : janela->findChildren<QAction*>()) {
-            if (acao->objectName().isEmpty() || acao == janela->actionFixar)
+            if (acao->objectName().isEmpty() || acao == janela->actionFixar
+                || acao == janela->actionRemoverIncerteza)
                 continue;
             QVERIFY2(acao->isEnabled() != exportar.contains(acao), qPrintable(acao->objectName()));
         }

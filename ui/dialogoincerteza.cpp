@@ -1,0 +1,136 @@
+#include "dialogoincerteza.h"
+
+#include "leitura.h"
+#include "parametrocenario.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <charconv>
+#include <fmt/format.h>
+
+namespace {
+std::size_t indiceParametro(std::string_view nome)
+{
+    for (std::size_t i = 0; i < parametrosCenario.size(); ++i)
+        if (parametrosCenario[i].nome == nome)
+            return i;
+    return 0;
+}
+
+// The analysis names a parameter by its short name; the form by its label.
+QString comRotulos(std::string mensagem)
+{
+    for (const std::string_view nome : parametrosIncerteza) {
+        const std::string curto = fmt::format("\"{}\"", nome);
+        const std::string rotulo
+            = fmt::format("\"{}\"", parametrosCenario[indiceParametro(nome)].rotulo);
+        for (auto onde = mensagem.find(curto); onde != std::string::npos;
+             onde = mensagem.find(curto, onde + rotulo.size()))
+            mensagem.replace(onde, curto.size(), rotulo);
+    }
+    return QString::fromStdString(mensagem);
+}
+} // namespace
+
+DialogoIncerteza::DialogoIncerteza(
+    const ParametrosExecucao& base, const std::optional<PedidoIncerteza>& anterior, QWidget* parent)
+    : QDialog(parent)
+    , _base(base)
+{
+    setupUi(this);
+    bbIncerteza->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Executar"));
+    connect(bbIncerteza, &QDialogButtonBox::accepted, this, &DialogoIncerteza::accept);
+    connect(bbIncerteza, &QDialogButtonBox::rejected, this, &DialogoIncerteza::reject);
+    lbErro->hide();
+
+    for (const LinhaFaixa& linha : linhas()) {
+        const std::size_t i = indiceParametro(linha.nome);
+        const QString valor = QString::fromStdString(base.textoPainel(i));
+        linha.minimo->setText(valor);
+        linha.maximo->setText(valor);
+        if (anterior)
+            for (const FaixaIncerteza& f : anterior->faixas)
+                if (f.nome == linha.nome) {
+                    linha.marcada->setChecked(true);
+                    linha.minimo->setText(QString::fromStdString(textoDecimalCurto(f.minimo)));
+                    linha.maximo->setText(QString::fromStdString(textoDecimalCurto(f.maximo)));
+                }
+        const auto habilitar = [linha](bool marcada) {
+            linha.minimo->setEnabled(marcada);
+            linha.maximo->setEnabled(marcada);
+        };
+        habilitar(linha.marcada->isChecked());
+        connect(linha.marcada, &QCheckBox::toggled, this, habilitar);
+    }
+    if (anterior) {
+        sbSorteios->setValue(anterior->sorteios);
+        edSemente->setText(QString::number(anterior->semente));
+    }
+}
+
+std::array<DialogoIncerteza::LinhaFaixa, 6> DialogoIncerteza::linhas() const
+{
+    return { {
+        { "r0", cbIndRepBasal, edMinIndRepBasal, edMaxIndRepBasal },
+        { "tempo-infeccao", cbTempoInfeccao, edMinTempoInfeccao, edMaxTempoInfeccao },
+        { "circulacao", cbPercentualCirculacao, edMinPercentualCirculacao,
+            edMaxPercentualCirculacao },
+        { "controle", cbP, edMinP, edMaxP },
+        { "inicio-controle", cbT, edMinT, edMaxT },
+        { "efetivacao", cbDt, edMinDt, edMaxDt },
+    } };
+}
+
+std::optional<PedidoIncerteza> DialogoIncerteza::pedido(QString* motivo) const
+{
+    const auto recusar = [motivo](const QString& texto) {
+        if (motivo)
+            *motivo = texto;
+        return std::nullopt;
+    };
+    PedidoIncerteza pedido;
+    pedido.base = _base;
+    for (const LinhaFaixa& linha : linhas()) {
+        if (!linha.marcada->isChecked())
+            continue;
+        const QString rotulo = linha.marcada->text();
+        const auto minimo = lerDecimal(linha.minimo->text().toStdString());
+        if (!minimo)
+            return recusar(
+                QStringLiteral("O mínimo de \"%1\" não é um número válido.").arg(rotulo));
+        const auto maximo = lerDecimal(linha.maximo->text().toStdString());
+        if (!maximo)
+            return recusar(
+                QStringLiteral("O máximo de \"%1\" não é um número válido.").arg(rotulo));
+        pedido.faixas.push_back({ linha.nome, *minimo, *maximo });
+    }
+    if (pedido.faixas.empty())
+        return recusar(QStringLiteral("Marque ao menos um parâmetro e dê a sua faixa."));
+    pedido.sorteios = sbSorteios->value();
+    const std::string semente = edSemente->text().trimmed().toStdString();
+    const auto [fim, erro]
+        = std::from_chars(semente.data(), semente.data() + semente.size(), pedido.semente);
+    if (semente.empty() || erro != std::errc() || fim != semente.data() + semente.size())
+        return recusar(QStringLiteral("A semente deve ser um número inteiro de 0 a %1.")
+                           .arg(std::numeric_limits<std::uint64_t>::max()));
+    try {
+        verificarIncerteza(pedido);
+    } catch (const ErroIncerteza& e) {
+        return recusar(comRotulos(e.what()));
+    }
+    return pedido;
+}
+
+void DialogoIncerteza::accept()
+{
+    QString motivo;
+    if (const auto lido = pedido(&motivo)) {
+        _aceito = *lido;
+        lbErro->hide();
+        QDialog::accept();
+        return;
+    }
+    lbErro->setText(motivo);
+    lbErro->show();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "incerteza.h"
+#include "ui_wIncerteza.h"
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+
+// "Incerteza...": a range (minimum, maximum) for each uncertain parameter, in the panel's unit,
+// the number of draws and the seed. OK checks the request against the panel's snapshot and
+// stays open with the reason in Portuguese while it cannot run.
+class DialogoIncerteza : public QDialog, public Ui_wIncerteza {
+    Q_OBJECT
+
+public:
+    // `base` is the panel's snapshot, whose values fill the ranges not yet given; `anterior`
+    // the request of the bands shown, whose ranges, draws and seed the form starts from.
+    DialogoIncerteza(const ParametrosExecucao& base, const std::optional<PedidoIncerteza>& anterior,
+        QWidget* parent = nullptr);
+
+    // The request the form holds, checked (verificarIncerteza), or the reason it cannot run.
+    std::optional<PedidoIncerteza> pedido(QString* motivo = nullptr) const;
+    // The request of the accepted form.
+    const PedidoIncerteza& aceito() const { return _aceito; }
+
+    // One row of the form: the parameter's short name and its three widgets.
+    struct LinhaFaixa {
+        const char* nome;
+        QCheckBox* marcada;
+        QLineEdit* minimo;
+        QLineEdit* maximo;
+    };
+    std::array<LinhaFaixa, 6> linhas() const;
+
+public slots:
+    void accept() override;
+
+private:
+    ParametrosExecucao _base;
+    PedidoIncerteza _aceito;
+};
