@@ -107,19 +107,24 @@ QByteArray renderizarComparacao(
     return renderizarPagina(*grafico->canvas(), pedido);
 }
 
-QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido)
+QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
+    const std::shared_ptr<const ResultadoIncerteza>& faixas)
 {
     verificarPedidoFigura(simulacao.resultados(), pedido);
     std::unique_ptr<QWidget> pagina;
     Canvas* canvas = nullptr;
     if (pedido.pagina == "barras") {
         auto barras = std::make_unique<PageGraphBars>(simulacao);
+        if (faixas)
+            barras->setFaixas(faixas);
         if (pedido.amostra)
             barras->on_sbDias_valueChanged(*pedido.amostra);
         canvas = barras->canvas();
         pagina = std::move(barras);
     } else {
         std::unique_ptr<PageGraph> grafico = paginaDeCurva(simulacao, pedido.pagina);
+        if (faixas)
+            grafico->setFaixas(faixas);
         canvas = grafico->canvas();
         pagina = std::move(grafico);
     }

@@ -146,8 +146,9 @@ std::string textoAjuda(QCommandLineParser& parser)
              "estatísticas de ordem dos sorteios (tipo 7). --resumo dá a mediana e o intervalo "
              "de 90 % do pico de infectados, do dia do pico e dos casos no fim, cada um tirado "
              "do resumo de cada sorteio. A mesma semente e as mesmas faixas dão os mesmos bytes "
-             "com qualquer --nucleos. --incerteza não combina com --varrer, --lote, --relatorio, "
-             "--figura nem com vários cenários.\n"
+             "com qualquer --nucleos. --figura desenha as faixas sobre a simulação do cenário, "
+             "como a janela. --incerteza não combina com --varrer, --lote, --relatorio nem com "
+             "vários cenários.\n"
              "\nCom --lote, cada linha da entrada é um objeto JSON com um \"id\" opcional e "
              "parâmetros com os nomes das opções (ou um cenário com formato, versao, nome e "
              "parametros); o que a linha não dá vem das opções de parâmetro e de um --cenario, "
@@ -536,16 +537,13 @@ int executarModoLote(
 
 // --incerteza: the scenario run once per draw on the pool, the percentile series to the data
 // outputs (standard output by default) and the intervals of the summary with --resumo.
-int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes,
-    const Cenario& cenario, const std::vector<PedidoFigura>& figuras, unsigned nucleos,
-    std::ostream& saida)
+int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes, Cenario cenario,
+    const std::vector<PedidoFigura>& figuras, unsigned nucleos, std::ostream& saida)
 {
     for (const QCommandLineOption* outra : { &opcoes.varrer, &opcoes.relatorio })
         if (parser.isSet(*outra))
             throw ErroUso(
                 fmt::format("Com --incerteza não se pode pedir --{}.", u(outra->names().first())));
-    if (!figuras.empty())
-        throw ErroUso("Com --incerteza não se pode pedir --figura.");
     cenario.verificar();
     PedidoIncerteza pedido;
     pedido.base = ParametrosExecucao::de(cenario.simulacao, cenario.dias);
@@ -556,10 +554,21 @@ int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes,
     if (parser.isSet(opcoes.semente))
         pedido.semente = lerSemente(u(parser.value(opcoes.semente)));
     verificarIncerteza(pedido);
+    // The figures show the scenario's own run over the bands, as the window's pages do.
+    if (!figuras.empty()) {
+        try {
+            cenario.simulacao.execute(cenario.dias);
+        } catch (const std::runtime_error& e) {
+            throw ErroUso(e.what());
+        }
+        for (const PedidoFigura& f : figuras)
+            verificarPedidoFigura(cenario.simulacao.resultados(), f);
+    }
 
-    std::optional<ResultadoIncerteza> bandas;
+    std::shared_ptr<const ResultadoIncerteza> bandas;
     try {
-        bandas = executarIncerteza(pedido, PoolTrabalho(nucleos));
+        if (auto feitas = executarIncerteza(pedido, PoolTrabalho(nucleos)))
+            bandas = std::make_shared<const ResultadoIncerteza>(std::move(*feitas));
     } catch (const std::runtime_error& e) {
         throw ErroUso(e.what());
     }
@@ -579,6 +588,9 @@ int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes,
         saidas.push_back(
             { arquivo, bytesDe(arquivo, [&, gerar = gerar] { return gerar(*bandas); }) });
     }
+    for (const PedidoFigura& f : figuras)
+        saidas.push_back(
+            { f.arquivo, renderizarFigura(cenario.simulacao, f, bandas).toStdString() });
     const bool comArquivos = !saidas.empty();
     if (parser.isSet(opcoes.resumo))
         saidas.push_back({ "-", textoResumoIncerteza(*bandas, pedido.semente) });

@@ -1,6 +1,7 @@
 #include "apoio.h"
 #include "errouso.h"
 #include "exportacaoincerteza.h"
+#include "figura.h"
 #include "incertezacomando.h"
 
 #include <QTemporaryDir>
@@ -109,6 +110,37 @@ TEST(IncertezaNaLinhaDeComando, VirgulaOuPontoEArquivoDeCenario)
     EXPECT_TRUE(doArquivo.saida != rodar(faixas).saida);
 }
 
+// The figure is the page with the ensemble's bands over the scenario's own run, the same
+// whatever the cores.
+TEST(IncertezaNaLinhaDeComando, FiguraComAsFaixasSobreASimulacao)
+{
+    apoio::PastaTemporaria pasta;
+    const auto um = rodar(com(faixas,
+        { "--nucleos", "1", "--figura", "infectados:png:" + (pasta / "a.png"), "--figura",
+            "barras@100:svg:" + (pasta / "a.svg") }));
+    ASSERT_EQ(um.status, 0) << um.erro;
+    EXPECT_TRUE(um.saida.empty());
+    const auto tres = rodar(com(faixas,
+        { "--nucleos", "3", "--figura", "infectados:png:" + (pasta / "b.png"), "--figura",
+            "barras@100:svg:" + (pasta / "b.svg") }));
+    ASSERT_EQ(tres.status, 0) << tres.erro;
+    EXPECT_TRUE(lerArquivo(pasta / "a.png") == lerArquivo(pasta / "b.png"));
+    EXPECT_TRUE(lerArquivo(pasta / "a.svg") == lerArquivo(pasta / "b.svg"));
+
+    Simulacao simulacao;
+    simulacao.execute(40);
+    const auto bandas = std::make_shared<const ResultadoIncerteza>(esperado());
+    const QByteArray comFaixas
+        = renderizarFigura(simulacao, lerPedidoFigura("infectados:png:x.png"), bandas);
+    EXPECT_TRUE(lerArquivo(pasta / "a.png") == comFaixas.toStdString());
+    const QByteArray semFaixas
+        = renderizarFigura(simulacao, lerPedidoFigura("infectados:png:x.png"));
+    EXPECT_TRUE(comFaixas != semFaixas);
+    const std::string svg = lerArquivo(pasta / "a.svg");
+    EXPECT_TRUE(
+        svg != renderizarFigura(simulacao, lerPedidoFigura("barras@100:svg:x.svg")).toStdString());
+}
+
 // ---- Mistakes: one line, status 2, nothing written ------------------------------------------
 
 struct ErroFaixas {
@@ -195,8 +227,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, ErrosDeIncerteza,
             "Com --incerteza não se pode pedir --varrer." },
         ErroFaixas { "com_relatorio", { "--incerteza", "r0=2:3", "--relatorio", "%P/r.pdf" },
             "Com --incerteza não se pode pedir --relatorio." },
-        ErroFaixas { "com_figura", { "--incerteza", "r0=2:3", "--figura", "casos:png:%P/f.png" },
-            "Com --incerteza não se pode pedir --figura." },
+        ErroFaixas { "figura_sem_a_amostra",
+            { "--incerteza", "r0=2:3", "--figura", "barras@99999:png:%P/f.png" },
+            "A amostra 99999 não existe: a simulação tem amostras de 0 a 320." },
         ErroFaixas { "duas_saidas_padrao", { "--incerteza", "r0=2:3", "--xlsx", "-", "--resumo" },
             "Só uma saída pode ser a saída padrão (\"-\"); --resumo já escreve nela." }));
 
