@@ -328,9 +328,8 @@ std::optional<ResultadoIncerteza> executarIncerteza(
 
     // The series are cut into blocks of samples, and each block of each series keeps the
     // draws together, draw after draw: what one percentile task reads is one contiguous run
-    // of memory, which every draw wrote a piece of. Nothing lies between the pieces. Blocks
-    // are small so that even a run of 80 days gives every thread percentile tasks.
-    constexpr std::size_t porBloco = 32;
+    // of memory, which every draw wrote a piece of. Nothing lies between the pieces.
+    constexpr std::size_t porBloco = 256;
     const std::size_t blocos = (amostras + porBloco - 1) / porBloco;
     const SeriesSorteios valores(series * n * amostras);
     const auto noBloco
