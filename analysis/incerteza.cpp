@@ -7,9 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <limits>
+#include <new>
 #include <numeric>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -276,6 +282,42 @@ void percentis(double* valores, std::size_t n, const double* p, std::size_t k, d
     }
 }
 
+namespace {
+
+// Room for the draws' series that nobody fills beforehand: every value is written by a run
+// before it is read, so the pages are first touched, and cleared by the system, on the worker
+// threads instead of all on the caller's. On Linux the room asks for huge pages, which cuts
+// the page faults and the unmapping at the end by a factor of 512.
+class SeriesSorteios {
+public:
+    explicit SeriesSorteios(std::size_t valores)
+    {
+        constexpr std::size_t paginaGrande = std::size_t { 2 } << 20;
+        const std::size_t bytes
+            = (std::max<std::size_t>(valores, 1) * sizeof(double) + paginaGrande - 1) / paginaGrande
+            * paginaGrande;
+        _dados.reset(static_cast<double*>(std::aligned_alloc(paginaGrande, bytes)));
+        if (!_dados)
+            throw std::bad_alloc();
+#ifdef __linux__
+        ::madvise(_dados.get(), bytes, MADV_HUGEPAGE); // advice only: a refusal changes nothing
+#endif
+    }
+
+    double* dados() const
+    {
+        return _dados.get();
+    }
+
+private:
+    struct Liberar {
+        void operator()(double* p) const { std::free(p); }
+    };
+    std::unique_ptr<double, Liberar> _dados;
+};
+
+} // namespace
+
 std::optional<ResultadoIncerteza> executarIncerteza(
     const PedidoIncerteza& pedido, const PoolTrabalho& pool, const ControleTrabalho& controle)
 {
@@ -284,8 +326,17 @@ std::optional<ResultadoIncerteza> executarIncerteza(
     const std::size_t amostras = amostrasExecucao(pedido.base.dias);
     constexpr std::size_t series = 4;
 
-    // Draw-major: each draw writes its own block, casos, infectados, suscetiveis, circulacao.
-    std::vector<double> valores(n * series * amostras);
+    // The series are cut into blocks of samples, and each block of each series keeps the
+    // draws together, draw after draw: what one percentile task reads is one contiguous run
+    // of memory, which every draw wrote a piece of. Nothing lies between the pieces.
+    constexpr std::size_t porBloco = 256;
+    const std::size_t blocos = (amostras + porBloco - 1) / porBloco;
+    const SeriesSorteios valores(series * n * amostras);
+    const auto noBloco
+        = [&](std::size_t bloco) { return std::min(porBloco, amostras - bloco * porBloco); };
+    const auto inicioBloco = [&](std::size_t serie, std::size_t bloco) {
+        return valores.dados() + (serie * amostras + bloco * porBloco) * n;
+    };
     std::vector<double> pico(n), diaPico(n), casosFim(n);
     std::shared_ptr<const std::vector<double>> periodo;
 
@@ -297,14 +348,18 @@ std::optional<ResultadoIncerteza> executarIncerteza(
             const Resultados r = simulacao.execute(dias);
             if (r.amostras() != amostras)
                 throw std::logic_error("amostras inesperadas numa execução do conjunto");
-            double* bloco = valores.data() + i * series * amostras;
-            std::copy(r.casos->begin(), r.casos->end(), bloco);
-            for (std::size_t s = 0; s < amostras; ++s) {
-                const auto linha = static_cast<Eigen::Index>(s);
-                bloco[amostras + s] = (*r.result)(linha, 1);
-                bloco[2 * amostras + s] = (*r.result)(linha, 0);
-            }
-            std::copy(r.circulacao->begin(), r.circulacao->end(), bloco + 3 * amostras);
+            // casos, infectados, suscetiveis, circulacao.
+            const double* origem[series] { r.casos->data(), r.result->data() + 1, r.result->data(),
+                r.circulacao->data() };
+            const std::size_t passo[series] { 1, 3, 3, 1 }; // the state matrix is row-major
+            for (std::size_t serie = 0; serie < series; ++serie)
+                for (std::size_t b = 0; b < blocos; ++b) {
+                    const std::size_t s0 = b * porBloco;
+                    const std::size_t m = noBloco(b);
+                    double* destino = inicioBloco(serie, b) + i * m;
+                    for (std::size_t j = 0; j < m; ++j)
+                        destino[j] = origem[serie][(s0 + j) * passo[serie]];
+                }
             const Resumo resumo = resumir(r, simulacao.eventos(), simulacao.habitantes());
             pico[i] = resumo.picoInfectados;
             diaPico[i] = resumo.diaPico;
@@ -318,24 +373,23 @@ std::optional<ResultadoIncerteza> executarIncerteza(
 
     // Percentiles per sample, a block of samples of one series per task: the block's values
     // are gathered sample-major so each sample's draws lie together.
-    constexpr std::size_t porBloco = 256;
-    const std::size_t blocos = (amostras + porBloco - 1) / porBloco;
     constexpr std::size_t k = percentisBanda.size();
     std::vector<std::vector<double>> saidas(series * k, std::vector<double>(amostras));
     const bool percentisCompletos = pool.executar(series * blocos,
         [&](std::size_t tarefa) {
             const std::size_t serie = tarefa / blocos;
-            const std::size_t s0 = (tarefa % blocos) * porBloco;
-            const std::size_t m = std::min(porBloco, amostras - s0);
-            std::vector<double> juntos(m * n);
-            for (std::size_t d = 0; d < n; ++d) {
-                const double* origem = valores.data() + (d * series + serie) * amostras + s0;
+            const std::size_t b = tarefa % blocos;
+            const std::size_t s0 = b * porBloco;
+            const std::size_t m = noBloco(b);
+            const double* origem = inicioBloco(serie, b);
+            // Every value is written below before it is read.
+            const std::unique_ptr<double[]> juntos(new double[m * n]);
+            for (std::size_t d = 0; d < n; ++d)
                 for (std::size_t j = 0; j < m; ++j)
-                    juntos[j * n + d] = origem[j];
-            }
+                    juntos[j * n + d] = origem[d * m + j];
             double resultado[k];
             for (std::size_t j = 0; j < m; ++j) {
-                percentis(juntos.data() + j * n, n, percentisBanda.data(), k, resultado);
+                percentis(juntos.get() + j * n, n, percentisBanda.data(), k, resultado);
                 for (std::size_t q = 0; q < k; ++q)
                     saidas[serie * k + q][s0 + j] = resultado[q];
             }

@@ -36,11 +36,11 @@ static void conjuntos(benchmark::internal::Benchmark* b)
 {
     const auto todos = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
     for (const auto& [sorteios, dias] : { std::pair { 1000L, 80L }, std::pair { 200L, 9999L } }) {
-        b->Args({ sorteios, dias, 1 });
-        if (todos >= 2)
-            b->Args({ sorteios, dias, 2 });
-        if (todos > 2)
-            b->Args({ sorteios, dias, todos });
+        // 1, 2, 4, ... cores, and all of them: the scaling on k cores.
+        long nucleos = 1;
+        for (; nucleos < todos; nucleos *= 2)
+            b->Args({ sorteios, dias, nucleos });
+        b->Args({ sorteios, dias, todos });
     }
     b->ArgNames({ "sorteios", "dias", "nucleos" });
 }

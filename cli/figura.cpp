@@ -107,19 +107,28 @@ QByteArray renderizarComparacao(
     return renderizarPagina(*grafico->canvas(), pedido);
 }
 
-QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido)
+QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
+    const std::shared_ptr<const ResultadoIncerteza>& faixas,
+    const std::vector<std::pair<int, double>>& observados)
 {
     verificarPedidoFigura(simulacao.resultados(), pedido);
     std::unique_ptr<QWidget> pagina;
     Canvas* canvas = nullptr;
     if (pedido.pagina == "barras") {
         auto barras = std::make_unique<PageGraphBars>(simulacao);
+        if (faixas)
+            barras->setFaixas(faixas);
         if (pedido.amostra)
             barras->on_sbDias_valueChanged(*pedido.amostra);
         canvas = barras->canvas();
         pagina = std::move(barras);
     } else {
         std::unique_ptr<PageGraph> grafico = paginaDeCurva(simulacao, pedido.pagina);
+        if (faixas)
+            grafico->setFaixas(faixas);
+        if (auto* casos = dynamic_cast<PageGraphCasos*>(grafico.get());
+            casos && !observados.empty())
+            casos->setObservados(observados);
         canvas = grafico->canvas();
         pagina = std::move(grafico);
     }

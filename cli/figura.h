@@ -2,12 +2,15 @@
 
 #include "canvas.h"
 #include "curvafixada.h"
+#include "incerteza.h"
 #include "simulacao.h"
 
 #include <QByteArray>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One --figura request: PAGINA:FORMATO:ARQUIVO, PAGINA being casos, infectados,
@@ -28,9 +31,14 @@ PedidoFigura lerPedidoFigura(std::string_view texto);
 void verificarPedidoFigura(const Resultados& resultados, const PedidoFigura& pedido);
 
 // The bytes of the request's figure for the simulation's last run, drawn offscreen exactly as
-// the main window's figure export saves the page's home view at 300 dpi. Raises ErroUso as
-// verificarPedidoFigura does, or when the picture cannot be made.
-QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido);
+// the main window's figure export saves the page's home view at 300 dpi; with `faixas`, the
+// page shows that ensemble's bands too, as the window does while bands are on. Raises ErroUso
+// as verificarPedidoFigura does, or when the picture cannot be made. `observados` (day,
+// cumulative cases) are drawn on "casos" as the window draws loaded data; other pages ignore
+// them.
+QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
+    const std::shared_ptr<const ResultadoIncerteza>& faixas = nullptr,
+    const std::vector<std::pair<int, double>>& observados = {});
 
 // The bytes of the request's page comparing several scenarios: each scenario's curve in its
 // colour, in the order given, with a legend naming them, and no current run; the page's home

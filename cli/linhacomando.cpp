@@ -9,8 +9,11 @@
 #include "errogravacao.h"
 #include "errouso.h"
 #include "exportacao.h"
+#include "exportacaoincerteza.h"
 #include "figura.h"
 #include "gravacaoconjunta.h"
+#include "incerteza.h"
+#include "incertezacomando.h"
 #include "leitura.h"
 #include "lote.h"
 #include "relatorio.h"
@@ -72,7 +75,7 @@ struct Opcoes {
         "linha por valor: valor;pico de infectados;dia do pico;casos no fim.",
         "NOME=INICIO:FIM:PASSO" };
     QCommandLineOption nucleos { "nucleos",
-        "Número de núcleos da varredura ou do lote (padrão: todos; com mpirun, os do "
+        "Número de núcleos da varredura, do lote ou dos sorteios (padrão: todos; com mpirun, os do "
         "computador divididos pelos processos nele).",
         "N" };
     QCommandLineOption lote { "lote",
@@ -109,6 +112,18 @@ struct Opcoes {
         "valores, os intervalos de 95 % e o erro na saída padrão; --csv, --xlsx, --jsonl, "
         "--figura e --relatorio usam o cenário ajustado.",
         "LISTA" };
+    QCommandLineOption incerteza { "incerteza",
+        "Dá uma faixa a um parâmetro incerto (r0, tempo-infeccao, circulacao, controle, "
+        "inicio-controle ou efetivacao; percentuais em %), que deve conter o valor do cenário. "
+        "O cenário é executado com valores sorteados nas faixas por hipercubo latino, e os "
+        "dados saem como percentis por amostra. Pode ser repetida, uma vez por parâmetro.",
+        "NOME=MIN:MAX" };
+    QCommandLineOption amostras { "amostras",
+        "Com --incerteza, o número de sorteios, de 2 a 100000 (padrão: 500).", "N" };
+    QCommandLineOption semente { "semente",
+        "Com --incerteza, a semente dos sorteios (padrão: 1); a mesma semente e as mesmas "
+        "faixas dão a mesma saída.",
+        "S" };
     std::map<std::string_view, std::unique_ptr<QCommandLineOption>> parametros;
 
     Opcoes()
@@ -144,6 +159,17 @@ std::string textoAjuda(QCommandLineParser& parser)
              "(\"/\", \"\\\", caracteres de controle e pontos iniciais viram \"_\"); "
              "--figura desenha todos os cenários numa só figura (barras não tem comparação); "
              "--varrer não é aceita.\n"
+             "\nCom --incerteza, o cenário é executado uma vez por sorteio, nos núcleos de "
+             "--nucleos, e --csv, --xlsx e --jsonl (ou a saída padrão) recebem, por amostra, "
+             "periodo e os percentis 5, 25, 50, 75 e 95 de casos, infectados, suscetiveis e "
+             "circulacao (colunas casos_p5 ... circulacao_p95, com cabeçalho; a circulação "
+             "como fração). Os percentis de cada amostra interpolam linearmente entre as "
+             "estatísticas de ordem dos sorteios (tipo 7). --resumo dá a mediana e o intervalo "
+             "de 90 % do pico de infectados, do dia do pico e dos casos no fim, cada um tirado "
+             "do resumo de cada sorteio. A mesma semente e as mesmas faixas dão os mesmos bytes "
+             "com qualquer --nucleos. --figura desenha as faixas sobre a simulação do cenário, "
+             "como a janela. --incerteza não combina com --varrer, --lote, --relatorio nem com "
+             "vários cenários.\n"
              "\nCom --lote, cada linha da entrada é um objeto JSON com um \"id\" opcional e "
              "parâmetros com os nomes das opções (ou um cenário com formato, versao, nome e "
              "parametros); o que a linha não dá vem das opções de parâmetro e de um --cenario, "
@@ -310,6 +336,8 @@ int executarComparacao(const QCommandLineParser& parser, const Opcoes& opcoes,
 {
     if (parser.isSet(opcoes.varrer))
         throw ErroUso("Com vários cenários não se pode pedir --varrer; dê um só --cenario.");
+    if (parser.isSet(opcoes.incerteza))
+        throw ErroUso("Com vários cenários não se pode pedir --incerteza; dê um só --cenario.");
     for (const PedidoFigura& f : figuras) {
         if (f.pagina == "barras")
             throw ErroUso("A página barras não tem figura de comparação; com vários cenários, "
@@ -487,7 +515,8 @@ int executarModoLote(
         return distribuicao->trabalhar();
     try {
         for (const QCommandLineOption* outra : { &opcoes.csv, &opcoes.xlsx, &opcoes.figura,
-                 &opcoes.resumo, &opcoes.varrer, &opcoes.relatorio, &opcoes.dados })
+                 &opcoes.resumo, &opcoes.varrer, &opcoes.relatorio, &opcoes.dados,
+                 &opcoes.incerteza, &opcoes.amostras, &opcoes.semente })
             if (parser.isSet(*outra))
                 throw ErroUso(fmt::format("Com --lote não se pode pedir --{}; as linhas de "
                                           "resultado vão para a saída padrão ou para --jsonl.",
@@ -537,6 +566,75 @@ int executarModoLote(
     }
 }
 
+// --incerteza: the scenario run once per draw on the pool, the percentile series to the data
+// outputs (standard output by default) and the intervals of the summary with --resumo.
+int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes, Cenario cenario,
+    const std::vector<PedidoFigura>& figuras, unsigned nucleos, std::ostream& saida,
+    const std::vector<std::pair<int, double>>& observados)
+{
+    for (const QCommandLineOption* outra : { &opcoes.varrer, &opcoes.relatorio })
+        if (parser.isSet(*outra))
+            throw ErroUso(
+                fmt::format("Com --incerteza não se pode pedir --{}.", u(outra->names().first())));
+    cenario.verificar();
+    PedidoIncerteza pedido;
+    pedido.base = ParametrosExecucao::de(cenario.simulacao, cenario.dias);
+    for (const QString& faixa : parser.values(opcoes.incerteza))
+        pedido.faixas.push_back(lerFaixaIncerteza(u(faixa)));
+    if (parser.isSet(opcoes.amostras))
+        pedido.sorteios = lerSorteios(u(parser.value(opcoes.amostras)));
+    if (parser.isSet(opcoes.semente))
+        pedido.semente = lerSemente(u(parser.value(opcoes.semente)));
+    verificarIncerteza(pedido);
+    // The figures show the scenario's own run over the bands, as the window's pages do.
+    if (!figuras.empty()) {
+        try {
+            cenario.simulacao.execute(cenario.dias);
+        } catch (const std::runtime_error& e) {
+            throw ErroUso(e.what());
+        }
+        for (const PedidoFigura& f : figuras)
+            verificarPedidoFigura(cenario.simulacao.resultados(), f);
+    }
+
+    std::shared_ptr<const ResultadoIncerteza> bandas;
+    try {
+        if (auto feitas = executarIncerteza(pedido, PoolTrabalho(nucleos)))
+            bandas = std::make_shared<const ResultadoIncerteza>(std::move(*feitas));
+    } catch (const std::runtime_error& e) {
+        throw ErroUso(e.what());
+    }
+    if (!bandas)
+        throw std::logic_error("conjunto de sorteios interrompido sem pedido");
+
+    // Everything is made in memory first; nothing is written unless all of it was made.
+    std::vector<Saida> saidas;
+    const std::pair<const QCommandLineOption*, std::string (*)(const ResultadoIncerteza&)> dados[] {
+        { &opcoes.csv, textoCsvIncerteza }, { &opcoes.xlsx, bytesXlsxIncerteza },
+        { &opcoes.jsonl, textoJsonlIncerteza }
+    };
+    for (const auto& [opcao, gerar] : dados) {
+        if (!parser.isSet(*opcao))
+            continue;
+        const std::string arquivo = u(parser.value(*opcao));
+        saidas.push_back(
+            { arquivo, bytesDe(arquivo, [&, gerar = gerar] { return gerar(*bandas); }) });
+    }
+    for (const PedidoFigura& f : figuras)
+        saidas.push_back({ f.arquivo,
+            renderizarFigura(cenario.simulacao, f, bandas, observados).toStdString() });
+    const bool comArquivos = !saidas.empty();
+    if (parser.isSet(opcoes.resumo))
+        saidas.push_back({ "-", textoResumoIncerteza(*bandas, pedido.semente) });
+    else if (!comArquivos)
+        saidas.push_back({ "-", textoCsvIncerteza(*bandas) });
+    if (std::count_if(saidas.begin(), saidas.end(), [](const Saida& s) { return s.arquivo == "-"; })
+        > 1)
+        throw ErroUso("Só uma saída pode ser a saída padrão (\"-\"); --resumo já escreve nela.");
+    gravarSaidas(std::move(saidas), saida);
+    return 0;
+}
+
 int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& erro)
 {
     Opcoes opcoes;
@@ -547,7 +645,8 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
     for (const auto& p : parametrosCenario)
         parser.addOption(*opcoes.parametros[p.nome]);
     parser.addOptions({ opcoes.csv, opcoes.xlsx, opcoes.jsonl, opcoes.figura, opcoes.resumo,
-        opcoes.varrer, opcoes.nucleos, opcoes.lote, opcoes.loteSeries, opcoes.progresso });
+        opcoes.varrer, opcoes.nucleos, opcoes.lote, opcoes.loteSeries, opcoes.progresso,
+        opcoes.incerteza, opcoes.amostras, opcoes.semente });
     parser.addOption(opcoes.relatorio);
     parser.addOptions(
         { opcoes.dados, opcoes.local, opcoes.dadosInicio, opcoes.dadosMinimo, opcoes.ajustar });
@@ -563,9 +662,10 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
     if (!parser.positionalArguments().isEmpty())
         throw ErroUso(fmt::format("Argumento inesperado: \"{}\" (veja --ajuda).",
             u(parser.positionalArguments().first())));
-    for (const QCommandLineOption* unica : { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl,
-             &opcoes.varrer, &opcoes.nucleos, &opcoes.relatorio, &opcoes.lote, &opcoes.dados,
-             &opcoes.local, &opcoes.dadosInicio, &opcoes.dadosMinimo, &opcoes.ajustar })
+    for (const QCommandLineOption* unica :
+        { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl, &opcoes.varrer, &opcoes.nucleos,
+            &opcoes.relatorio, &opcoes.lote, &opcoes.dados, &opcoes.local, &opcoes.dadosInicio,
+            &opcoes.dadosMinimo, &opcoes.ajustar, &opcoes.amostras, &opcoes.semente })
         if (parser.values(*unica).size() > 1)
             throw ErroUso(
                 fmt::format("A opção --{} foi dada mais de uma vez.", u(unica->names().first())));
@@ -590,6 +690,10 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         if (parser.isSet(*soNoLote))
             throw ErroUso(
                 fmt::format("A opção --{} só vale com --lote.", u(soNoLote->names().first())));
+    for (const QCommandLineOption* soComFaixas : { &opcoes.amostras, &opcoes.semente })
+        if (parser.isSet(*soComFaixas) && !parser.isSet(opcoes.incerteza))
+            throw ErroUso(fmt::format(
+                "A opção --{} só vale com --incerteza.", u(soComFaixas->names().first())));
     const unsigned nucleos = lerNucleos(parser, opcoes.nucleos);
 
     // The command line's own values, read in the order of the parameter panel; they hold in
@@ -642,6 +746,14 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
                 "confirmados", std::to_string(std::llround(serie->pontos.front().second)));
         if (dado("recuperados"))
             cenario.atribuir("recuperados", "0");
+    }
+
+    if (parser.isSet(opcoes.incerteza)) {
+        if (comAjuste)
+            throw ErroUso("Com --ajustar não se pode pedir --incerteza: ajuste primeiro e dê as "
+                          "faixas em torno dos valores ajustados.");
+        return executarComFaixas(parser, opcoes, cenario, figuras, nucleos, saida,
+            serie ? serie->pontos : decltype(serie->pontos) {});
     }
 
     if (parser.isSet(opcoes.varrer)) {
@@ -708,9 +820,10 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         saidas.push_back(
             { arquivo, bytesDe(arquivo, [&] { return textoJsonl(tabelaDaExecucao()); }) });
     }
-    // `serie`, when given, holds the observed points that "casos" figures show.
+    // The observed points, when given, are drawn on "casos" as the window draws them.
     for (const PedidoFigura& f : figuras) {
-        const QByteArray bytes = renderizarFigura(cenario.simulacao, f);
+        const QByteArray bytes = renderizarFigura(
+            cenario.simulacao, f, nullptr, serie ? serie->pontos : decltype(serie->pontos) {});
         saidas.push_back({ f.arquivo, bytes.toStdString() });
     }
     if (parser.isSet(opcoes.relatorio)) {

@@ -150,6 +150,29 @@ TEST_F(Ajustar, DadosPreenchemOPainelMenosOQueSeDa)
     EXPECT_EQ(explicito.saida, direto2.saida);
 }
 
+// The observed points are drawn on the cases figure, alone and over bands, as the window
+// draws loaded data; other pages and runs without data do not have them.
+TEST_F(Ajustar, FiguraDeCasosMostraOsPontosObservados)
+{
+    const std::vector<std::string> base { "--dados", arquivo("painel.csv"), "--local", "Santos",
+        "--dias", "70" };
+    const auto comPontos = [&](std::vector<std::string> extra, const std::string& pagina) {
+        std::vector<std::string> argumentos = base;
+        argumentos.insert(argumentos.end(), extra.begin(), extra.end());
+        argumentos.insert(argumentos.end(), { "--figura", pagina + ":svg:" + arquivo("f.svg") });
+        const auto r = rodar(argumentos);
+        EXPECT_EQ(r.status, 0) << r.erro;
+        return lerArquivo(arquivo("f.svg")).find("Casos observados") != std::string::npos;
+    };
+    EXPECT_TRUE(comPontos({}, "casos"));
+    EXPECT_TRUE(comPontos({ "--incerteza", "tempo-infeccao=5:6", "--amostras", "10" }, "casos"));
+    EXPECT_FALSE(comPontos({}, "infectados"));
+    const auto semDados = rodar({ "--habitantes", "433656", "--confirmados", "1", "--recuperados",
+        "0", "--dias", "70", "--figura", "casos:svg:" + arquivo("s.svg") });
+    ASSERT_EQ(semDados.status, 0) << semDados.erro;
+    EXPECT_EQ(lerArquivo(arquivo("s.svg")).find("Casos observados"), std::string::npos);
+}
+
 struct Recusa {
     const char* nome;
     std::vector<std::string> argumentos;
@@ -212,7 +235,11 @@ INSTANTIATE_TEST_SUITE_P(Casos, RecusasDoAjuste,
         Recusa { "comVarredura",
             { "--dados", "PAINEL", "--local", "Campinas", "--varrer", "r0=1:2:1" },
             "não se pode pedir --varrer" },
-        Recusa { "comLote", { "--dados", "PAINEL", "--lote", "-" }, "--dados" }),
+        Recusa { "comLote", { "--dados", "PAINEL", "--lote", "-" }, "--dados" },
+        Recusa { "comIncerteza",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--incerteza",
+                "tempo-infeccao=5:6", "--csv", "SAIDA" },
+            "não se pode pedir --incerteza" }),
     [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace
