@@ -34,18 +34,6 @@ std::string rotulo(std::string_view nome)
     return p ? std::string(p->rotulo) : std::string(nome);
 }
 
-// A fitted parameter in the panel's units.
-double valorPainel(const ParametrosExecucao& p, std::string_view nome)
-{
-    if (nome == "r0")
-        return p.indiceReproducaoBasal;
-    if (nome == "circulacao")
-        return p.circulacao * 100.0;
-    if (nome == "controle")
-        return p.controle * 100.0;
-    return p.inicioControle;
-}
-
 void definir(ParametrosExecucao& p, std::string_view nome, double valor)
 {
     if (nome == "r0")
@@ -166,7 +154,7 @@ private:
             if (!texto.empty())
                 texto += ", ";
             texto += fmt::format("{} {}", rotulo(l.nome),
-                c ? textoPainel(*c, valorPainel(p, l.nome)) : std::string());
+                c ? textoPainel(*c, p.valorPainel(l.nome)) : std::string());
         }
         return texto;
     }
@@ -697,7 +685,7 @@ std::optional<ResultadoAjuste> ajustar(
             const LimitesAjuste& l = pedido.parametros[i];
             ValorAjustado v;
             v.nome = l.nome;
-            v.valor = valorPainel(resultado.ajustados, l.nome);
+            v.valor = resultado.ajustados.valorPainel(l.nome);
             if (ehInicio(l.nome)) {
                 v.identificavel = inicioIdentificavel;
                 v.inferior = diaInferior;
@@ -730,7 +718,7 @@ ParametrosExecucao aplicarAjuste(const ResultadoAjuste& resultado, const PedidoA
     ParametrosExecucao p = resultado.ajustados;
     for (const LimitesAjuste& l : pedido.parametros) {
         const ParametroCenario* campo = parametroCenario(l.nome);
-        const double v = valorPainel(resultado.ajustados, l.nome);
+        const double v = resultado.ajustados.valorPainel(l.nome);
         // As the panel writes it and reads it back.
         const bool percentual = campo->tipo == ParametroCenario::Tipo::Percentual;
         const std::optional<double> lido = lerDecimal(textoPainel(*campo, v), percentual ? 2 : 0);

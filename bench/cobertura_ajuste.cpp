@@ -55,17 +55,6 @@ std::vector<Cenario> cenarios()
     };
 }
 
-double valorDe(const ParametrosExecucao& p, const std::string& nome)
-{
-    if (nome == "r0")
-        return p.indiceReproducaoBasal;
-    if (nome == "circulacao")
-        return p.circulacao * 100.0;
-    if (nome == "controle")
-        return p.controle * 100.0;
-    return p.inicioControle;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,7 +75,7 @@ int main(int argc, char** argv)
             const ResultadoAjuste r = *ajustar(pedido);
             const std::lock_guard<std::mutex> trava(guarda);
             for (const ValorAjustado& v : r.valores) {
-                const double verdade = valorDe(c.verdade, v.nome);
+                const double verdade = c.verdade.valorPainel(v.nome);
                 const double inferior = v.inferior.value_or(-1e300);
                 const double superior = v.superior.value_or(1e300);
                 cobertos[v.nome] += inferior <= verdade && verdade <= superior;

@@ -3,6 +3,7 @@
 #include "parametrocenario.h"
 #include "simulacao.h"
 
+#include <stdexcept>
 #include <tuple>
 
 ParametrosExecucao ParametrosExecucao::de(const Simulacao& s, int dias)
@@ -34,6 +35,14 @@ int ParametrosExecucao::aplicar(Simulacao& s) const
     s.setDeltaT(deltaT);
     s.verificarConjunto();
     return dias;
+}
+
+double ParametrosExecucao::valorPainel(std::string_view nome) const
+{
+    const ParametroCenario* parametro = parametroCenario(nome);
+    if (!parametro)
+        throw std::invalid_argument("parâmetro desconhecido: " + std::string(nome));
+    return valorPainel(static_cast<std::size_t>(parametro - parametrosCenario.data()));
 }
 
 double ParametrosExecucao::valorPainel(std::size_t i) const

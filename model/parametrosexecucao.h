@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 class Simulacao;
 
@@ -31,6 +32,9 @@ struct ParametrosExecucao {
     // Parameter i of parametrosCenario as the panel shows it (percent for the shares), and
     // as the panel writes it.
     double valorPainel(std::size_t i) const;
+    // The parameter of that short name (parametrosCenario) as the panel shows it; raises
+    // std::invalid_argument for a name that is none of the ten.
+    double valorPainel(std::string_view nome) const;
     std::string textoPainel(std::size_t i) const;
 
     // The name a run gets by default: the parameters that differ from the defaults, in the
