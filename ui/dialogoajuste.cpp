@@ -1,10 +1,12 @@
 #include "dialogoajuste.h"
 
 #include "parametrocenario.h"
+#include "virgulacomoponto.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -107,9 +109,13 @@ DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> l
     }
     sbMinimoCasos->setValue(static_cast<int>(std::min<long long>(_opcoes.minimoCasos, 99999999)));
 
+    auto* virgula = new VirgulaComoPonto(this);
     for (const Linha& linha : linhas()) {
         const ParametroCenario* campo = parametroCenario(linha.nome);
         for (QDoubleSpinBox* limite : { linha.minimo, linha.maximo }) {
+            // Bounds read and written with "." whatever the system's locale, as the panel.
+            limite->setLocale(QLocale::c());
+            limite->installEventFilter(virgula);
             limite->setDecimals(campo->casas);
             limite->setRange(0.0, linha.nome == "inicio-controle" ? 9999.0 : 100.0);
             limite->setEnabled(false);

@@ -23,19 +23,17 @@
 #include "resumo.h"
 #include "resumoincerteza.h"
 #include "simulacao.h"
+#include "virgulacomoponto.h"
 #include "wndsobre.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -77,63 +75,6 @@ QString textoDoRotulo(const QLabel* rotulo)
     }
     return resultado.simplified();
 }
-
-// A comma typed in a decimal field is its decimal point. The field's mask takes only its
-// literal ".", and drops a comma: the key goes on to the field as a ".".
-class VirgulaComoPonto : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* alvo, QEvent* evento) override
-    {
-        auto* campo = qobject_cast<QLineEdit*>(alvo);
-        if (campo && evento->type() == QEvent::KeyPress) {
-            const auto* tecla = static_cast<const QKeyEvent*>(evento);
-            if (tecla->text() == QLatin1String(",")) {
-                QKeyEvent ponto(QEvent::KeyPress, Qt::Key_Period, tecla->modifiers(),
-                    QStringLiteral("."), tecla->isAutoRepeat(),
-                    static_cast<ushort>(tecla->count()));
-                QCoreApplication::sendEvent(alvo, &ponto);
-                return true;
-            }
-            if (tecla->matches(QKeySequence::Paste)) {
-                colar(campo);
-                return true;
-            }
-        }
-        if (campo && evento->type() == QEvent::ContextMenu) {
-            mostrarMenu(campo, static_cast<const QContextMenuEvent*>(evento)->globalPos());
-            return true;
-        }
-        return QObject::eventFilter(alvo, evento);
-    }
-
-private:
-    // Pasted text gets the same treatment as typed text: its commas become points.
-    static void colar(QLineEdit* campo)
-    {
-        if (campo->isReadOnly())
-            return;
-        campo->insert(
-            QGuiApplication::clipboard()->text().replace(QLatin1Char(','), QLatin1Char('.')));
-    }
-
-    // The field's own menu, whose "Colar" pastes as colar() does.
-    static void mostrarMenu(QLineEdit* campo, const QPoint& onde)
-    {
-        QMenu* menu = campo->createStandardContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        const QString atalho = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        for (QAction* acao : menu->actions())
-            if (acao->objectName() == QLatin1String("edit-paste")
-                || (!atalho.isEmpty() && acao->text().endsWith(QLatin1Char('\t') + atalho))) {
-                QObject::disconnect(acao, &QAction::triggered, nullptr, nullptr);
-                QObject::connect(acao, &QAction::triggered, campo, [campo] { colar(campo); });
-            }
-        menu->popup(onde);
-    }
-};
 
 // Delete on a list (not while one of its names is being edited) removes the selected row.
 class TeclaDeRemover : public QObject {

@@ -380,6 +380,32 @@ private slots:
         QCOMPARE(janela->parametrosDaExecucao()->confirmados, esperado.confirmados);
     }
 
+    // Bounds show "." and take a typed comma as their decimal point, even under a locale
+    // whose decimal point is the comma.
+    void limitesComPontoEmQualquerLocalidade()
+    {
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        const ParametrosExecucao cenario = cenarioSemControle();
+        janela->mostrarNoPainel(cenario);
+        importarSinteticos(cenario, 45);
+        QString minimo;
+        double digitado = 0.0;
+        ajustarERespoder(
+            [&](DialogoAjuste& d) {
+                minimo = d.sbR0Minimo->text();
+                d.sbR0Maximo->setFocus();
+                d.sbR0Maximo->selectAll();
+                QTest::keyClicks(d.sbR0Maximo, QStringLiteral("7,5"));
+                d.sbR0Maximo->interpretText();
+                digitado = d.sbR0Maximo->value();
+            },
+            QDialog::Rejected);
+        QLocale::setDefault(anterior);
+        QCOMPARE(minimo, QStringLiteral("0.50"));
+        QCOMPARE(digitado, 7.5);
+    }
+
     void cancelarDeixaOPainel()
     {
         const ParametrosExecucao cenario = cenarioSemControle();
