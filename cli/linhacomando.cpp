@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -269,6 +270,30 @@ std::string bytesDe(const std::string& arquivo, const std::function<std::string(
     } catch (const std::domain_error& e) {
         throw ErroUso(ErroGravacao(arquivo, e.what()).what());
     }
+}
+
+// The data files asked for with --csv, --xlsx and --jsonl, in that order, each made by its
+// writer (text, workbook, JSON lines).
+void saidasDeDados(const QCommandLineParser& parser, const Opcoes& opcoes,
+    const std::array<std::function<std::string()>, 3>& gerar, std::vector<Saida>& saidas)
+{
+    const QCommandLineOption* const opcao[] = { &opcoes.csv, &opcoes.xlsx, &opcoes.jsonl };
+    for (std::size_t k = 0; k < gerar.size(); ++k) {
+        if (!parser.isSet(*opcao[k]))
+            continue;
+        const std::string arquivo = u(parser.value(*opcao[k]));
+        saidas.push_back({ arquivo, bytesDe(arquivo, gerar[k]) });
+    }
+}
+
+// gravarSaidas, once standard output is asked for at most once (the summary already writes
+// there).
+void gravarComUmaSaidaPadrao(std::vector<Saida> saidas, std::ostream& saida)
+{
+    if (std::count_if(saidas.begin(), saidas.end(), [](const Saida& s) { return s.arquivo == "-"; })
+        > 1)
+        throw ErroUso("Só uma saída pode ser a saída padrão (\"-\"); --resumo já escreve nela.");
+    gravarSaidas(std::move(saidas), saida);
 }
 
 // --nucleos, or 0 (every core) when it is not given.
@@ -609,17 +634,10 @@ int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes, Ce
 
     // Everything is made in memory first; nothing is written unless all of it was made.
     std::vector<Saida> saidas;
-    const std::pair<const QCommandLineOption*, std::string (*)(const ResultadoIncerteza&)> dados[] {
-        { &opcoes.csv, textoCsvIncerteza }, { &opcoes.xlsx, bytesXlsxIncerteza },
-        { &opcoes.jsonl, textoJsonlIncerteza }
-    };
-    for (const auto& [opcao, gerar] : dados) {
-        if (!parser.isSet(*opcao))
-            continue;
-        const std::string arquivo = u(parser.value(*opcao));
-        saidas.push_back(
-            { arquivo, bytesDe(arquivo, [&, gerar = gerar] { return gerar(*bandas); }) });
-    }
+    saidasDeDados(parser, opcoes,
+        { [&] { return textoCsvIncerteza(*bandas); }, [&] { return bytesXlsxIncerteza(*bandas); },
+            [&] { return textoJsonlIncerteza(*bandas); } },
+        saidas);
     for (const PedidoFigura& f : figuras)
         saidas.push_back({ f.arquivo,
             renderizarFigura(cenario.simulacao, f, bandas, observados).toStdString() });
@@ -628,10 +646,7 @@ int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes, Ce
         saidas.push_back({ "-", textoResumoIncerteza(*bandas, pedido.semente) });
     else if (!comArquivos)
         saidas.push_back({ "-", textoCsvIncerteza(*bandas) });
-    if (std::count_if(saidas.begin(), saidas.end(), [](const Saida& s) { return s.arquivo == "-"; })
-        > 1)
-        throw ErroUso("Só uma saída pode ser a saída padrão (\"-\"); --resumo já escreve nela.");
-    gravarSaidas(std::move(saidas), saida);
+    gravarComUmaSaidaPadrao(std::move(saidas), saida);
     return 0;
 }
 
@@ -805,21 +820,11 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
             tabela.emplace(r);
         return *tabela;
     };
-    if (parser.isSet(opcoes.csv)) {
-        const std::string arquivo = u(parser.value(opcoes.csv));
-        saidas.push_back(
-            { arquivo, bytesDe(arquivo, [&] { return textoCsv(tabelaDaExecucao()); }) });
-    }
-    if (parser.isSet(opcoes.xlsx)) {
-        const std::string arquivo = u(parser.value(opcoes.xlsx));
-        saidas.push_back(
-            { arquivo, bytesDe(arquivo, [&] { return bytesXlsx(tabelaDaExecucao()); }) });
-    }
-    if (parser.isSet(opcoes.jsonl)) {
-        const std::string arquivo = u(parser.value(opcoes.jsonl));
-        saidas.push_back(
-            { arquivo, bytesDe(arquivo, [&] { return textoJsonl(tabelaDaExecucao()); }) });
-    }
+    saidasDeDados(parser, opcoes,
+        { [&] { return textoCsv(tabelaDaExecucao()); },
+            [&] { return bytesXlsx(tabelaDaExecucao()); },
+            [&] { return textoJsonl(tabelaDaExecucao()); } },
+        saidas);
     // The observed points, when given, are drawn on "casos" as the window draws them.
     for (const PedidoFigura& f : figuras) {
         const QByteArray bytes = renderizarFigura(
@@ -839,10 +844,7 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         saidas.push_back({ "-", textoResumo(resumir(cenario.simulacao)) });
     else if (!comArquivos)
         saidas.push_back({ "-", textoCsv(tabelaDaExecucao()) });
-    if (std::count_if(saidas.begin(), saidas.end(), [](const Saida& s) { return s.arquivo == "-"; })
-        > 1)
-        throw ErroUso("Só uma saída pode ser a saída padrão (\"-\"); --resumo já escreve nela.");
-    gravarSaidas(std::move(saidas), saida);
+    gravarComUmaSaidaPadrao(std::move(saidas), saida);
     return 0;
 }
 

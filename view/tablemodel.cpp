@@ -49,8 +49,8 @@ double TableModel::valor(int linha, int coluna) const
     }
     const auto extra = static_cast<std::size_t>(coluna - colunasDaExecucao);
     if (extra < _extras.size() && linha >= 0
-        && static_cast<std::size_t>(linha) < _extras[extra].valores.size())
-        return _extras[extra].valores[static_cast<std::size_t>(linha)];
+        && static_cast<std::size_t>(linha) < _extras[extra].valores->size())
+        return (*_extras[extra].valores)[static_cast<std::size_t>(linha)];
     return std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -112,21 +112,16 @@ void TableModel::setObservados(std::vector<std::pair<int, double>> pontos)
 void TableModel::preencherExtras()
 {
     _extras.clear();
-    const auto linhas = static_cast<std::size_t>(rowCount());
     if (!_observados.empty())
         _extras.push_back(colunaObservados());
     if (_faixas)
         for (const auto& [nome, serie] : { std::pair { "Infectados", &_faixas->infectados },
                  std::pair { "Casos", &_faixas->casos } })
             for (const auto& [rotulo, valores] : { std::pair { "p5", serie->p5 },
-                     std::pair { "p50", serie->p50 }, std::pair { "p95", serie->p95 } }) {
-                ColunaExtra coluna { QStringLiteral("%1 %2").arg(
-                                         QString::fromUtf8(nome), QString::fromUtf8(rotulo)),
-                    std::vector<double>(linhas, std::numeric_limits<double>::quiet_NaN()) };
-                std::copy_n(
-                    valores->begin(), std::min(linhas, valores->size()), coluna.valores.begin());
-                _extras.push_back(std::move(coluna));
-            }
+                     std::pair { "p50", serie->p50 }, std::pair { "p95", serie->p95 } })
+                _extras.push_back({ QStringLiteral("%1 %2").arg(
+                                        QString::fromUtf8(nome), QString::fromUtf8(rotulo)),
+                    valores });
 }
 
 void TableModel::setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas)
@@ -149,11 +144,10 @@ void TableModel::setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faix
 
 TableModel::ColunaExtra TableModel::colunaObservados() const
 {
-    ColunaExtra observados { QStringLiteral("Observados"),
-        std::vector<double>(
-            static_cast<std::size_t>(rowCount()), std::numeric_limits<double>::quiet_NaN()) };
+    std::vector<double> valores(
+        static_cast<std::size_t>(rowCount()), std::numeric_limits<double>::quiet_NaN());
     if (_periodo) {
-        const std::size_t linhas = std::min(observados.valores.size(), _periodo->size());
+        const std::size_t linhas = std::min(valores.size(), _periodo->size());
         const auto inicio = _periodo->begin();
         const auto fim = inicio + static_cast<std::ptrdiff_t>(linhas);
         // Days in increasing order: a later day that lands on the same sample replaces the
@@ -161,8 +155,9 @@ TableModel::ColunaExtra TableModel::colunaObservados() const
         for (const auto& [dia, casos] : _observados) {
             const auto amostra = std::lower_bound(inicio, fim, dia - folgaDoDia);
             if (amostra != fim)
-                observados.valores[static_cast<std::size_t>(amostra - inicio)] = casos;
+                valores[static_cast<std::size_t>(amostra - inicio)] = casos;
         }
     }
-    return observados;
+    return { QStringLiteral("Observados"),
+        std::make_shared<const std::vector<double>>(std::move(valores)) };
 }

@@ -47,10 +47,11 @@ public:
     static QString texto(int coluna, double valor);
 
 private:
-    // A column shown between the run's columns and the blank one, one value per row.
+    // A column shown between the run's columns and the blank one, one value per row (a row
+    // past its end is blank); the bands' columns share the ensemble's series.
     struct ColunaExtra {
         QString titulo;
-        std::vector<double> valores;
+        Vetor valores;
     };
     void preencherExtras();
     ColunaExtra colunaObservados() const;
