@@ -20,6 +20,8 @@ std::unique_ptr<Distribuicao> Distribuicao::iniciar()
 
 #else
 
+#include "pooltrabalho.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -174,7 +176,7 @@ public:
 
     unsigned nucleosPorRank() const override
     {
-        const unsigned nucleos = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned nucleos = PoolTrabalho().threads();
         return std::max(1u, nucleos / static_cast<unsigned>(std::max(1, _ranksNoHost)));
     }
 

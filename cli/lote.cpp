@@ -7,6 +7,7 @@
 #include "leitura.h"
 #include "parametrocenario.h"
 #include "parametrosjson.h"
+#include "pooltrabalho.h"
 #include "resumo.h"
 #include "saidadescritor.h"
 #include "simulacao.h"
@@ -429,7 +430,7 @@ std::size_t JanelaLote::maiorOcupacao() const
 
 unsigned nucleosEfetivos(unsigned nucleos)
 {
-    return nucleos > 0 ? nucleos : std::max(1u, std::thread::hardware_concurrency());
+    return PoolTrabalho(nucleos).threads();
 }
 
 namespace {

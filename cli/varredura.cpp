@@ -2,15 +2,13 @@
 
 #include "errouso.h"
 #include "leitura.h"
+#include "pooltrabalho.h"
 #include "resumo.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <exception>
 #include <fmt/format.h>
 #include <stdexcept>
-#include <thread>
 
 Varredura lerVarredura(std::string_view especificacao)
 {
@@ -87,39 +85,18 @@ std::vector<LinhaVarredura> varrer(
     }
 
     std::vector<LinhaVarredura> linhas(n);
-    std::vector<std::exception_ptr> falhas(n);
-    std::atomic<std::size_t> proximo { 0 };
-    const auto trabalhar = [&] {
-        for (std::size_t i = proximo++; i < n; i = proximo++) {
-            try {
-                Cenario& c = cenarios[i];
-                c.simulacao.execute(c.dias);
-                const Resumo r = resumir(c.simulacao);
-                linhas[i] = { varredura.valores[i], r.picoInfectados, r.diaPico, r.casosFim };
-                c.simulacao = Simulacao(); // let the series go
-            } catch (...) {
-                falhas[i] = std::current_exception();
-            }
-        }
-    };
-    if (nucleos == 0)
-        nucleos = std::max(1u, std::thread::hardware_concurrency());
-    const auto quantos = static_cast<unsigned>(std::min<std::size_t>(nucleos, n));
-    std::vector<std::thread> threads;
-    for (unsigned i = 1; i < quantos; ++i)
-        threads.emplace_back(trabalhar);
-    trabalhar();
-    for (auto& t : threads)
-        t.join();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!falhas[i])
-            continue;
+    // The pool rethrows the failure of the lowest value, the one the sweep names.
+    PoolTrabalho(nucleos).executar(n, [&](std::size_t i) {
         try {
-            std::rethrow_exception(falhas[i]);
+            Cenario& c = cenarios[i];
+            c.simulacao.execute(c.dias);
+            const Resumo r = resumir(c.simulacao);
+            linhas[i] = { varredura.valores[i], r.picoInfectados, r.diaPico, r.casosFim };
+            c.simulacao = Simulacao(); // let the series go
         } catch (const std::exception& e) {
             throw ErroUso(fmt::format("{}={}: {}", varredura.nome, varredura.valores[i], e.what()));
         }
-    }
+    });
     return linhas;
 }
 

@@ -251,11 +251,14 @@ public:
         const double alturaLegenda = alturaTexto(legenda, f, largura());
         const double espacoLegenda = 6.0 / 72.0 * dpi;
         garantir(natural.height() * escala + espacoLegenda + alturaLegenda);
-        _pintor.save();
-        _pintor.translate(_area.left(), _y);
-        _pintor.scale(escala, escala);
-        canvas.desenhar(_pintor, natural);
-        _pintor.restore();
+        // The pass that only counts the pages needs the figure's room, not its drawing.
+        if (_total > 0) {
+            _pintor.save();
+            _pintor.translate(_area.left(), _y);
+            _pintor.scale(escala, escala);
+            canvas.desenhar(_pintor, natural);
+            _pintor.restore();
+        }
         _y += natural.height() * escala + espacoLegenda;
         paragrafo(legenda, f);
         espaco(14);
