@@ -222,18 +222,6 @@ struct Saida {
     std::string dados;
 };
 
-// The output stream could not take what was written to it.
-[[noreturn]] void falhaNaSaidaPadrao(std::ostream& saida)
-{
-    const auto* descritor = dynamic_cast<const SaidaDescritor*>(saida.rdbuf());
-    const int codigo = descritor ? descritor->codigo() : EIO;
-    // A reader that went away (| head) is no mistake worth a line, as for the shell's tools.
-    if (codigo == EPIPE)
-        throw SaidaFechada();
-    throw ErroUso(fmt::format(
-        "Não foi possível escrever na saída padrão: {}", ErroGravacao::motivoDoSistema(codigo)));
-}
-
 // Writes every output or none: files to their temporaries first, then standard output, and
 // only then are the files put in place.
 void gravarSaidas(std::vector<Saida> saidas, std::ostream& saida)
@@ -284,16 +272,6 @@ void saidasDeDados(const QCommandLineParser& parser, const Opcoes& opcoes,
         const std::string arquivo = u(parser.value(*opcao[k]));
         saidas.push_back({ arquivo, bytesDe(arquivo, gerar[k]) });
     }
-}
-
-// gravarSaidas, once standard output is asked for at most once (the summary already writes
-// there).
-void gravarComUmaSaidaPadrao(std::vector<Saida> saidas, std::ostream& saida)
-{
-    if (std::count_if(saidas.begin(), saidas.end(), [](const Saida& s) { return s.arquivo == "-"; })
-        > 1)
-        throw ErroUso("Só uma saída pode ser a saída padrão (\"-\"); --resumo já escreve nela.");
-    gravarSaidas(std::move(saidas), saida);
 }
 
 // --nucleos, or 0 (every core) when it is not given.
@@ -646,7 +624,7 @@ int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes, Ce
         saidas.push_back({ "-", textoResumoIncerteza(*bandas, pedido.semente) });
     else if (!comArquivos)
         saidas.push_back({ "-", textoCsvIncerteza(*bandas) });
-    gravarComUmaSaidaPadrao(std::move(saidas), saida);
+    gravarSaidas(std::move(saidas), saida);
     return 0;
 }
 
@@ -737,8 +715,11 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
             arquivos.push_back(u(parser.value(*opcao)));
     for (const PedidoFigura& f : figuras)
         arquivos.push_back(f.arquivo);
-    if (std::count(arquivos.begin(), arquivos.end(), "-") > 1)
+    const auto padrao = std::count(arquivos.begin(), arquivos.end(), "-");
+    if (padrao > 1)
         throw ErroUso("Só uma saída pode ser a saída padrão (\"-\").");
+    if (padrao > 0 && parser.isSet(opcoes.resumo))
+        throw ErroUso("Só uma saída pode ser a saída padrão (\"-\"); --resumo já escreve nela.");
     if (comAjuste && std::count(arquivos.begin(), arquivos.end(), "-") > 0)
         throw ErroUso("Com --ajustar a saída padrão recebe só a linha JSON do ajuste; dê um "
                       "nome de arquivo em vez de \"-\".");
@@ -844,7 +825,7 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         saidas.push_back({ "-", textoResumo(resumir(cenario.simulacao)) });
     else if (!comArquivos)
         saidas.push_back({ "-", textoCsv(tabelaDaExecucao()) });
-    gravarComUmaSaidaPadrao(std::move(saidas), saida);
+    gravarSaidas(std::move(saidas), saida);
     return 0;
 }
 

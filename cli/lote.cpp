@@ -497,14 +497,8 @@ int executarLote(FonteLinhas& fonte, std::ostream& saida, std::ostream& erro,
             if (!texto.empty()) {
                 saida.write(texto.data(), static_cast<std::streamsize>(texto.size()));
                 saida.flush();
-                if (!saida) {
-                    const auto* descritor = dynamic_cast<const SaidaDescritor*>(saida.rdbuf());
-                    const int codigo = descritor ? descritor->codigo() : EIO;
-                    if (codigo == EPIPE)
-                        throw SaidaFechada();
-                    throw ErroUso(fmt::format("Não foi possível escrever na saída padrão: {}",
-                        ErroGravacao::motivoDoSistema(codigo)));
-                }
+                if (!saida)
+                    falhaNaSaidaPadrao(saida);
             }
             if (opcoes.progresso && std::chrono::steady_clock::now() >= proximoProgresso) {
                 erro << fmt::format("vastrel-sim: lote: {} cenários concluídos de {} lidos.\n",

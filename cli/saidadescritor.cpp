@@ -1,7 +1,11 @@
 #include "saidadescritor.h"
 
+#include "errogravacao.h"
+#include "errouso.h"
 #include "gravacaoatomica.h"
 
+#include <cerrno>
+#include <fmt/format.h>
 #include <string_view>
 
 bool SaidaDescritor::esvaziar()
@@ -41,4 +45,14 @@ std::streamsize SaidaDescritor::xsputn(const char* dados, std::streamsize tamanh
         return _codigo == 0 ? tamanho : 0;
     }
     return std::streambuf::xsputn(dados, tamanho);
+}
+
+void falhaNaSaidaPadrao(std::ostream& saida)
+{
+    const auto* descritor = dynamic_cast<const SaidaDescritor*>(saida.rdbuf());
+    const int codigo = descritor ? descritor->codigo() : EIO;
+    if (codigo == EPIPE)
+        throw SaidaFechada();
+    throw ErroUso(fmt::format(
+        "Não foi possível escrever na saída padrão: {}", ErroGravacao::motivoDoSistema(codigo)));
 }

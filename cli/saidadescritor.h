@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <ostream>
 #include <streambuf>
 
 // A stream buffer over an open descriptor (the runner's standard output) that keeps the
@@ -31,3 +32,8 @@ private:
     int _codigo = 0;
     std::array<char, 65536> _bloco {};
 };
+
+// The runner's standard output could not take what was written to it: raises SaidaFechada for
+// a reader that went away (| head), no mistake worth a line as for the shell's tools, and
+// otherwise ErroUso with the reason.
+[[noreturn]] void falhaNaSaidaPadrao(std::ostream& saida);
