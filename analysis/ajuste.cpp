@@ -75,30 +75,16 @@ public:
         Resultados r;
         try {
             Simulacao simulacao;
-            ParametrosExecucao p = parametros;
-            p.dias = _ultimoDia;
-            p.aplicar(simulacao);
+            parametros.aplicar(simulacao);
             r = simulacao.execute(_ultimoDia);
         } catch (const std::exception& e) {
             throw ErroAjuste(fmt::format(
                 "A simulação falhou durante o ajuste ({}): {}", descrever(parametros), e.what()));
         }
-        const std::vector<double>& periodo = *r.periodo;
-        const std::vector<double>& acumulados = *r.casos;
-        const std::size_t n = periodo.size();
         std::vector<double> modelo;
         modelo.reserve(_pedido.pontos.size());
-        for (const auto& [dia, observado] : _pedido.pontos) {
-            if (n < 2) {
-                modelo.push_back(acumulados.front());
-                continue;
-            }
-            // Linear interpolation on the evenly spaced sample grid.
-            const double passo = periodo[1] - periodo[0];
-            const auto k = std::min(static_cast<std::size_t>(dia / passo), n - 2);
-            const double peso = (dia - periodo[k]) / (periodo[k + 1] - periodo[k]);
-            modelo.push_back(acumulados[k] + peso * (acumulados[k + 1] - acumulados[k]));
-        }
+        for (const auto& ponto : _pedido.pontos)
+            modelo.push_back(casosNoDia(r, ponto.first));
         return modelo;
     }
 

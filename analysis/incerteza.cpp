@@ -174,8 +174,7 @@ std::vector<Dimensao> dimensoes(const PedidoIncerteza& pedido)
 
 std::size_t amostrasExecucao(int dias)
 {
-    constexpr double passo = 0.25;
-    return dias < 0 ? 0 : static_cast<std::size_t>(std::floor(dias / passo)) + 1;
+    return Simulacao::amostrasDe(dias);
 }
 
 namespace {

@@ -10,18 +10,9 @@ std::vector<std::pair<int, double>> serieSintetica(
     const ParametrosExecucao& parametros, int dias, std::uint64_t semente, double dispersao)
 {
     Simulacao simulacao;
-    ParametrosExecucao p = parametros;
-    p.dias = dias;
-    p.aplicar(simulacao);
+    parametros.aplicar(simulacao);
     const Resultados r = simulacao.execute(dias);
-    const std::vector<double>& periodo = *r.periodo;
-    const std::vector<double>& casos = *r.casos;
-    const auto emDia = [&](int dia) {
-        const double passo = periodo[1] - periodo[0];
-        const auto k = std::min(static_cast<std::size_t>(dia / passo), periodo.size() - 2);
-        const double peso = (dia - periodo[k]) / (periodo[k + 1] - periodo[k]);
-        return casos[k] + peso * (casos[k + 1] - casos[k]);
-    };
+    const auto emDia = [&r](int dia) { return casosNoDia(r, dia); };
     std::mt19937_64 gerador(semente);
     std::vector<std::pair<int, double>> serie;
     double acumulado = std::round(emDia(0));

@@ -175,6 +175,24 @@ void Simulacao::initTransf(double p, double pf, double t, double dt)
     _polyTransf.emplace(p, pf, t, dt);
 }
 
+double casosNoDia(const Resultados& resultados, double dia)
+{
+    const std::vector<double>& periodo = *resultados.periodo;
+    const std::vector<double>& casos = *resultados.casos;
+    const std::size_t n = periodo.size();
+    if (n < 2)
+        return casos.front();
+    const double passo = periodo[1] - periodo[0];
+    const auto k = std::min(static_cast<std::size_t>(dia / passo), n - 2);
+    const double peso = (dia - periodo[k]) / (periodo[k + 1] - periodo[k]);
+    return casos[k] + peso * (casos[k + 1] - casos[k]);
+}
+
+std::size_t Simulacao::amostrasDe(int dias, double step)
+{
+    return dias < 0 ? 0 : static_cast<std::size_t>(std::floor(dias / step)) + 1;
+}
+
 Resultados Simulacao::execute(
     int dias, double tLim, double vLim, double iLim, double step, const ReceptorProgresso& callback)
 {
@@ -192,7 +210,7 @@ Resultados Simulacao::execute(
     // floor(dias / step) + 1 samples spread evenly over [0, dias + step], both ends included,
     // so they lie a little more than `step` apart; with fewer days than one step the only
     // sample is day 0.
-    const auto n = static_cast<std::size_t>(std::floor(dias / step)) + 1;
+    const std::size_t n = amostrasDe(dias, step);
     auto periodo = std::make_shared<std::vector<double>>(n, 0.0);
     if (n > 1) {
         const double fim = dias + step;

@@ -26,6 +26,10 @@ struct Resultados {
     std::size_t amostras() const { return periodo ? periodo->size() : 0; }
 };
 
+// The cumulative cases of a run at time `dia`, by linear interpolation on its evenly spaced
+// sample grid (clamped to the last interval; the one sample of a run shorter than a step).
+double casosNoDia(const Resultados& resultados, double dia);
+
 using ReceptorProgresso = std::function<void(int)>;
 
 // What happened to the circulation during a run, in days since day 0.
@@ -92,6 +96,9 @@ public:
     // std::runtime_error when the integration fails; on failure the previous series stay.
     Resultados execute(int dias = 80, double tLim = 35, double vLim = 1.4, double iLim = 10,
         double step = 0.25, const ReceptorProgresso& callback = {});
+    // The samples of a run of `dias` days with that step: floor(dias / step) + 1 (none for
+    // negative days).
+    static std::size_t amostrasDe(int dias, double step = 0.25);
 
     // Builds the control transition from p at time t to pf at t + dt.
     void initTransf(double p, double pf, double t, double dt);

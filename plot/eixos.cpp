@@ -25,6 +25,14 @@ QwtText textoComFonte(const QString& texto, const QFont& base, double pontos)
     return t;
 }
 constexpr double tamanhoRotulo = 10.0;
+
+// Takes an item the axes own off their list, deleting it.
+template <typename Item> void removerDe(std::vector<std::unique_ptr<Item>>& itens, Item* item)
+{
+    itens.erase(std::remove_if(itens.begin(), itens.end(),
+                    [item](const std::unique_ptr<Item>& i) { return i.get() == item; }),
+        itens.end());
+}
 } // namespace
 
 Eixos::Eixos(QwtPlot* figura)
@@ -52,9 +60,7 @@ Linha* Eixos::plot(
 
 void Eixos::removerLinha(Linha* linha)
 {
-    _linhas.erase(std::remove_if(_linhas.begin(), _linhas.end(),
-                      [linha](const std::unique_ptr<Linha>& l) { return l.get() == linha; }),
-        _linhas.end());
+    removerDe(_linhas, linha);
 }
 
 Marcadores* Eixos::scatter(
@@ -69,10 +75,7 @@ Marcadores* Eixos::scatter(
 
 void Eixos::removerMarcadores(Marcadores* marcadores)
 {
-    _marcadores.erase(
-        std::remove_if(_marcadores.begin(), _marcadores.end(),
-            [marcadores](const std::unique_ptr<Marcadores>& m) { return m.get() == marcadores; }),
-        _marcadores.end());
+    removerDe(_marcadores, marcadores);
 }
 
 Faixa* Eixos::faixa(
@@ -85,9 +88,7 @@ Faixa* Eixos::faixa(
 
 void Eixos::removerFaixa(Faixa* faixa)
 {
-    _faixas.erase(std::remove_if(_faixas.begin(), _faixas.end(),
-                      [faixa](const std::unique_ptr<Faixa>& f) { return f.get() == faixa; }),
-        _faixas.end());
+    removerDe(_faixas, faixa);
 }
 
 void Eixos::setLegenda(bool legenda)

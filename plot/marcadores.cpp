@@ -12,8 +12,6 @@ Marcadores::Marcadores(
     QwtPlot* figura, Serie x, Serie y, const QColor& cor, double diametro, const QString& rotulo)
     : _figura(figura)
     , _curva(std::make_unique<QwtPlotCurve>(rotulo))
-    , _cor(cor)
-    , _diametro(diametro)
 {
     // Sizes in points become pixels of the figure on screen; the renderer scales them with
     // the resolution of a saved picture, as it does the lines' pens.

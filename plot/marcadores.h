@@ -27,8 +27,6 @@ public:
     // The smallest rectangle holding every point (empty without points).
     QRectF limites() const;
 
-    QColor cor() const { return _cor; }
-    double diametro() const { return _diametro; }
     QString rotulo() const;
     // Markers of a higher order are drawn over lines and markers of a lower one.
     void setOrdem(double ordem);
@@ -36,6 +34,4 @@ public:
 private:
     QwtPlot* _figura;
     std::unique_ptr<QwtPlotCurve> _curva;
-    QColor _cor;
-    double _diametro;
 };

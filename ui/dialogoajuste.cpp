@@ -23,9 +23,10 @@ QDate dataDoDia(int dia)
     return QDate(1970, 1, 1).addDays(dia);
 }
 
-QString textoComCasas(double valor, int casas)
+// A fitted value as its panel field writes it.
+QString textoDoCampo(std::string_view nome, double valor)
 {
-    return QString::fromStdString(fmt::format("{:.{}f}", valor, casas));
+    return QString::fromStdString(textoPainel(*parametroCenario(nome), valor));
 }
 
 QString rotuloDe(std::string_view nome)
@@ -339,14 +340,13 @@ void DialogoAjuste::mostrarResultado()
     QStringList avisos;
     for (std::size_t i = 0; i < r.valores.size(); ++i) {
         const ValorAjustado& v = r.valores[i];
-        const int casas = parametroCenario(v.nome)->casas;
-        const auto extremo = [casas](const std::optional<double>& e) {
-            return e ? textoComCasas(*e, casas) : QStringLiteral("—");
+        const auto extremo = [&v](const std::optional<double>& e) {
+            return e ? textoDoCampo(v.nome, *e) : QStringLiteral("—");
         };
         const QString intervalo = v.identificavel
             ? QStringLiteral("%1 a %2").arg(extremo(v.inferior), extremo(v.superior))
             : QStringLiteral("não identificável");
-        const QString textos[] = { rotuloDe(v.nome), textoComCasas(v.valor, casas), intervalo };
+        const QString textos[] = { rotuloDe(v.nome), textoDoCampo(v.nome, v.valor), intervalo };
         for (int coluna = 0; coluna < 3; ++coluna) {
             auto* item = new QTableWidgetItem(textos[coluna]);
             if (coluna > 0)
@@ -365,7 +365,7 @@ void DialogoAjuste::mostrarResultado()
         QStringLiteral("Erro (RMSE) na escala logarítmica: %1; %2 pontos; %3 correções de "
                        "notificação aceitas; %4 execuções do modelo. \"—\" marca um extremo do "
                        "intervalo que chega ao limite.")
-            .arg(textoComCasas(r.rmseLog, 4))
+            .arg(QString::fromStdString(fmt::format("{:.4f}", r.rmseLog)))
             .arg(r.pontos)
             .arg(correcoes)
             .arg(r.execucoes));

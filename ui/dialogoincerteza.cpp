@@ -10,17 +10,6 @@
 #include <charconv>
 #include <fmt/format.h>
 
-namespace {
-std::size_t indiceParametro(std::string_view nome)
-{
-    for (std::size_t i = 0; i < parametrosCenario.size(); ++i)
-        if (parametrosCenario[i].nome == nome)
-            return i;
-    return 0;
-}
-
-} // namespace
-
 DialogoIncerteza::DialogoIncerteza(
     const ParametrosExecucao& base, const std::optional<PedidoIncerteza>& anterior, QWidget* parent)
     : QDialog(parent)
@@ -33,8 +22,8 @@ DialogoIncerteza::DialogoIncerteza(
     lbErro->hide();
 
     for (const LinhaFaixa& linha : linhas()) {
-        const std::size_t i = indiceParametro(linha.nome);
-        const QString valor = QString::fromStdString(base.textoPainel(i));
+        const QString valor = QString::fromStdString(
+            textoPainel(*parametroCenario(linha.nome), base.valorPainel(linha.nome)));
         linha.minimo->setText(valor);
         linha.maximo->setText(valor);
         if (anterior)
