@@ -34,18 +34,6 @@ std::string rotulo(std::string_view nome)
     return p ? std::string(p->rotulo) : std::string(nome);
 }
 
-void definir(ParametrosExecucao& p, std::string_view nome, double valor)
-{
-    if (nome == "r0")
-        p.indiceReproducaoBasal = valor;
-    else if (nome == "circulacao")
-        p.circulacao = valor / 100.0;
-    else if (nome == "controle")
-        p.controle = valor / 100.0;
-    else
-        p.inicioControle = static_cast<int>(std::lround(valor));
-}
-
 int ultimoDiaDe(const PedidoAjuste& pedido)
 {
     return pedido.pontos.empty() ? 0 : pedido.pontos.back().first;
@@ -198,8 +186,11 @@ public:
     ParametrosExecucao parametros(const std::vector<double>& u, int dia) const
     {
         ParametrosExecucao p = _pedido.base;
-        for (std::size_t j = 0; j < _continuos.size(); ++j)
-            definir(p, _pedido.parametros[_continuos[j]].nome, valor(j, u[j]));
+        for (std::size_t j = 0; j < _continuos.size(); ++j) {
+            const std::size_t i = indiceParametro(_pedido.parametros[_continuos[j]].nome);
+            const bool percentual = parametrosCenario[i].tipo == ParametroCenario::Tipo::Percentual;
+            p.definirMotor(i, percentual ? valor(j, u[j]) / 100.0 : valor(j, u[j]));
+        }
         if (_inicio)
             p.inicioControle = dia;
         return p;
@@ -710,12 +701,7 @@ ParametrosExecucao aplicarAjuste(const ResultadoAjuste& resultado, const PedidoA
         const std::optional<double> lido = lerDecimal(textoPainel(*campo, v), percentual ? 2 : 0);
         if (!lido)
             continue;
-        if (l.nome == "circulacao")
-            p.circulacao = *lido;
-        else if (l.nome == "controle")
-            p.controle = *lido;
-        else
-            definir(p, l.nome, *lido);
+        p.definirMotor(indiceParametro(l.nome), *lido);
     }
     p.dias = std::max(p.dias, ultimoDiaDe(pedido));
     return p;

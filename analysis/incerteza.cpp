@@ -47,51 +47,6 @@ std::optional<double> fracao(double percentual)
     return lerDecimal(textoDecimalCurto(percentual), 2);
 }
 
-// The field of the snapshot that parameter i (parametrosCenario) sets.
-void atribuir(ParametrosExecucao& p, std::size_t i, double v)
-{
-    switch (i) {
-    case 2:
-        p.indiceReproducaoBasal = v;
-        break;
-    case 3:
-        p.tInfeccao = v;
-        break;
-    case 5:
-        p.circulacao = v;
-        break;
-    case 7:
-        p.controle = v;
-        break;
-    case 8:
-        p.inicioControle = static_cast<int>(v);
-        break;
-    case 9:
-        p.deltaT = static_cast<int>(v);
-        break;
-    default:
-        break;
-    }
-}
-
-// The engine's value of parameter i in the snapshot (fractions for the shares).
-double valorMotor(const ParametrosExecucao& p, std::size_t i)
-{
-    if (i == 5)
-        return p.circulacao;
-    if (i == 7)
-        return p.controle;
-    return p.valorPainel(i);
-}
-
-std::size_t indiceParametro(std::string_view nome)
-{
-    for (std::size_t i = 0; i < parametrosCenario.size(); ++i)
-        if (parametrosCenario[i].nome == nome)
-            return i;
-    return parametrosCenario.size();
-}
-
 struct Dimensao {
     std::size_t parametro;
     double minimo; // in the engine's unit for whole numbers and decimals, percent for shares
@@ -146,7 +101,7 @@ std::vector<Dimensao> dimensoes(const PedidoIncerteza& pedido)
                                                 "é um percentual.",
                     f.nome, nomesExtremos[k], textoDecimalCurto(lidos[k])));
             ParametrosExecucao extremo = pedido.base;
-            atribuir(extremo, i, *v);
+            extremo.definirMotor(i, *v);
             try {
                 Simulacao s;
                 extremo.aplicar(s);
@@ -157,7 +112,7 @@ std::vector<Dimensao> dimensoes(const PedidoIncerteza& pedido)
             }
             extremos[k] = *v;
         }
-        const double valor = valorMotor(pedido.base, i);
+        const double valor = pedido.base.valorMotor(i);
         if (!(extremos[0] <= valor && valor <= extremos[1]))
             throw ErroIncerteza(fmt::format("A faixa de incerteza de \"{}\" ({} a {}) não contém o "
                                             "valor do cenário ({}).",
@@ -251,7 +206,7 @@ std::vector<ParametrosExecucao> sortearParametros(const PedidoIncerteza& pedido)
                 valor = *fracao(dim.minimo + ud * (dim.maximo - dim.minimo));
                 break;
             }
-            atribuir(sorteios[i], dim.parametro, valor);
+            sorteios[i].definirMotor(dim.parametro, valor);
         }
     return sorteios;
 }

@@ -111,7 +111,7 @@ JsonOrdenado parametrosEfetivos(const ParametrosExecucao& parametros)
         } else if (p.tipo == ParametroCenario::Tipo::Decimal) {
             objeto[nome] = valor;
         } else {
-            const double fracao = i == 5 ? parametros.circulacao : parametros.controle;
+            const double fracao = parametros.valorMotor(i);
             double escrito = valor;
             for (int digitos = 1; digitos <= 17; ++digitos) {
                 const std::string curto = fmt::format("{:.{}g}", std::fabs(valor), digitos);

@@ -41,44 +41,6 @@ int algarismos(std::uint64_t valor)
     return n;
 }
 
-// Stores parameter i of parametrosCenario (engine units) in its member of the snapshot, the
-// counterpart of ParametrosExecucao::valorPainel (which gives panel units).
-void guardar(ParametrosExecucao& p, std::size_t i, double valor)
-{
-    const auto inteiro = [&] { return static_cast<int>(valor); };
-    switch (i) {
-    case 0:
-        p.habitantes = inteiro();
-        break;
-    case 1:
-        p.confirmados = inteiro();
-        break;
-    case 2:
-        p.indiceReproducaoBasal = valor;
-        break;
-    case 3:
-        p.tInfeccao = valor;
-        break;
-    case 4:
-        p.recuperados = inteiro();
-        break;
-    case 5:
-        p.circulacao = valor;
-        break;
-    case 6:
-        p.dias = inteiro();
-        break;
-    case 7:
-        p.controle = valor;
-        break;
-    case 8:
-        p.inicioControle = inteiro();
-        break;
-    default:
-        p.deltaT = inteiro();
-    }
-}
-
 // A whole-number parameter: a JSON integer that fits the field (or an int).
 int lerInteiroJson(
     const ParametroCenario& p, std::int64_t valor, std::uint64_t absoluto, RegrasParametros regras)
@@ -148,7 +110,7 @@ ParametrosExecucao ler(
         const double valor = valorMotor(p, *campo, regras);
         // The value alone against its setter, the others as the base has them.
         ParametrosExecucao so = base;
-        guardar(so, i, valor);
+        so.definirMotor(i, valor);
         if (p.nome == "dias") {
             if (so.dias < 0)
                 recusar(p,
@@ -167,7 +129,7 @@ ParametrosExecucao ler(
         } catch (const std::invalid_argument& e) {
             recusar(p, "foi recusado: " + semPonto(e.what()));
         }
-        guardar(lidos, i, valor);
+        lidos.definirMotor(i, valor);
     }
     try {
         Simulacao simulacao;

@@ -100,3 +100,10 @@ const ParametroCenario* parametroCenario(std::string_view nome)
             return &p;
     return nullptr;
 }
+
+std::size_t indiceParametro(std::string_view nome)
+{
+    const ParametroCenario* parametro = parametroCenario(nome);
+    return parametro ? static_cast<std::size_t>(parametro - parametrosCenario.data())
+                     : parametrosCenario.size();
+}

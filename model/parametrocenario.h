@@ -33,3 +33,5 @@ std::string textoPainel(const ParametroCenario& parametro, double valor);
 
 // The parameter of that short name, or nullptr.
 const ParametroCenario* parametroCenario(std::string_view nome);
+// Its index in parametrosCenario, or parametrosCenario.size() for a name that is none of the ten.
+std::size_t indiceParametro(std::string_view nome);

@@ -39,10 +39,55 @@ int ParametrosExecucao::aplicar(Simulacao& s) const
 
 double ParametrosExecucao::valorPainel(std::string_view nome) const
 {
-    const ParametroCenario* parametro = parametroCenario(nome);
-    if (!parametro)
+    const std::size_t i = indiceParametro(nome);
+    if (i == parametrosCenario.size())
         throw std::invalid_argument("parâmetro desconhecido: " + std::string(nome));
-    return valorPainel(static_cast<std::size_t>(parametro - parametrosCenario.data()));
+    return valorPainel(i);
+}
+
+double ParametrosExecucao::valorMotor(std::size_t i) const
+{
+    if (i == 5)
+        return circulacao;
+    if (i == 7)
+        return controle;
+    return valorPainel(i);
+}
+
+void ParametrosExecucao::definirMotor(std::size_t i, double valor)
+{
+    const auto inteiro = [&] { return static_cast<int>(valor); };
+    switch (i) {
+    case 0:
+        habitantes = inteiro();
+        break;
+    case 1:
+        confirmados = inteiro();
+        break;
+    case 2:
+        indiceReproducaoBasal = valor;
+        break;
+    case 3:
+        tInfeccao = valor;
+        break;
+    case 4:
+        recuperados = inteiro();
+        break;
+    case 5:
+        circulacao = valor;
+        break;
+    case 6:
+        dias = inteiro();
+        break;
+    case 7:
+        controle = valor;
+        break;
+    case 8:
+        inicioControle = inteiro();
+        break;
+    default:
+        deltaT = inteiro();
+    }
 }
 
 double ParametrosExecucao::valorPainel(std::size_t i) const

@@ -35,6 +35,10 @@ struct ParametrosExecucao {
     // The parameter of that short name (parametrosCenario) as the panel shows it; raises
     // std::invalid_argument for a name that is none of the ten.
     double valorPainel(std::string_view nome) const;
+    // Parameter i in the engine's units (fractions for the shares), and its member set to such
+    // a value without the simulation's checks (whole numbers truncated).
+    double valorMotor(std::size_t i) const;
+    void definirMotor(std::size_t i, double valor);
     std::string textoPainel(std::size_t i) const;
 
     // The name a run gets by default: the parameters that differ from the defaults, in the
