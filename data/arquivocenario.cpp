@@ -3,6 +3,7 @@
 #include "errogravacao.h"
 #include "gravacaoatomica.h"
 #include "parametrosjson.h"
+#include "utf8.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -202,12 +203,9 @@ ArquivoCenario lerArquivoCenario(const std::string& arquivo)
 
 ArquivoCenario lerTextoCenario(std::string_view texto, const std::string& arquivo)
 {
-    // The library's own UTF-8 check of the whole text, outside strings too.
-    try {
-        (void)Json(std::string(texto)).dump();
-    } catch (const Json::type_error&) {
+    // The whole text, outside strings too.
+    if (!utf8Valido(texto))
         falhar(arquivo, "o texto não está em UTF-8");
-    }
     Json documento;
     try {
         documento = Json::parse(texto.begin(), texto.end());

@@ -1,6 +1,7 @@
 #include "serieobservada.h"
 
 #include "errogravacao.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -41,17 +42,6 @@ const gregorian::date epoca(1970, 1, 1);
     throw ErroDadosObservados(fmt::format("Dados observados \"{}\", linhas {} e {}: {}.", arquivo,
                                   primeira, segunda, motivo),
         primeira);
-}
-
-bool utf8Valido(std::string_view texto)
-{
-    // The JSON library's own UTF-8 check.
-    try {
-        (void)nlohmann::json(std::string(texto)).dump();
-        return true;
-    } catch (const nlohmann::json::type_error&) {
-        return false;
-    }
 }
 
 // Every Latin-1 byte is the code point of the same value.
