@@ -93,6 +93,11 @@ std::string textoPainel(const ParametroCenario& parametro, double valor)
     return fmt::format("{:.{}f}", valor, parametro.casas);
 }
 
+std::string textoCampo(const ParametroCenario& parametro, double valor)
+{
+    return fmt::format("{:{}.{}f}", valor, parametro.largura, parametro.casas);
+}
+
 const ParametroCenario* parametroCenario(std::string_view nome)
 {
     for (const auto& p : parametrosCenario)

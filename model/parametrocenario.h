@@ -30,6 +30,8 @@ extern const std::array<ParametroCenario, 10> parametrosCenario;
 
 // The value as the panel writes it, without the field's padding: "2.25", "1.2", "211000".
 std::string textoPainel(const ParametroCenario& parametro, double valor);
+// The same padded to the field's width, as the field holds it: "  2.25".
+std::string textoCampo(const ParametroCenario& parametro, double valor);
 
 // The parameter of that short name, or nullptr.
 const ParametroCenario* parametroCenario(std::string_view nome);

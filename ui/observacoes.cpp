@@ -8,7 +8,6 @@
 #include "wndprincipal.h"
 
 #include <QFile>
-#include <fmt/format.h>
 
 namespace {
 const QString tituloImportar = QStringLiteral("Importar dados observados");
@@ -17,8 +16,7 @@ const QString filtroDados = QStringLiteral("Dados observados (*.csv *.txt)");
 // Writes a value into a panel field as the panel writes its parameter.
 void escreverCampo(QLineEdit* campo, std::string_view nome, double valor)
 {
-    const ParametroCenario& p = *parametroCenario(nome);
-    campo->setText(QString::fromStdString(fmt::format("{:{}.{}f}", valor, p.largura, p.casas)));
+    campo->setText(QString::fromStdString(textoCampo(*parametroCenario(nome), valor)));
 }
 } // namespace
 

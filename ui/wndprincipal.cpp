@@ -40,7 +40,6 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <exception>
-#include <fmt/format.h>
 #include <functional>
 #include <stdexcept>
 
@@ -260,11 +259,9 @@ void WndPrincipal::simulacaoParaView()
 void WndPrincipal::mostrarNoPainel(const ParametrosExecucao& parametros)
 {
     const auto linhas = linhasPainel();
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
-        const ParametroCenario& p = parametrosCenario[i];
-        linhas[i].campo->setText(QString::fromStdString(
-            fmt::format("{:{}.{}f}", parametros.valorPainel(i), p.largura, p.casas)));
-    }
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        linhas[i].campo->setText(
+            QString::fromStdString(textoCampo(parametrosCenario[i], parametros.valorPainel(i))));
 }
 
 std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::viewParaSimulacao()
