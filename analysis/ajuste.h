@@ -17,8 +17,8 @@
 // the engine over as many days as the last observed day.
 
 // The parameters that can be fitted, by short name (parametrosCenario), in the panel's order.
-inline constexpr std::array<std::string_view, 4> parametrosAjuste { "r0", "circulacao",
-    "controle", "inicio-controle" };
+inline constexpr std::array<std::string_view, 4> parametrosAjuste { "r0", "circulacao", "controle",
+    "inicio-controle" };
 
 // One parameter to fit and its bounds, in the panel's units (percent for the circulation
 // shares, whole days for "inicio-controle").
@@ -80,8 +80,8 @@ std::size_t etapasAjuste(const PedidoAjuste& pedido);
 // Fits the request (checked first with verificarAjuste). Nothing when cancelled. Raises
 // ErroAjuste when the optimizer fails. The pool, when given, runs independent evaluations
 // (starts, profile points) in parallel; the result is the same whatever its threads.
-std::optional<ResultadoAjuste> ajustar(
-    const PedidoAjuste& pedido, const ControleTrabalho& controle = {}, const PoolTrabalho* pool = nullptr);
+std::optional<ResultadoAjuste> ajustar(const PedidoAjuste& pedido,
+    const ControleTrabalho& controle = {}, const PoolTrabalho* pool = nullptr);
 
 // The snapshot with every fitted value rounded to its panel field's places, as "Aplicar" writes
 // it, and the simulated days raised to at least the last observed day.

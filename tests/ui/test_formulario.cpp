@@ -203,17 +203,16 @@ private slots:
         QTest::addColumn<QStringList>("itens");
         QTest::newRow("menu") << QString()
                               << QStringList({ "menuArquivo", "menuSimulacao", "menuAjuda" });
-        QTest::newRow("menuArquivo") << "&Arquivo"
-                                     << QStringList({ "actionAbrir_cenario", "actionSalvar_cenario",
-                                            "actionImportar_dados", "-", "menuExportar", "-",
-                                            "actionSair" });
+        QTest::newRow("menuArquivo")
+            << "&Arquivo"
+            << QStringList({ "actionAbrir_cenario", "actionSalvar_cenario", "actionImportar_dados",
+                   "-", "menuExportar", "-", "actionSair" });
         QTest::newRow("menuSimulacao")
             << "&Simulação"
-            << QStringList({ "actionFixar", "-", "actionAjustar_dados", "actionRemover_dados",
-                   "-", "actionIncerteza", "actionRemoverIncerteza" });
+            << QStringList({ "actionFixar", "-", "actionAjustar_dados", "actionRemover_dados", "-",
+                   "actionIncerteza", "actionRemoverIncerteza" });
         QTest::newRow("menuExportar")
-            << "&Exportar..."
-            << QStringList({ "menuGrafico", "menuDados", "actionRelatorio_PDF" });
+            << "&Exportar..." << QStringList({ "menuGrafico", "menuDados", "actionRelatorio_PDF" });
         QTest::newRow("menuGrafico")
             << "&Gráfico..."
             << QStringList({ "actionExportar_como_PDF", "actionExportar_como_JPG",
@@ -228,7 +227,8 @@ private slots:
                                         "actionExportar_como_JPG", "actionExportar_como_PNG",
                                         "actionExportar_como_SVG", "-", "actionExportar_como_CSV",
                                         "actionExportar_como_Excel", "actionExportar_como_JSON",
-                                        "-", "actionRelatorio_PDF", "-", "actionAjuda", "acTOLM", "acNERU", "actionSobre" });
+                                        "-", "actionRelatorio_PDF", "-", "actionAjuda", "acTOLM",
+                                        "acNERU", "actionSobre" });
     }
     void menusEBarra()
     {

@@ -66,13 +66,13 @@ private slots:
 
     void exportacaoDesabilitada()
     {
-        const QList<QAction*> exportar = { janela->actionExportar_como_PDF,
-            janela->actionExportar_como_PNG, janela->actionExportar_como_JPG,
-            janela->actionExportar_como_SVG, janela->actionExportar_como_CSV,
-            janela->actionExportar_como_Excel, janela->actionExportar_como_JSON,
-            janela->actionRelatorio_PDF,
-            // Nothing to fit or remove before data are imported.
-            janela->actionAjustar_dados, janela->actionRemover_dados };
+        const QList<QAction*> exportar
+            = { janela->actionExportar_como_PDF, janela->actionExportar_como_PNG,
+                  janela->actionExportar_como_JPG, janela->actionExportar_como_SVG,
+                  janela->actionExportar_como_CSV, janela->actionExportar_como_Excel,
+                  janela->actionExportar_como_JSON, janela->actionRelatorio_PDF,
+                  // Nothing to fit or remove before data are imported.
+                  janela->actionAjustar_dados, janela->actionRemover_dados };
         // Nothing to pin before the first run, and the tool tip says so.
         QVERIFY(!janela->actionFixar->isEnabled());
         QVERIFY(!janela->btFixar->isEnabled());
