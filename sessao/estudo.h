@@ -1,0 +1,160 @@
+#pragma once
+
+#include "ajuste.h"
+#include "descricaofigura.h"
+#include "incerteza.h"
+#include "parametrosexecucao.h"
+#include "pooltrabalho.h"
+#include "resumo.h"
+#include "serieobservada.h"
+#include "simulacao.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// One completed run: what it used and what it made.
+struct ExecucaoEstudo {
+    ParametrosExecucao parametros;
+    Resultados resultados;
+    EventosExecucao eventos;
+};
+
+// A run pinned for comparison: its name, palette colour, run and whether the figures show it.
+struct ExecucaoFixada {
+    std::string nome;
+    CorRgb cor = 0;
+    ExecucaoEstudo execucao;
+    bool visivel = true;
+};
+
+// The observed cases of one place: the file as read, the place chosen in it, how day 0 was
+// chosen and the series that came of it.
+struct ObservadosEstudo {
+    DadosObservados dados;
+    std::optional<std::string> local;
+    OpcoesDia0 opcoes;
+    SerieObservada serie;
+};
+
+// A fit that completed: what it was asked and what it found.
+struct AjusteEstudo {
+    PedidoAjuste pedido;
+    ResultadoAjuste resultado;
+};
+
+// How far a run of the study has gone: the draws of the ensemble, then the samples of the run
+// (as a percentage).
+struct ProgressoEstudo {
+    enum class Etapa { Sorteios, Execucao };
+    Etapa etapa = Etapa::Execucao;
+    std::size_t feito = 0;
+    std::size_t total = 0;
+};
+
+struct ControleEstudo {
+    std::function<bool()> cancelado;
+    std::function<void(const ProgressoEstudo&)> progresso;
+};
+
+// The study: what the user asked (the parameters, observed cases, a fit, uncertainty ranges,
+// pinned runs) and what came of it. The window, the runner and the report read and change it;
+// none assembles its own. A run that is cancelled or fails leaves every result as it was.
+class Estudo {
+public:
+    static constexpr std::size_t maximoFixadas = 8;
+    // The current run's name in legends and in the comparison table.
+    static constexpr std::string_view nomeAtual = "Simulação atual";
+
+    // ------------------------------------------------------------ what the next run uses
+    const ParametrosExecucao& parametros() const { return _parametros; }
+    void definirParametros(const ParametrosExecucao& parametros) { _parametros = parametros; }
+
+    // ------------------------------------------------------------ observed cases
+    const std::optional<ObservadosEstudo>& observados() const { return _observados; }
+    // The points (day from day 0, cumulative cases), none while no data are loaded.
+    std::vector<std::pair<int, double>> pontosObservados() const;
+    // Loads a place's series. The parameters take the file's population (when it gives one),
+    // the cases of day 0 as confirmed and no recovered, except the short names in `mantidos`
+    // (parameters the user gave). A fit of earlier data is forgotten.
+    void definirObservados(
+        ObservadosEstudo observados, const std::vector<std::string>& mantidos = {});
+    // The same place with other day-0 options: the series changes, the parameters do not.
+    void redefinirDia0(const OpcoesDia0& opcoes, SerieObservada serie);
+    void removerObservados();
+
+    // ------------------------------------------------------------ fit
+    const std::optional<AjusteEstudo>& ajuste() const { return _ajuste; }
+    // The request for fitting `limites` to the loaded points from the current parameters.
+    // Raises std::logic_error without observed data.
+    PedidoAjuste pedidoAjuste(std::vector<LimitesAjuste> limites) const;
+    // Fits the request and keeps the result; nothing (and nothing changed) when cancelled.
+    // Raises ErroAjuste as ajustar does.
+    std::optional<ResultadoAjuste> ajustar(const PedidoAjuste& pedido,
+        const ControleTrabalho& controle = {}, const PoolTrabalho* pool = nullptr);
+    // Keeps a fit made elsewhere (a dialog's own job).
+    void definirAjuste(AjusteEstudo ajuste) { _ajuste = std::move(ajuste); }
+    // The fitted values become the parameters, rounded to the panel's places, the days at least
+    // the last observed one ("Aplicar"). Nothing without a fit.
+    void aplicarAjuste();
+
+    // ------------------------------------------------------------ uncertainty bands
+    // The ranges, draws and seed of the bands; their base is always the parameters of the run.
+    const std::optional<PedidoIncerteza>& incerteza() const { return _incerteza; }
+    void definirIncerteza(std::optional<PedidoIncerteza> pedido);
+    // The bands of the last completed run, none while they are off.
+    const std::shared_ptr<const ResultadoIncerteza>& faixas() const { return _faixas; }
+    // Bands off: back to the single run.
+    void removerIncerteza();
+
+    // ------------------------------------------------------------ running
+    // Runs what is asked: the ensemble first (while bands are asked), then the run of the
+    // parameters. False when cancelled. Raises std::invalid_argument for parameters that cannot
+    // run, ErroIncerteza for ranges that cannot, std::runtime_error when the integration fails.
+    // In every case but success, every result stays as it was.
+    bool executar(const ControleEstudo& controle = {}, const PoolTrabalho* pool = nullptr);
+    // The last completed run (none before the first).
+    const std::optional<ExecucaoEstudo>& execucao() const { return _execucao; }
+    // Runs `parametros` alone, without touching the study (a scenario to pin).
+    static ExecucaoEstudo executarCenario(
+        const ParametrosExecucao& parametros, const ReceptorProgresso& progresso = {});
+
+    // ------------------------------------------------------------ pinned runs
+    const std::vector<ExecucaoFixada>& fixadas() const { return _fixadas; }
+    bool podeFixar() const { return _fixadas.size() < maximoFixadas; }
+    // Pins a run under `nome` made unique among the pinned ones, in the first palette colour
+    // no pinned run has; false when there is no room.
+    bool fixar(const std::string& nome, ExecucaoEstudo execucao);
+    // Pins the current run under its default name (ParametrosExecucao::nomePadrao).
+    bool fixarAtual();
+    void removerFixada(std::size_t indice);
+    // An empty name keeps the old one; a repeated one gets " (2)", " (3)".
+    void renomearFixada(std::size_t indice, const std::string& nome);
+    void mostrarFixada(std::size_t indice, bool visivel);
+    // Whether a pinned run other than `exceto` has that name.
+    bool nomeFixadoExiste(const std::string& nome, std::optional<std::size_t> exceto = {}) const;
+    // The summary rows: the current run (nomeAtual) first, when there is one, then the pinned.
+    std::vector<LinhaResumo> linhasComparacao() const;
+
+    // ------------------------------------------------------------ figures
+    // The page as the study shows it: the current run, the pinned ones, the bands and, on the
+    // cases page, the observed points; the bar page at sample `amostra`.
+    DescricaoFigura figura(PaginaFigura pagina, int amostra = 0) const;
+
+private:
+    ParametrosExecucao _parametros;
+    std::optional<ObservadosEstudo> _observados;
+    std::optional<AjusteEstudo> _ajuste;
+    std::optional<PedidoIncerteza> _incerteza;
+    std::shared_ptr<const ResultadoIncerteza> _faixas;
+    std::optional<ExecucaoEstudo> _execucao;
+    std::vector<ExecucaoFixada> _fixadas;
+};
+
+// The observed cases of day 0 as the confirmed cases of a run: the nearest whole number.
+int confirmadosDoDia0(const SerieObservada& serie);

@@ -1,0 +1,200 @@
+#include "estudo.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+
+SerieObservada serieDeTeste(std::optional<int> habitantes)
+{
+    SerieObservada serie;
+    serie.pontos = { { 0, 41.6 }, { 1, 50 }, { 2, 63 }, { 4, 90 } };
+    serie.habitantes = habitantes;
+    serie.dia0 = "2020-03-16";
+    return serie;
+}
+
+PedidoIncerteza pedidoDeR0(int sorteios)
+{
+    PedidoIncerteza pedido;
+    pedido.faixas = { { "r0", 2.0, 2.5 } };
+    pedido.sorteios = sorteios;
+    return pedido;
+}
+
+TEST(Estudo, UmaExecucaoGuardaOQueUsouEOQueFez)
+{
+    Estudo estudo;
+    ParametrosExecucao p;
+    p.dias = 40;
+    estudo.definirParametros(p);
+    ASSERT_TRUE(estudo.executar());
+    ASSERT_TRUE(estudo.execucao());
+    EXPECT_EQ(estudo.execucao()->parametros, p);
+    EXPECT_EQ(estudo.execucao()->resultados.amostras(), Simulacao::amostrasDe(40));
+    EXPECT_FALSE(estudo.faixas());
+}
+
+TEST(Estudo, UmaExecucaoQueFalhaDeixaOsResultadosAnteriores)
+{
+    Estudo estudo;
+    ASSERT_TRUE(estudo.executar());
+    const Resultados antes = estudo.execucao()->resultados;
+    ParametrosExecucao impossivel;
+    impossivel.confirmados = impossivel.habitantes + 1;
+    estudo.definirParametros(impossivel);
+    EXPECT_THROW(estudo.executar(), std::invalid_argument);
+    EXPECT_EQ(estudo.execucao()->resultados.periodo, antes.periodo);
+    EXPECT_EQ(estudo.execucao()->parametros, ParametrosExecucao());
+}
+
+TEST(Estudo, FaixasCanceladasDeixamTudoComoEstava)
+{
+    Estudo estudo;
+    estudo.definirIncerteza(pedidoDeR0(20));
+    ASSERT_TRUE(estudo.executar());
+    const auto faixas = estudo.faixas();
+    const auto periodo = estudo.execucao()->resultados.periodo;
+    ASSERT_TRUE(faixas);
+
+    ParametrosExecucao outro;
+    outro.dias = 120;
+    estudo.definirParametros(outro);
+    estudo.definirIncerteza(pedidoDeR0(2000));
+    std::atomic<int> chamadas { 0 };
+    ControleEstudo controle;
+    controle.cancelado = [&chamadas] { return ++chamadas > 3; };
+    EXPECT_FALSE(estudo.executar(controle));
+    EXPECT_EQ(estudo.faixas(), faixas);
+    EXPECT_EQ(estudo.execucao()->resultados.periodo, periodo);
+}
+
+TEST(Estudo, AsFaixasTemComoBaseOsParametrosDaExecucao)
+{
+    Estudo estudo;
+    ParametrosExecucao p;
+    p.dias = 50;
+    estudo.definirParametros(p);
+    estudo.definirIncerteza(pedidoDeR0(10));
+    std::vector<ProgressoEstudo> progresso;
+    ControleEstudo controle;
+    controle.progresso = [&progresso](const ProgressoEstudo& passo) { progresso.push_back(passo); };
+    ASSERT_TRUE(estudo.executar(controle, nullptr));
+    ASSERT_TRUE(estudo.faixas());
+    EXPECT_EQ(estudo.faixas()->periodo->size(), Simulacao::amostrasDe(50));
+    EXPECT_EQ(estudo.faixas()->sorteios, 10);
+    ASSERT_FALSE(progresso.empty());
+    EXPECT_EQ(progresso.front().etapa, ProgressoEstudo::Etapa::Sorteios);
+    EXPECT_EQ(progresso.back().etapa, ProgressoEstudo::Etapa::Execucao);
+    EXPECT_EQ(progresso.back().feito, 100u);
+
+    estudo.removerIncerteza();
+    EXPECT_FALSE(estudo.faixas());
+    EXPECT_FALSE(estudo.incerteza());
+}
+
+TEST(Estudo, DadosObservadosPreenchemOsParametrosQueOUsuarioNaoDeu)
+{
+    struct Caso {
+        std::optional<int> habitantes;
+        std::vector<std::string> mantidos;
+        int habitantesEsperados;
+        int confirmadosEsperados;
+        int recuperadosEsperados;
+    };
+    const ParametrosExecucao padrao;
+    for (const Caso& caso : std::vector<Caso> {
+             { 500000, {}, 500000, 42, 0 },
+             { std::nullopt, {}, padrao.habitantes, 42, 0 },
+             { 500000, { "habitantes" }, padrao.habitantes, 42, 0 },
+             { 500000, { "confirmados", "recuperados" }, 500000, padrao.confirmados,
+                 padrao.recuperados },
+         }) {
+        Estudo estudo;
+        estudo.definirObservados({ {}, {}, {}, serieDeTeste(caso.habitantes) }, caso.mantidos);
+        EXPECT_EQ(estudo.parametros().habitantes, caso.habitantesEsperados);
+        EXPECT_EQ(estudo.parametros().confirmados, caso.confirmadosEsperados);
+        EXPECT_EQ(estudo.parametros().recuperados, caso.recuperadosEsperados);
+        EXPECT_EQ(estudo.pontosObservados().size(), 4u);
+    }
+}
+
+TEST(Estudo, AjusteAplicadoViraOsParametrosEObservadosRemovidosLevamOAjuste)
+{
+    Estudo estudo;
+    estudo.definirObservados({ {}, {}, {}, serieDeTeste(200000) });
+    const PedidoAjuste pedido = estudo.pedidoAjuste({ limitesPadrao("r0", 4) });
+    const auto resultado = estudo.ajustar(pedido);
+    ASSERT_TRUE(resultado);
+    ASSERT_TRUE(estudo.ajuste());
+    estudo.aplicarAjuste();
+    EXPECT_EQ(estudo.parametros(), aplicarAjuste(*resultado, pedido));
+    estudo.removerObservados();
+    EXPECT_FALSE(estudo.ajuste());
+    EXPECT_TRUE(estudo.pontosObservados().empty());
+    EXPECT_THROW(estudo.pedidoAjuste({}), std::logic_error);
+}
+
+TEST(Estudo, FixadasTemNomesUnicosECoresLivresAteOMaximo)
+{
+    Estudo estudo;
+    ASSERT_TRUE(estudo.executar());
+    ASSERT_TRUE(estudo.fixarAtual());
+    ASSERT_TRUE(estudo.fixarAtual());
+    EXPECT_EQ(estudo.fixadas()[0].nome, "Padrão");
+    EXPECT_EQ(estudo.fixadas()[1].nome, "Padrão (2)");
+    EXPECT_EQ(estudo.fixadas()[0].cor, paletaFixadas()[0]);
+    EXPECT_EQ(estudo.fixadas()[1].cor, paletaFixadas()[1]);
+
+    // The freed colour is the next one handed out.
+    estudo.removerFixada(0);
+    ASSERT_TRUE(estudo.fixarAtual());
+    EXPECT_EQ(estudo.fixadas()[1].cor, paletaFixadas()[0]);
+    EXPECT_EQ(estudo.fixadas()[1].nome, "Padrão");
+
+    estudo.renomearFixada(1, "Padrão (2)");
+    EXPECT_EQ(estudo.fixadas()[1].nome, "Padrão (2) (2)");
+    estudo.renomearFixada(1, "");
+    EXPECT_EQ(estudo.fixadas()[1].nome, "Padrão (2) (2)");
+
+    while (estudo.podeFixar())
+        ASSERT_TRUE(estudo.fixarAtual());
+    EXPECT_EQ(estudo.fixadas().size(), Estudo::maximoFixadas);
+    EXPECT_FALSE(estudo.fixarAtual());
+}
+
+TEST(Estudo, ComparacaoEFiguraMostramOQueOEstudoTem)
+{
+    Estudo estudo;
+    EXPECT_TRUE(estudo.linhasComparacao().empty());
+    ASSERT_TRUE(estudo.executar());
+    ASSERT_TRUE(estudo.fixarAtual());
+    estudo.mostrarFixada(0, false);
+    estudo.definirObservados({ {}, {}, {}, serieDeTeste(std::nullopt) });
+
+    const auto linhas = estudo.linhasComparacao();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0].nome, Estudo::nomeAtual);
+    EXPECT_EQ(linhas[1].nome, "Padrão");
+
+    const DescricaoFigura casos = estudo.figura(PaginaFigura::Casos);
+    ASSERT_TRUE(casos.atual);
+    EXPECT_EQ(casos.observados.size(), 4u);
+    ASSERT_EQ(casos.fixadas.size(), 1u);
+    EXPECT_FALSE(casos.fixadas[0].visivel);
+    const DescricaoFigura barras = estudo.figura(PaginaFigura::Barras, 7);
+    EXPECT_TRUE(barras.observados.empty());
+    EXPECT_EQ(barras.amostra, 7);
+}
+
+TEST(Estudo, CasosDoDia0ArredondadosAoInteiroMaisProximo)
+{
+    for (const auto& [casos, esperado] : std::vector<std::pair<double, int>> {
+             { 41.4, 41 }, { 41.5, 42 }, { 41.6, 42 }, { 7, 7 } }) {
+        SerieObservada serie;
+        serie.pontos = { { 0, casos } };
+        EXPECT_EQ(confirmadosDoDia0(serie), esperado) << casos;
+    }
+}
+
+} // namespace
