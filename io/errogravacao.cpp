@@ -30,7 +30,7 @@ std::string ErroGravacao::motivoDoSistema(int codigo)
     case EDQUOT:
         return "a cota de disco foi excedida";
     case EFBIG:
-        return "o arquivo excede o tamanho máximo permitido";
+        return "o arquivo passaria do tamanho máximo permitido a este programa";
     case ENAMETOOLONG:
         return "o nome do arquivo é longo demais";
     case EIO:

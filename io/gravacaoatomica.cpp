@@ -50,44 +50,59 @@ std::string caminhoReal(const std::string& caminho, int& codigo)
     return real.get();
 }
 
-// SIGPIPE stays blocked in this thread while a pipe is written, so a reader that went away
-// shows as EPIPE; a SIGPIPE raised by the write is taken out of the pending set afterwards.
-class SemSigpipe {
+// SIGPIPE and SIGXFSZ stay blocked in this thread while a descriptor is written, so a reader
+// that went away shows as EPIPE and a file-size limit as EFBIG, instead of killing the process;
+// a signal raised by the write is taken out of the pending set afterwards.
+class SemSinaisDeGravacao {
 public:
-    SemSigpipe()
+    SemSinaisDeGravacao()
     {
-        sigemptyset(&_sigpipe);
-        sigaddset(&_sigpipe, SIGPIPE);
+        sigemptyset(&_sinais);
         sigset_t pendentes;
         sigpending(&pendentes);
-        _jaPendente = sigismember(&pendentes, SIGPIPE) == 1;
-        _bloqueado = pthread_sigmask(SIG_BLOCK, &_sigpipe, &_anterior) == 0;
+        for (const int sinal : { SIGPIPE, SIGXFSZ })
+            if (sigismember(&pendentes, sinal) != 1)
+                sigaddset(&_sinais, sinal);
+        sigset_t bloquear = _sinais;
+        sigaddset(&bloquear, SIGPIPE);
+        sigaddset(&bloquear, SIGXFSZ);
+        _bloqueado = pthread_sigmask(SIG_BLOCK, &bloquear, &_anterior) == 0;
     }
-    ~SemSigpipe()
+    ~SemSinaisDeGravacao()
     {
         if (!_bloqueado)
             return;
-        if (!_jaPendente) {
-            const timespec agora { 0, 0 };
-            while (sigtimedwait(&_sigpipe, nullptr, &agora) == SIGPIPE) { }
-        }
+        const timespec agora { 0, 0 };
+        while (sigtimedwait(&_sinais, nullptr, &agora) > 0) { }
         pthread_sigmask(SIG_SETMASK, &_anterior, nullptr);
     }
-    SemSigpipe(const SemSigpipe&) = delete;
-    SemSigpipe& operator=(const SemSigpipe&) = delete;
+    SemSinaisDeGravacao(const SemSinaisDeGravacao&) = delete;
+    SemSinaisDeGravacao& operator=(const SemSinaisDeGravacao&) = delete;
 
 private:
-    sigset_t _sigpipe;
+    sigset_t _sinais; // the ones not pending before: whatever of them the write raises is ours
     sigset_t _anterior;
-    bool _jaPendente = false;
     bool _bloqueado = false;
 };
+
+// Whether following the link `ligacao` is safe as Linux's protected_symlinks rule has it: a
+// link in a sticky world-writable folder (such as /tmp) is followed only when it belongs to
+// the caller or to the folder's owner.
+bool ligacaoConfiavel(const std::string& ligacao, const struct stat& daLigacao)
+{
+    const fs::path pasta = fs::path(ligacao).parent_path();
+    struct stat daPasta { };
+    if (::stat(pasta.empty() ? "." : pasta.c_str(), &daPasta) != 0)
+        return true; // the write itself then fails with the folder's own error
+    const bool compartilhada = (daPasta.st_mode & S_ISVTX) && (daPasta.st_mode & S_IWOTH);
+    return !compartilhada || daLigacao.st_uid == ::geteuid() || daLigacao.st_uid == daPasta.st_uid;
+}
 
 } // namespace
 
 int gravarDescritor(int descritor, std::string_view dados)
 {
-    const SemSigpipe semSigpipe;
+    const SemSinaisDeGravacao semSinais;
     while (!dados.empty()) {
         const ssize_t gravados = ::write(descritor, dados.data(), dados.size());
         if (gravados < 0) {
@@ -113,6 +128,7 @@ GravacaoAtomica::GravacaoAtomica(const std::string& arquivo)
 {
     if (arquivo.empty())
         falhar("o nome do arquivo está vazio");
+    verificarLigacoes();
 
     struct stat atual { };
     if (::stat(arquivo.c_str(), &atual) == 0) {
@@ -174,6 +190,25 @@ GravacaoAtomica::GravacaoAtomica(const std::string& arquivo)
         falharDoSistema(codigoPasta);
     _destino = (fs::path(pastaReal) / nome).string();
     criarTemporario(nullptr);
+}
+
+void GravacaoAtomica::verificarLigacoes() const
+{
+    std::string caminho = _arquivo;
+    for (int ligacoes = 0; ligacoes < maisLigacoes; ++ligacoes) {
+        struct stat ligacao { };
+        if (::lstat(caminho.c_str(), &ligacao) != 0 || !S_ISLNK(ligacao.st_mode))
+            return;
+        if (!ligacaoConfiavel(caminho, ligacao))
+            falhar("a ligação simbólica pertence a outro usuário numa pasta compartilhada");
+        std::string alvo(PATH_MAX, '\0');
+        const ssize_t tamanho = ::readlink(caminho.c_str(), alvo.data(), alvo.size());
+        if (tamanho < 0)
+            return;
+        alvo.resize(static_cast<std::size_t>(tamanho));
+        const fs::path pasta = fs::path(caminho).parent_path();
+        caminho = fs::path(alvo).is_absolute() || pasta.empty() ? alvo : (pasta / alvo).string();
+    }
 }
 
 void GravacaoAtomica::abrirNoLugar()

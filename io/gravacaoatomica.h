@@ -11,7 +11,9 @@
 //   renamed over it with the old file's permissions (and, as root, its owner);
 // - a FIFO or a character device (/dev/null, a terminal) is written in place, opened
 //   without blocking, so a FIFO that nobody reads is a failure and never a wait;
-// - a folder, a block device, a socket or a loop of links is refused.
+// - a folder, a block device, a socket or a loop of links is refused, and so is a link in a
+//   sticky world-writable folder (/tmp) that belongs neither to the caller nor to the folder's
+//   owner (the rule of Linux's protected_symlinks).
 // Every failure raises ErroGravacao naming the target as the caller wrote it; a temporary
 // file that was not put in place is removed, also when the process is interrupted by a
 // signal after instalarLimpezaAoInterromper().
@@ -40,6 +42,8 @@ public:
     [[noreturn]] void falhar(const std::string& motivo) const;
 
 private:
+    // Refuses a link that another user planted in a shared folder such as /tmp.
+    void verificarLigacoes() const;
     void abrirNoLugar();
     void criarTemporario(const struct stat* anterior);
     [[noreturn]] void falharDoSistema(int codigo) const;
@@ -57,7 +61,8 @@ private:
 void gravarArquivo(const std::string& arquivo, std::string_view dados);
 
 // Writes all of `dados` to an open descriptor (standard output, say), waiting while a pipe
-// or terminal is full; a reader that went away is EPIPE, never a SIGPIPE. Returns 0, or the
+// or terminal is full; a reader that went away is EPIPE, never a SIGPIPE, and a file-size limit
+// (ulimit -f) is EFBIG, never a SIGXFSZ. Returns 0, or the
 // errno value of the failure.
 int gravarDescritor(int descritor, std::string_view dados);
 

@@ -83,7 +83,7 @@ const CasoFalha falhas[] = {
             apoio::escreverArquivo(p / "dados", "anterior\n");
             return p / "dados";
         },
-        "o arquivo excede o tamanho máximo permitido", true },
+        "o arquivo passaria do tamanho máximo permitido a este programa", true },
 };
 
 void PrintTo(const CasoFalha& caso, std::ostream* saida)

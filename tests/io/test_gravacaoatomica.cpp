@@ -240,7 +240,7 @@ const CasoConjunto casosConjuntos[] = {
             return std::vector<std::pair<std::string, std::string>> { { p / "a", "novo a" },
                 { p / "b", std::string(64 * 1024, 'b') } };
         },
-        "o arquivo excede o tamanho máximo permitido", "b" },
+        "o arquivo passaria do tamanho máximo permitido a este programa", "b" },
     { "PastaInexistenteNoFim",
         [](const apoio::PastaTemporaria& p) {
             return std::vector<std::pair<std::string, std::string>> { { p / "a", "novo a" },
@@ -358,5 +358,95 @@ TEST_P(Interrupcao, RemoveOTemporarioETerminaPeloSinal)
 
 INSTANTIATE_TEST_SUITE_P(Sinais, Interrupcao, ::testing::Values(SIGINT, SIGTERM),
     [](const auto& info) { return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM"); });
+
+// With SIGXFSZ at its default action, a write past the file-size limit (ulimit -f) must fail
+// with the limit's message instead of killing the process, leaving the old file and no
+// temporary. The child reports by its exit status: 0 when all of that held.
+TEST(LimiteDoSistema, UmArquivoGrandeDemaisFalhaSemMatarOProcesso)
+{
+    apoio::PastaTemporaria pasta;
+    const std::string alvo = pasta / "dados";
+    apoio::escreverArquivo(alvo, anterior);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limite {};
+        ::getrlimit(RLIMIT_FSIZE, &limite);
+        limite.rlim_cur = 16;
+        if (::setrlimit(RLIMIT_FSIZE, &limite) != 0)
+            ::_exit(3);
+        const std::string erro = falhaDe([&] { gravarArquivo(alvo, std::string(4096, 'x')); });
+        const std::string esperado
+            = mensagem(alvo, "o arquivo passaria do tamanho máximo permitido a este programa");
+        ::_exit(erro == esperado ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "morto pelo sinal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(pasta.conteudo(), std::set<std::string> { "dados" });
+    EXPECT_EQ(apoio::lerArquivo(alvo), anterior);
+    sigset_t pendentes;
+    sigpending(&pendentes);
+    EXPECT_EQ(sigismember(&pendentes, SIGXFSZ), 0);
+}
+
+// A link in a sticky world-writable folder is followed only when it belongs to the writer or
+// to the folder's owner; the file it points to stays as it was otherwise.
+struct CasoLigacaoCompartilhada {
+    const char* nome;
+    mode_t modoPasta;
+    bool pastaDeOutro;
+    bool ligacaoDeOutro;
+    bool grava;
+};
+
+class LigacaoCompartilhada : public ::testing::TestWithParam<CasoLigacaoCompartilhada> { };
+
+TEST_P(LigacaoCompartilhada, SegueSoLigacoesDeConfianca)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "dar uma ligação a outro usuário exige root";
+    const CasoLigacaoCompartilhada& caso = GetParam();
+    const uid_t outro = 65534; // nobody
+    apoio::PastaTemporaria pasta;
+    apoio::PastaTemporaria protegida;
+    const std::string alvo = protegida / "segredo";
+    apoio::escreverArquivo(alvo, anterior);
+    ASSERT_EQ(::chmod(alvo.c_str(), 0600), 0);
+    const std::string compartilhada = pasta / "compartilhada";
+    ASSERT_EQ(::mkdir(compartilhada.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(compartilhada.c_str(), caso.modoPasta), 0);
+    if (caso.pastaDeOutro) {
+        ASSERT_EQ(::chown(compartilhada.c_str(), outro, outro), 0);
+    }
+    const std::string ligacao = compartilhada + "/saida.csv";
+    ASSERT_EQ(::symlink(alvo.c_str(), ligacao.c_str()), 0);
+    if (caso.ligacaoDeOutro) {
+        ASSERT_EQ(::lchown(ligacao.c_str(), outro, outro), 0);
+    }
+
+    const std::string erro = falhaDe([&] { gravarArquivo(ligacao, novo); });
+    if (caso.grava) {
+        EXPECT_EQ(erro, "");
+        EXPECT_EQ(apoio::lerArquivo(alvo), novo);
+    } else {
+        EXPECT_EQ(erro,
+            mensagem(ligacao,
+                "a ligação simbólica pertence a outro usuário numa pasta "
+                "compartilhada"));
+        EXPECT_EQ(apoio::lerArquivo(alvo), anterior);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LigacaoCompartilhada,
+    ::testing::Values(
+        CasoLigacaoCompartilhada { "DeOutroEmPastaCompartilhada", 01777, false, true, false },
+        CasoLigacaoCompartilhada { "PropriaEmPastaCompartilhada", 01777, false, false, true },
+        CasoLigacaoCompartilhada { "DoDonoDaPasta", 01777, true, true, true },
+        CasoLigacaoCompartilhada { "DeOutroEmPastaSemSticky", 0777, false, true, true },
+        CasoLigacaoCompartilhada { "DeOutroEmPastaStickySoDoDono", 01755, false, true, true }),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace
