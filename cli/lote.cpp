@@ -5,6 +5,7 @@
 #include "errouso.h"
 #include "exportacao.h"
 #include "leitura.h"
+#include "leiturajson.h"
 #include "parametrocenario.h"
 #include "parametrosjson.h"
 #include "pooltrabalho.h"
@@ -159,6 +160,24 @@ std::string linhaDeResultado(
     return objeto.dump() + '\n';
 }
 
+// The id a line gives: a scenario object's name, or a flat line's "id".
+std::optional<JsonOrdenado> idDaLinha(const JsonOrdenado& objeto)
+{
+    if (!objeto.is_object())
+        return std::nullopt;
+    if (objeto.contains("formato")) {
+        const auto nome = objeto.find("nome");
+        if (nome != objeto.end() && nome->is_string()
+            && nome->get_ref<const std::string&>().find_first_not_of(" \t") != std::string::npos)
+            return *nome;
+        return std::nullopt;
+    }
+    const auto valor = objeto.find("id");
+    if (valor != objeto.end() && ehIdValido(*valor))
+        return *valor;
+    return std::nullopt;
+}
+
 } // namespace
 
 ResultadoLinha processarLinha(
@@ -168,30 +187,28 @@ ResultadoLinha processarLinha(
     try {
         JsonOrdenado objeto;
         try {
-            objeto = JsonOrdenado::parse(linha.begin(), linha.end());
+            objeto = analisarJson<JsonOrdenado>(linha, &objeto);
         } catch (const JsonOrdenado::parse_error& e) {
             throw ErroLinha(fmt::format(
                 "A linha não é JSON válido (coluna {}).", e.byte > 0 ? e.byte : std::size_t(1)));
+        } catch (const NumeroForaDoIntervalo& e) {
+            // The rest of the line was read without that number: its id still names it.
+            if (const auto lido = idDaLinha(objeto))
+                id = *lido;
+            throw ErroLinha(frase(e.what()));
         }
         if (!objeto.is_object())
             throw ErroLinha("A linha deve ser um objeto JSON.");
+        if (const auto lido = idDaLinha(objeto))
+            id = *lido;
         ParametrosExecucao parametros;
         if (objeto.contains("formato")) {
-            // A scenario object: its name is the id.
-            const auto nome = objeto.find("nome");
-            if (nome != objeto.end() && nome->is_string()
-                && nome->get_ref<const std::string&>().find_first_not_of(" \t")
-                    != std::string::npos)
-                id = *nome;
             try {
                 parametros = lerCenarioDoLote(nlohmann::json(objeto), pedido.base).parametros;
             } catch (const ErroCenario& e) {
                 throw ErroLinha(frase(e.what()));
             }
         } else {
-            const auto valor = objeto.find("id");
-            if (valor != objeto.end() && ehIdValido(*valor))
-                id = *valor;
             parametros = lerLinhaPlana(objeto, pedido.base);
         }
         return { linhaDeResultado(id, parametros, pedido.series), false };

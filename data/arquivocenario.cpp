@@ -2,6 +2,7 @@
 
 #include "errogravacao.h"
 #include "gravacaoatomica.h"
+#include "leiturajson.h"
 #include "parametrosjson.h"
 #include "utf8.h"
 
@@ -208,11 +209,13 @@ ArquivoCenario lerTextoCenario(std::string_view texto, const std::string& arquiv
         falhar(arquivo, "o texto não está em UTF-8");
     Json documento;
     try {
-        documento = Json::parse(texto.begin(), texto.end());
+        documento = analisarJson<Json>(texto);
     } catch (const Json::parse_error& e) {
         const auto [linha, coluna] = linhaColuna(texto, e.byte > 0 ? e.byte - 1 : 0);
         falhar(
             arquivo, fmt::format("o texto não é JSON válido (linha {}, coluna {})", linha, coluna));
+    } catch (const NumeroForaDoIntervalo& e) {
+        falhar(arquivo, e.what());
     }
     try {
         return lerDocumento(documento);
