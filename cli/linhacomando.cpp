@@ -11,6 +11,7 @@
 #include "exportacao.h"
 #include "exportacaoincerteza.h"
 #include "figura.h"
+#include "gravacaoatomica.h"
 #include "gravacaoconjunta.h"
 #include "incerteza.h"
 #include "incertezacomando.h"
@@ -508,6 +509,29 @@ private:
     int _descritor = STDIN_FILENO;
 };
 
+// A batch written to a file as it runs, through its temporary file, which is put in place
+// only at the end: the batch's output never waits in memory.
+int executarLoteNoArquivo(
+    const std::string& destino, const std::function<int(std::ostream&)>& executarNoArquivo)
+{
+    try {
+        GravacaoAtomica gravacao(destino);
+        int status = 0;
+        {
+            SaidaDescritor buffer(gravacao);
+            std::ostream arquivo(&buffer);
+            status = executarNoArquivo(arquivo);
+            arquivo.flush();
+            if (!arquivo)
+                falhaNaSaidaPadrao(arquivo);
+        }
+        gravacao.confirmar();
+        return status;
+    } catch (const ErroGravacao& e) {
+        throw ErroUso(e.what());
+    }
+}
+
 // --lote: the base from the command line, every line run on the threads (and the other
 // ranks when launched by mpirun or srun), the output lines in input order.
 int executarModoLote(
@@ -554,10 +578,9 @@ int executarModoLote(
         if (destino == "-") {
             status = executarLote(leitor, saida, erro, pedido, opcoesLote, remotos.get());
         } else {
-            // Through the one write: the file appears whole at the end.
-            std::ostringstream texto;
-            status = executarLote(leitor, texto, erro, pedido, opcoesLote, remotos.get());
-            gravarSaidas({ { destino, texto.str() } }, saida);
+            status = executarLoteNoArquivo(destino, [&](std::ostream& arquivo) {
+                return executarLote(leitor, arquivo, erro, pedido, opcoesLote, remotos.get());
+            });
         }
         if (distribuicao)
             distribuicao->encerrar(status);

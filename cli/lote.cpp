@@ -312,7 +312,13 @@ JanelaLote::JanelaLote(LimitesLote limites)
 bool JanelaLote::cheia() const
 {
     const std::size_t emVoo = static_cast<std::size_t>(_lidos - _escritos);
-    return emVoo > 0 && (emVoo >= _limites.cenarios || _bytes >= _limites.bytes);
+    return emVoo > 0
+        && (emVoo >= _limites.cenarios || _bytesFila + _bytesProntos >= _limites.bytes);
+}
+
+bool JanelaLote::prontosDemais() const
+{
+    return _bytesProntos >= _limites.bytes;
 }
 
 bool JanelaLote::admitir(TarefaLote tarefa)
@@ -322,7 +328,7 @@ bool JanelaLote::admitir(TarefaLote tarefa)
     if (_parado)
         return false;
     tarefa.ordem = _lidos++;
-    _bytes += tarefa.linha.texto.size();
+    _bytesFila += tarefa.linha.texto.size();
     _maiorOcupacao = std::max(_maiorOcupacao, static_cast<std::size_t>(_lidos - _escritos));
     _fila.push_back(std::move(tarefa));
     _trabalhadores.notify_one();
@@ -350,11 +356,18 @@ void JanelaLote::parar()
 std::optional<TarefaLote> JanelaLote::tomar()
 {
     std::unique_lock<std::mutex> trava(_mutex);
-    _trabalhadores.wait(trava, [&] { return _parado || !_fila.empty() || _entradaEncerrada; });
+    // While the results waiting for the writer fill the window, a worker waits for it: the
+    // result the writer needs next is always one already taken (tasks go in order), so it
+    // never waits for one of these.
+    _trabalhadores.wait(trava, [&] {
+        return _parado || (!_fila.empty() && !prontosDemais())
+            || (_fila.empty() && _entradaEncerrada);
+    });
     if (_parado || _fila.empty())
         return std::nullopt;
     TarefaLote tarefa = std::move(_fila.front());
     _fila.pop_front();
+    _bytesFila -= tarefa.linha.texto.size();
     return tarefa;
 }
 
@@ -363,6 +376,7 @@ std::vector<TarefaLote> JanelaLote::tentarTomar(std::size_t maximo, bool& fim)
     std::lock_guard<std::mutex> trava(_mutex);
     std::vector<TarefaLote> tarefas;
     while (!_fila.empty() && tarefas.size() < maximo) {
+        _bytesFila -= _fila.front().linha.texto.size();
         tarefas.push_back(std::move(_fila.front()));
         _fila.pop_front();
     }
@@ -375,7 +389,7 @@ void JanelaLote::entregar(std::uint64_t ordem, ResultadoLinha resultado)
     std::lock_guard<std::mutex> trava(_mutex);
     if (_parado)
         return;
-    _bytes += resultado.texto.size();
+    _bytesProntos += resultado.texto.size();
     _prontos.emplace(ordem, std::move(resultado));
     if (ordem == _escritos)
         _escritor.notify_one();
@@ -399,14 +413,15 @@ std::vector<ResultadoLinha> JanelaLote::proximos(
     std::vector<ResultadoLinha> prontos;
     for (auto proximo = _prontos.find(_escritos); proximo != _prontos.end();
          proximo = _prontos.find(_escritos)) {
-        _bytes -= proximo->second.texto.size();
+        _bytesProntos -= proximo->second.texto.size();
         prontos.push_back(std::move(proximo->second));
         _prontos.erase(proximo);
         ++_escritos;
     }
-    // The tasks' lines leave the count with their results.
-    if (!prontos.empty())
+    if (!prontos.empty()) {
         _leitor.notify_all();
+        _trabalhadores.notify_all();
+    }
     fim = _parado || tudoEscrito();
     return prontos;
 }

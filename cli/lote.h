@@ -79,8 +79,8 @@ struct TarefaLote {
 };
 
 // The scenarios in flight between the reader and the writer, bounded in count and in bytes
-// (of the lines waiting and of the results not yet written), so memory stays the same
-// whatever the length of the batch.
+// (of the lines waiting and of the results not yet written; workers wait while the results
+// alone fill it), so memory stays the same whatever the length of the batch and the threads.
 struct LimitesLote {
     std::size_t cenarios = 64;
     std::size_t bytes = std::size_t(64) << 20;
@@ -118,6 +118,7 @@ public:
 
 private:
     bool cheia() const;
+    bool prontosDemais() const;
 
     mutable std::mutex _mutex;
     std::condition_variable _leitor, _trabalhadores, _escritor;
@@ -126,7 +127,8 @@ private:
     std::map<std::uint64_t, ResultadoLinha> _prontos;
     std::uint64_t _lidos = 0;
     std::uint64_t _escritos = 0;
-    std::size_t _bytes = 0;
+    std::size_t _bytesFila = 0; // of the lines no worker has taken yet
+    std::size_t _bytesProntos = 0; // of the results waiting for the writer
     std::size_t _maiorOcupacao = 0;
     bool _entradaEncerrada = false;
     std::atomic<bool> _parado { false };

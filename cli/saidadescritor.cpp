@@ -14,8 +14,21 @@ bool SaidaDescritor::esvaziar()
     setp(_bloco.data(), _bloco.data() + _bloco.size());
     if (_codigo != 0)
         return false;
-    _codigo = gravarDescritor(_descritor, pendente);
+    _codigo = gravar(pendente);
     return _codigo == 0;
+}
+
+int SaidaDescritor::gravar(std::string_view dados)
+{
+    if (!_gravacao)
+        return gravarDescritor(_descritor, dados);
+    try {
+        _gravacao->gravar(dados);
+        return 0;
+    } catch (const ErroGravacao& e) {
+        _falhaDoArquivo = e.what();
+        return EIO;
+    }
 }
 
 SaidaDescritor::int_type SaidaDescritor::overflow(int_type c)
@@ -40,8 +53,7 @@ std::streamsize SaidaDescritor::xsputn(const char* dados, std::streamsize tamanh
     if (tamanho > static_cast<std::streamsize>(_bloco.size())) {
         if (!esvaziar())
             return 0;
-        _codigo = gravarDescritor(
-            _descritor, std::string_view(dados, static_cast<std::size_t>(tamanho)));
+        _codigo = gravar(std::string_view(dados, static_cast<std::size_t>(tamanho)));
         return _codigo == 0 ? tamanho : 0;
     }
     return std::streambuf::xsputn(dados, tamanho);
@@ -50,6 +62,8 @@ std::streamsize SaidaDescritor::xsputn(const char* dados, std::streamsize tamanh
 void falhaNaSaidaPadrao(std::ostream& saida)
 {
     const auto* descritor = dynamic_cast<const SaidaDescritor*>(saida.rdbuf());
+    if (descritor && !descritor->falhaDoArquivo().empty())
+        throw ErroUso(descritor->falhaDoArquivo());
     const int codigo = descritor ? descritor->codigo() : EIO;
     if (codigo == EPIPE)
         throw SaidaFechada();

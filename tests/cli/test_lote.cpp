@@ -5,7 +5,9 @@
 #include "resumo.h"
 
 #include <QProcess>
+#include <chrono>
 #include <fmt/format.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -492,6 +494,62 @@ TEST(LoteMpi, TresProcessosIguaisAoLoteEmThreads)
     EXPECT_EQ(statusRuim, 2);
     EXPECT_EQ(std::count(ruim.begin(), ruim.end(), '\n'), 1) << ruim;
 #endif
+}
+
+} // namespace
+
+namespace {
+
+TarefaLote tarefaDe(std::size_t bytes)
+{
+    TarefaLote tarefa;
+    tarefa.linha.texto = std::string(bytes, 'x');
+    return tarefa;
+}
+
+// The window counts a line's bytes only until a worker takes it: rounds of lines that add up,
+// over the batch, to many times the window's bytes still fill it with several scenarios at a
+// time, and results that fill it make the workers wait until the writer takes them.
+TEST(JanelaLote, LinhasTomadasSaemDaContaEResultadosDemaisSeguramOsTrabalhadores)
+{
+    JanelaLote janela({ 4, 100 });
+    for (int rodada = 0; rodada < 10; ++rodada) {
+        auto admitidas = std::async(std::launch::async, [&] {
+            for (int k = 0; k < 3; ++k)
+                if (!janela.admitir(tarefaDe(30)))
+                    return false;
+            return true;
+        });
+        if (admitidas.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            janela.parar(); // frees the blocked reader
+            FAIL() << "a janela ficou cheia na rodada " << rodada;
+        }
+        ASSERT_TRUE(admitidas.get());
+        for (int k = 0; k < 3; ++k) {
+            const auto tarefa = janela.tomar();
+            ASSERT_TRUE(tarefa);
+            janela.entregar(tarefa->ordem, { std::string(rodada == 9 && k == 0 ? 150 : 1, 'r') });
+            if (rodada == 9 && k == 0)
+                break;
+        }
+        if (rodada == 9)
+            break;
+        bool fim = false;
+        EXPECT_EQ(janela.proximos(std::chrono::steady_clock::now(), fim).size(), 3u);
+    }
+    EXPECT_EQ(janela.maiorOcupacao(), 3u);
+
+    // One result of 150 bytes waits for the writer: no worker takes the next line until then.
+    auto tomada = std::async(std::launch::async, [&] { return janela.tomar(); });
+    EXPECT_EQ(tomada.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    bool fim = false;
+    EXPECT_EQ(janela.proximos(std::chrono::steady_clock::now(), fim).size(), 1u);
+    if (tomada.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        janela.parar();
+        FAIL() << "o trabalhador não voltou depois da gravação";
+    }
+    EXPECT_TRUE(tomada.get());
+    janela.parar();
 }
 
 } // namespace
