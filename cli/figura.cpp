@@ -11,6 +11,7 @@
 #include "pagegraphinfectados.h"
 #include "pagegraphsuscetiveis.h"
 
+#include <cmath>
 #include <fmt/format.h>
 #include <memory>
 #include <string_view>
@@ -70,15 +71,23 @@ void verificarPedidoFigura(const Resultados& resultados, const PedidoFigura& ped
 }
 
 namespace {
-std::unique_ptr<PageGraph> paginaDeCurva(Simulacao& simulacao, const std::string& pagina)
+std::unique_ptr<PageGraph> paginaDeCurva(const std::string& pagina)
 {
     if (pagina == "casos")
-        return std::make_unique<PageGraphCasos>(simulacao);
+        return std::make_unique<PageGraphCasos>();
     if (pagina == "infectados")
-        return std::make_unique<PageGraphInfectados>(simulacao);
+        return std::make_unique<PageGraphInfectados>();
     if (pagina == "suscetiveis")
-        return std::make_unique<PageGraphSuscetiveis>(simulacao);
-    return std::make_unique<PageGraphCirculacao>(simulacao);
+        return std::make_unique<PageGraphSuscetiveis>();
+    return std::make_unique<PageGraphCirculacao>();
+}
+
+// The parameters of the simulation's last run; its days are the last sample's time.
+ParametrosExecucao parametrosDaExecucao(const Simulacao& simulacao)
+{
+    const Resultados r = simulacao.resultados();
+    const int dias = r.amostras() > 0 ? static_cast<int>(std::lround(r.periodo->back())) : 0;
+    return ParametrosExecucao::de(simulacao, dias);
 }
 
 QByteArray renderizarPagina(const Canvas& canvas, const PedidoFigura& pedido)
@@ -99,9 +108,8 @@ QByteArray renderizarComparacao(
     if (pedido.pagina == "barras")
         throw ErroUso("A página barras mostra um só cenário e não tem figura de comparação; "
                       "use casos, infectados, suscetiveis ou circulacao.");
-    // A simulation never run: the page's own curve has no points.
-    Simulacao semExecucao;
-    const std::unique_ptr<PageGraph> grafico = paginaDeCurva(semExecucao, pedido.pagina);
+    // No run shown: the page's own curve has no points.
+    const std::unique_ptr<PageGraph> grafico = paginaDeCurva(pedido.pagina);
     grafico->setCurvaAtualVisivel(false);
     grafico->setCurvasFixadas(cenarios);
     return renderizarPagina(*grafico->canvas(), pedido);
@@ -115,15 +123,17 @@ QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
     std::unique_ptr<QWidget> pagina;
     Canvas* canvas = nullptr;
     if (pedido.pagina == "barras") {
-        auto barras = std::make_unique<PageGraphBars>(simulacao);
+        auto barras = std::make_unique<PageGraphBars>();
+        barras->mostrarExecucao(simulacao.resultados(), parametrosDaExecucao(simulacao));
         if (faixas)
             barras->setFaixas(faixas);
         if (pedido.amostra)
-            barras->on_sbDias_valueChanged(*pedido.amostra);
+            barras->mostrarAmostra(*pedido.amostra);
         canvas = barras->canvas();
         pagina = std::move(barras);
     } else {
-        std::unique_ptr<PageGraph> grafico = paginaDeCurva(simulacao, pedido.pagina);
+        std::unique_ptr<PageGraph> grafico = paginaDeCurva(pedido.pagina);
+        grafico->mostrarExecucao(simulacao.resultados(), parametrosDaExecucao(simulacao));
         if (faixas)
             grafico->setFaixas(faixas);
         if (auto* casos = dynamic_cast<PageGraphCasos*>(grafico.get());

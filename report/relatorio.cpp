@@ -66,8 +66,8 @@ struct FiguraRelatorio {
     QString legenda;
 };
 
-std::vector<FiguraRelatorio> figurasDoRelatorio(
-    Simulacao& simulacao, const Resultados& r, const std::vector<CenarioRelatorio>& comparacao)
+std::vector<FiguraRelatorio> figurasDoRelatorio(const Resultados& r,
+    const ParametrosExecucao& parametros, const std::vector<CenarioRelatorio>& comparacao)
 {
     // The pinned runs shown, drawn behind the run as the window's pages draw them.
     std::vector<CurvaFixada> curvas;
@@ -75,26 +75,28 @@ std::vector<FiguraRelatorio> figurasDoRelatorio(
         curvas.push_back({ c.nome, c.cor, c.resultados, c.visivel });
     std::vector<FiguraRelatorio> figuras;
     const auto grafico = [&](std::unique_ptr<PageGraph> pagina, const QString& legenda) {
+        pagina->mostrarExecucao(r, parametros);
         if (!curvas.empty())
             pagina->setCurvasFixadas(curvas);
         const Canvas* canvas = pagina->canvas();
         figuras.push_back({ std::move(pagina), canvas, legenda });
     };
-    grafico(std::make_unique<PageGraphCasos>(simulacao),
+    grafico(std::make_unique<PageGraphCasos>(),
         QStringLiteral("Casos: total de pessoas que já tiveram a doença (infectadas ou removidas) "
                        "a cada dia da simulação."));
-    grafico(std::make_unique<PageGraphInfectados>(simulacao),
+    grafico(std::make_unique<PageGraphInfectados>(),
         QStringLiteral("Infectados: pessoas com a doença a cada dia; o ponto mais alto da curva é "
                        "o pico da epidemia."));
-    grafico(std::make_unique<PageGraphSuscetiveis>(simulacao),
+    grafico(std::make_unique<PageGraphSuscetiveis>(),
         QStringLiteral("Suscetíveis: pessoas que ainda podem ser infectadas, a cada dia."));
-    grafico(std::make_unique<PageGraphCirculacao>(simulacao),
+    grafico(std::make_unique<PageGraphCirculacao>(),
         QStringLiteral("Circulação: percentual da população que circula, a cada dia; cai quando "
                        "o controle da circulação é aplicado."));
 
-    auto barras = std::make_unique<PageGraphBars>(simulacao);
+    auto barras = std::make_unique<PageGraphBars>();
+    barras->mostrarExecucao(r, parametros);
     const int pico = amostraDoPico(r);
-    barras->on_sbDias_valueChanged(pico);
+    barras->mostrarAmostra(pico);
     const double dia = r.amostras() > 0 ? (*r.periodo)[static_cast<std::size_t>(pico)] : 0.0;
     const Canvas* canvas = barras->canvas();
     figuras.push_back({ std::move(barras), canvas,
@@ -453,10 +455,8 @@ std::vector<std::string> frasesResumo(const Resumo& r)
 QByteArray gerarRelatorio(const DadosRelatorio& dados)
 {
     // The pages draw the run with the parameters it used, whatever the simulation holds now.
-    Simulacao simulacao = dados.execucao;
-    dados.parametros.aplicar(simulacao);
     std::vector<FiguraRelatorio> figuras
-        = figurasDoRelatorio(simulacao, simulacao.resultados(), dados.comparacao);
+        = figurasDoRelatorio(dados.execucao.resultados(), dados.parametros, dados.comparacao);
     // The first pass counts the pages that "Página N de M" needs.
     int paginas = 0;
     pdfDoRelatorio(dados, figuras, 0, &paginas);

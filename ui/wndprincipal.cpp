@@ -428,13 +428,13 @@ void WndPrincipal::criarPaginas()
         tabVisualizacao->addTab(pagina, titulo);
     };
     delete tabVisualizacao->findChild<QLabel*>(QLatin1String(nomeDoAvisoInicial));
-    Simulacao& s = *simulacao;
-    adicionar(new PageGraphCasos(s), QStringLiteral("Casos"));
-    adicionar(new PageGraphInfectados(s), QStringLiteral("Infectados"));
-    adicionar(new PageGraphSuscetiveis(s), QStringLiteral("Suscetíveis"));
-    adicionar(new PageGraphCirculacao(s), QStringLiteral("Circulação"));
-    adicionar(new PageTable(s), QStringLiteral("Tabela"));
-    adicionar(new PageGraphBars(s), QStringLiteral("Barras"));
+    adicionar(new PageGraphCasos, QStringLiteral("Casos"));
+    adicionar(new PageGraphInfectados, QStringLiteral("Infectados"));
+    adicionar(new PageGraphSuscetiveis, QStringLiteral("Suscetíveis"));
+    adicionar(new PageGraphCirculacao, QStringLiteral("Circulação"));
+    adicionar(new PageTable, QStringLiteral("Tabela"));
+    adicionar(new PageGraphBars, QStringLiteral("Barras"));
+    atualizarPaginas();
 
     for (QAction* exportar : { actionExportar_como_PDF, actionExportar_como_PNG,
              actionExportar_como_JPG, actionExportar_como_SVG, actionExportar_como_CSV,
@@ -446,18 +446,9 @@ void WndPrincipal::criarPaginas()
 void WndPrincipal::atualizarPaginas()
 {
     // In the order the pages were made, not the order the user dragged the tabs into.
-    for (QWidget* pagina : qAsConst(_pag)) {
-        if (auto* grafico = qobject_cast<PageGraph*>(pagina)) {
-            if (&grafico->simulacao() == simulacao.get())
-                grafico->updateData();
-        } else if (auto* tabela = qobject_cast<PageTable*>(pagina)) {
-            if (&tabela->simulacao() == simulacao.get())
-                tabela->updateData();
-        } else if (auto* barras = qobject_cast<PageGraphBars*>(pagina)) {
-            if (&barras->simulacao() == simulacao.get())
-                barras->updateData();
-        }
-    }
+    for (QWidget* pagina : qAsConst(_pag))
+        static_cast<PaginaResultados*>(pagina)->mostrarExecucao(
+            simulacao->resultados(), *_parametrosExecucao);
 }
 
 void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoTexto,

@@ -18,23 +18,24 @@ constexpr double ordemMediana = 25.0;
 constexpr double ordemAtual = 30.0;
 } // namespace
 
-PageGraph::PageGraph(Simulacao& simulacao, Estilo estilo)
-    : QWidget(nullptr)
-    , _simulacao(simulacao)
+PageGraph::PageGraph(Estilo estilo, QWidget* parent)
+    : PaginaResultados(parent)
     , _estilo(std::move(estilo))
 {
     _canvas = new Canvas(this);
     _navbar = new NavBar(_canvas, this);
     _navbar->updateHelp();
     _ax = _canvas->eixos();
-    _plot = nullptr;
+    // No run yet: the curve has no points; the canvas renders it when first painted.
+    _plot = _ax->plot({}, {}, _estilo.cor, 1.0, _estilo.rotulo);
+    _ax->setXLabel(QStringLiteral("Período (Dias)"));
+    _ax->setYLabel(_estilo.rotuloY);
+    _ax->setTitle(_estilo.titulo, 16);
 
     auto* layout = new QVBoxLayout;
     layout->addWidget(_canvas);
     layout->addWidget(_navbar->linhaComLeitura());
     setLayout(layout);
-
-    updateData();
 }
 
 Serie PageGraph::colunaDoEstado(const Resultados& resultados, int coluna)
@@ -46,25 +47,9 @@ Serie PageGraph::colunaDoEstado(const Resultados& resultados, int coluna)
         static_cast<std::size_t>(estado->cols()) };
 }
 
-void PageGraph::updateData()
+void PageGraph::execucaoMostrada()
 {
-    const Resultados resultados = _simulacao.resultados();
-    _periodo = resultados.periodo;
-    _result = resultados.result;
-    _casos = resultados.casos;
-    _circulacao = resultados.circulacao;
-
-    const Serie x = Serie::de(_periodo);
-    const Serie y = _estilo.serie(resultados);
-    if (!_plot) {
-        // First draw, inside the constructor: the canvas renders it when first painted.
-        _plot = _ax->plot(x, y, _estilo.cor, 1.0, _estilo.rotulo);
-        _ax->setXLabel(QStringLiteral("Período (Dias)"));
-        _ax->setYLabel(_estilo.rotuloY);
-        _ax->setTitle(_estilo.titulo, 16);
-        return;
-    }
-    _plot->setData(x, y);
+    _plot->setData(Serie::de(resultados().periodo), _estilo.serie(resultados()));
     _ax->relim();
     _ax->autoscaleView();
     _canvas->draw();

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "curvafixada.h"
-#include "incerteza.h"
+#include "paginaresultados.h"
 #include "serie.h"
-#include "simulacao.h"
 
 #include <QColor>
 #include <QString>
-#include <QWidget>
 #include <vector>
 
 class Canvas;
@@ -17,17 +14,12 @@ class Linha;
 class NavBar;
 
 // What the four line-plot pages share: one curve of one result series against time, in a
-// canvas with a navigation bar below it. The page draws the curve when it is built and, after
-// every later run, replaces the curve's data and rescales.
-class PageGraph : public QWidget {
+// canvas with a navigation bar below it. Each run shown replaces the curve's data and rescales.
+class PageGraph : public PaginaResultados {
     Q_OBJECT
 
 public:
-    Simulacao& simulacao() const { return _simulacao; }
-    // Reads the simulation's result series again and shows them.
-    void updateData();
-
-    Canvas* canvas() const { return _canvas; }
+    Canvas* canvas() const override { return _canvas; }
     NavBar* navbar() const { return _navbar; }
     Eixos* eixos() const { return _ax; }
     // The curve of the current run.
@@ -35,7 +27,7 @@ public:
 
     // Pinned runs drawn behind the current one, each in its colour (hidden ones not at all),
     // with a legend naming every curve while one is drawn; the view is reset to hold them all.
-    void setCurvasFixadas(const std::vector<CurvaFixada>& curvas);
+    void setCurvasFixadas(const std::vector<CurvaFixada>& curvas) override;
     // The curves of the shown pinned runs, in the order given.
     const std::vector<Linha*>& linhasFixadas() const { return _fixadas; }
     // Shows or hides the current run's curve (a comparison figure of scenarios alone).
@@ -45,7 +37,7 @@ public:
     // the 50 % (p25-p75) and 90 % (p5-p95) bands, translucent, under the current run's
     // curve, which stays as it is; a legend names them. Nothing takes them away. The view is
     // reset to hold them.
-    void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas);
+    void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas) override;
     const std::shared_ptr<const ResultadoIncerteza>& faixas() const { return _faixas; }
     // The median and the two bands while bands are shown, else nullptr.
     Linha* linhaMediana() const { return _mediana; }
@@ -73,7 +65,7 @@ protected:
         double escala = 1.0;
     };
 
-    PageGraph(Simulacao& simulacao, Estilo estilo);
+    explicit PageGraph(Estilo estilo, QWidget* parent = nullptr);
 
     // Column `coluna` (0 S, 1 I, 2 R) of the state matrix as a series.
     static Serie colunaDoEstado(const Resultados& resultados, int coluna);
@@ -83,13 +75,10 @@ protected:
     // Whether the page draws items of its own that the legend must name.
     virtual bool temItensProprios() const { return false; }
 
+    void execucaoMostrada() override;
+
 private:
-    Simulacao& _simulacao;
     const Estilo _estilo;
-    std::shared_ptr<const std::vector<double>> _periodo;
-    std::shared_ptr<const MatrizEstado> _result;
-    std::shared_ptr<const std::vector<double>> _casos;
-    std::shared_ptr<const std::vector<double>> _circulacao;
     Canvas* _canvas;
     NavBar* _navbar;
     Eixos* _ax;

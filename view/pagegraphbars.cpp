@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <fmt/format.h>
@@ -35,18 +36,19 @@ QPushButton* botao(const QString& recurso, const QString& dica, QWidget* pagina)
 }
 } // namespace
 
-PageGraphBars::PageGraphBars(Simulacao& simulacao)
-    : QWidget(nullptr)
-    , _simulacao(simulacao)
+PageGraphBars::PageGraphBars(QWidget* parent)
+    : PaginaResultados(parent)
 {
     _canvas = new Canvas(this);
     _navbar = new NavBar(_canvas, this);
     _navbar->updateHelp();
     _ax = _canvas->eixos();
-    _plot = nullptr;
     _dia = 0;
     _labels = QStringList { QStringLiteral("Suscetíveis"), QStringLiteral("Infectados"),
         QStringLiteral("Removidos") };
+    // No run yet: bars of no height, which the first run shown raises and scales.
+    _plot = _ax->bar(_labels, std::vector<double>(_labels.size(), 0.0), vermelho);
+    _ax->setTitle(QStringLiteral("Estado da população no dia 0"), 16);
 
     _btPlay
         = botao(QStringLiteral(":/toolbar/play.png"), QStringLiteral("Inicia a animação"), this);
@@ -71,8 +73,6 @@ PageGraphBars::PageGraphBars(Simulacao& simulacao)
     layout->addWidget(_navbar->linhaComLeitura());
     layout->addLayout(barraAnim);
     setLayout(layout);
-
-    updateData();
 }
 
 PageGraphBars::Fase PageGraphBars::faseDoControle(double t, double c, int t0, int d)
@@ -85,46 +85,54 @@ PageGraphBars::Fase PageGraphBars::faseDoControle(double t, double c, int t0, in
     return { azul, QString::fromStdString(dia + " - Controle em implantação") };
 }
 
-void PageGraphBars::updateData()
+void PageGraphBars::execucaoMostrada()
 {
-    const Resultados resultados = _simulacao.resultados();
-    _periodo = resultados.periodo;
-    _result = resultados.result;
-    _casos = resultados.casos;
-    _circulacao = resultados.circulacao;
-    _habitantes = _simulacao.habitantes();
-    _controle = _simulacao.controle();
-    _inicioControle = _simulacao.inicioControle();
-    _deltaT = _simulacao.deltaT();
-
-    // A value beyond the new end is moved to the last sample, which valueChanged draws.
-    const int amostras = static_cast<int>(resultados.amostras());
+    const Resultados& r = resultados();
+    // A value beyond the new end is moved to the last sample, which valueChanged draws before
+    // sample 0 is drawn below.
+    const int amostras = static_cast<int>(r.amostras());
     _sbDias->setRange(0, std::max(amostras - 1, 0));
     _dia = 0;
 
-    if (!_plot) {
-        // First draw, inside the constructor: red bars of sample 0; the value axis is scaled
-        // to them here once and kept for the page's life.
-        std::vector<double> alturas(_labels.size(), 0.0);
-        if (_result && _result->rows() > 0)
-            for (int i = 0; i < _labels.size(); ++i)
-                alturas[i] = (*_result)(0, i) / _habitantes;
-        _plot = _ax->bar(_labels, alturas, vermelho);
-        _ax->setTitle(QStringLiteral("Estado da população no dia 0"), 16);
+    if (!_escalada) {
+        // The first run: red bars of sample 0, the value axis scaled to them here once and
+        // kept for the page's life.
+        _escalada = true;
+        const double habitantes = parametros().habitantes;
+        for (int i = 0; i < _plot->quantidade(); ++i)
+            _plot->setAltura(i, amostras > 0 ? (*r.result)(0, i) / habitantes : 0.0);
+        _ax->relim();
+        _ax->autoscaleView();
+        updateBigodes();
         return;
+    }
+    updateBars();
+}
+
+void PageGraphBars::mostrarAmostra(int amostra)
+{
+    if (amostra < 0 || amostra >= static_cast<int>(resultados().amostras()))
+        return;
+    _dia = amostra;
+    {
+        // The scroll bar follows without calling back.
+        const QSignalBlocker bloqueio(_sbDias);
+        _sbDias->setValue(amostra);
     }
     updateBars();
 }
 
 void PageGraphBars::updateBars()
 {
-    if (!_plot || !_periodo || _dia < 0 || _dia >= static_cast<int>(_periodo->size()))
+    const Resultados& r = resultados();
+    if (_dia < 0 || _dia >= static_cast<int>(r.amostras()))
         return;
-    const double t = (*_periodo)[_dia];
-    const Fase fase = faseDoControle(t, _controle, _inicioControle, _deltaT);
+    const ParametrosExecucao& p = parametros();
+    const double t = (*r.periodo)[_dia];
+    const Fase fase = faseDoControle(t, p.controle, p.inicioControle, p.deltaT);
     _ax->setTitle(fase.titulo, 16);
     for (int i = 0; i < _plot->quantidade(); ++i) {
-        _plot->setAltura(i, (*_result)(_dia, i) / _habitantes);
+        _plot->setAltura(i, (*r.result)(_dia, i) / p.habitantes);
         _plot->setCor(i, fase.cor);
     }
     updateBigodes();
@@ -165,12 +173,13 @@ void PageGraphBars::updateBigodes()
         return;
     const std::size_t dia = static_cast<std::size_t>(std::max(_dia, 0));
     const bool existe = _faixas->periodo && dia < _faixas->periodo->size();
+    const double habitantes = parametros().habitantes;
     // Susceptible and infected at the sample shown, as shares of the inhabitants.
     auto aoDia = [&](std::shared_ptr<const std::vector<double>> PercentisSerie::*p) {
         auto v = std::make_shared<std::vector<double>>();
         if (existe)
             for (const PercentisSerie* s : { &_faixas->suscetiveis, &_faixas->infectados })
-                v->push_back((*(s->*p))[dia] / _habitantes);
+                v->push_back((*(s->*p))[dia] / habitantes);
         return std::shared_ptr<const std::vector<double>>(std::move(v));
     };
     const Serie x
@@ -185,8 +194,7 @@ void PageGraphBars::updateBigodes()
 
 void PageGraphBars::on_sbDias_valueChanged(int value)
 {
-    _dia = value;
-    updateBars();
+    mostrarAmostra(value);
 }
 
 void PageGraphBars::on_btPlay_clicked()

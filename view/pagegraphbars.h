@@ -1,11 +1,9 @@
 #pragma once
 
-#include "incerteza.h"
-#include "simulacao.h"
+#include "paginaresultados.h"
 
 #include <QColor>
 #include <QStringList>
-#include <QWidget>
 
 class Barras;
 class Canvas;
@@ -19,18 +17,18 @@ class QTimer;
 // The state of the population at one sample as three bars (susceptible, infected, removed,
 // each a fraction of the inhabitants), coloured and titled by the phase of the circulation
 // control. A scroll bar picks the sample; play and pause run an animation of one sample every
-// 250 ms.
-class PageGraphBars : public QWidget {
+// 250 ms. Each run shown draws its sample 0; the scroll bar keeps its value unless it lies
+// beyond the new last sample. The value axis is scaled to the first run shown and kept.
+class PageGraphBars : public PaginaResultados {
     Q_OBJECT
 
 public:
-    explicit PageGraphBars(Simulacao& simulacao);
+    explicit PageGraphBars(QWidget* parent = nullptr);
 
-    Simulacao& simulacao() const { return _simulacao; }
-    // Reloads the result series and shows sample 0; the scroll bar keeps its value unless it
-    // lies beyond the new last sample.
-    void updateData();
-    // Draws the sample `_dia` in the colour and title of its control phase.
+    // Draws sample `amostra` of the run shown in the colour and title of its control phase,
+    // the scroll bar moved there; a sample the run does not have draws nothing.
+    void mostrarAmostra(int amostra);
+    // Draws the sample `dia()` again.
     void updateBars();
 
     struct Fase {
@@ -46,14 +44,14 @@ public:
     // thick one from p25 to p75 and a cross stroke at the median; the bars stay the current
     // run's. The ensemble keeps no percentiles of the removed, whose bar has none. Nothing
     // takes them away.
-    void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas);
+    void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas) override;
     const std::shared_ptr<const ResultadoIncerteza>& faixas() const { return _faixas; }
     // The whiskers while bands are shown, else nullptr.
     Faixa* bigode90() const { return _bigode90; }
     Faixa* bigode50() const { return _bigode50; }
     Faixa* marcaMediana() const { return _mediana; }
 
-    Canvas* canvas() const { return _canvas; }
+    Canvas* canvas() const override { return _canvas; }
     NavBar* navbar() const { return _navbar; }
     Eixos* eixos() const { return _ax; }
     Barras* barras() const { return _plot; }
@@ -69,15 +67,13 @@ public slots:
     void on_btPause_clicked();
     void on_timeout();
 
+protected:
+    void execucaoMostrada() override;
+
 private:
     // The whiskers' intervals at the sample `_dia`.
     void updateBigodes();
 
-    Simulacao& _simulacao;
-    std::shared_ptr<const std::vector<double>> _periodo;
-    std::shared_ptr<const MatrizEstado> _result;
-    std::shared_ptr<const std::vector<double>> _casos;
-    std::shared_ptr<const std::vector<double>> _circulacao;
     Canvas* _canvas;
     NavBar* _navbar;
     Eixos* _ax;
@@ -92,11 +88,5 @@ private:
     Faixa* _bigode90 = nullptr;
     Faixa* _bigode50 = nullptr;
     Faixa* _mediana = nullptr;
-    // The inhabitants and control parameters of the run loaded last. The simulation may
-    // already hold new values (a panel reading that failed half-way) while the page still
-    // shows that run; its bars and phases must stay those of the run.
-    double _habitantes = 1.0;
-    double _controle = 0.0;
-    int _inicioControle = 0;
-    int _deltaT = 0;
+    bool _escalada = false; // the value axis holds the first run shown
 };

@@ -10,12 +10,13 @@ const QColor corObservados(0x20, 0x20, 0x20);
 constexpr double diametroObservados = 5.0;
 } // namespace
 
-PageGraphCasos::PageGraphCasos(Simulacao& simulacao)
-    : PageGraph(simulacao,
+PageGraphCasos::PageGraphCasos(QWidget* parent)
+    : PageGraph(
         { QColor(255, 0, 0), QStringLiteral("Casos"), QStringLiteral("Nº de habitantes"),
             QStringLiteral("Número total de casos ao longo do tempo"),
             [](const Resultados& r) { return Serie::de(r.casos); },
-            [](const ResultadoIncerteza& r) -> const PercentisSerie& { return r.casos; }, 1.0 })
+            [](const ResultadoIncerteza& r) -> const PercentisSerie& { return r.casos; }, 1.0 },
+        parent)
 { }
 
 void PageGraphCasos::setObservados(const std::vector<std::pair<int, double>>& pontos)

@@ -14,11 +14,11 @@ class PageGraphCasos : public PageGraph {
     Q_OBJECT
 
 public:
-    explicit PageGraphCasos(Simulacao& simulacao);
+    explicit PageGraphCasos(QWidget* parent = nullptr);
 
     // Draws the observed points (day, cumulative cases) as markers named in the legend, the
     // view reset to hold them and the curves; no points removes them.
-    void setObservados(const std::vector<std::pair<int, double>>& pontos);
+    void setObservados(const std::vector<std::pair<int, double>>& pontos) override;
     // The markers of the observed points, while shown.
     Marcadores* marcadoresObservados() const { return _observados; }
 
