@@ -120,29 +120,24 @@ QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
     const std::vector<std::pair<int, double>>& observados)
 {
     verificarPedidoFigura(simulacao.resultados(), pedido);
-    std::unique_ptr<QWidget> pagina;
-    Canvas* canvas = nullptr;
+    std::unique_ptr<PaginaResultados> pagina;
+    PageGraphBars* barras = nullptr;
     if (pedido.pagina == "barras") {
-        auto barras = std::make_unique<PageGraphBars>();
-        barras->mostrarExecucao(simulacao.resultados(), parametrosDaExecucao(simulacao));
-        if (faixas)
-            barras->setFaixas(faixas);
-        if (pedido.amostra)
-            barras->mostrarAmostra(*pedido.amostra);
-        canvas = barras->canvas();
-        pagina = std::move(barras);
+        auto nova = std::make_unique<PageGraphBars>();
+        barras = nova.get();
+        pagina = std::move(nova);
     } else {
-        std::unique_ptr<PageGraph> grafico = paginaDeCurva(pedido.pagina);
-        grafico->mostrarExecucao(simulacao.resultados(), parametrosDaExecucao(simulacao));
-        if (faixas)
-            grafico->setFaixas(faixas);
-        if (auto* casos = dynamic_cast<PageGraphCasos*>(grafico.get());
-            casos && !observados.empty())
-            casos->setObservados(observados);
-        canvas = grafico->canvas();
-        pagina = std::move(grafico);
+        pagina = paginaDeCurva(pedido.pagina);
     }
-    return renderizarPagina(*canvas, pedido);
+    pagina->mostrarExecucao(simulacao.resultados(), parametrosDaExecucao(simulacao));
+    if (faixas)
+        pagina->setFaixas(faixas);
+    // Only the cases page draws them.
+    if (!observados.empty())
+        pagina->setObservados(observados);
+    if (barras && pedido.amostra)
+        barras->mostrarAmostra(*pedido.amostra);
+    return renderizarPagina(*pagina->canvas(), pedido);
 }
 
 void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido)

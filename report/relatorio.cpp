@@ -61,8 +61,7 @@ QString unidade(const ParametroCenario& p)
 // One figure of the report: the page that draws it, kept alive while it is drawn, and its
 // caption.
 struct FiguraRelatorio {
-    std::unique_ptr<QWidget> pagina;
-    const Canvas* canvas;
+    std::unique_ptr<PaginaResultados> pagina;
     QString legenda;
 };
 
@@ -74,12 +73,11 @@ std::vector<FiguraRelatorio> figurasDoRelatorio(const Resultados& r,
     for (const CenarioRelatorio& c : comparacao)
         curvas.push_back({ c.nome, c.cor, c.resultados, c.visivel });
     std::vector<FiguraRelatorio> figuras;
-    const auto grafico = [&](std::unique_ptr<PageGraph> pagina, const QString& legenda) {
+    const auto grafico = [&](std::unique_ptr<PaginaResultados> pagina, const QString& legenda) {
         pagina->mostrarExecucao(r, parametros);
         if (!curvas.empty())
             pagina->setCurvasFixadas(curvas);
-        const Canvas* canvas = pagina->canvas();
-        figuras.push_back({ std::move(pagina), canvas, legenda });
+        figuras.push_back({ std::move(pagina), legenda });
     };
     grafico(std::make_unique<PageGraphCasos>(),
         QStringLiteral("Casos: total de pessoas que já tiveram a doença (infectadas ou removidas) "
@@ -98,8 +96,7 @@ std::vector<FiguraRelatorio> figurasDoRelatorio(const Resultados& r,
     const int pico = amostraDoPico(r);
     barras->mostrarAmostra(pico);
     const double dia = r.amostras() > 0 ? (*r.periodo)[static_cast<std::size_t>(pico)] : 0.0;
-    const Canvas* canvas = barras->canvas();
-    figuras.push_back({ std::move(barras), canvas,
+    figuras.push_back({ std::move(barras),
         q(fmt::format("Estado da população no dia do pico de infectados (dia {:.2f}): "
                       "suscetíveis, infectados e removidos, cada um como fração dos "
                       "habitantes.",
@@ -368,7 +365,7 @@ int compor(QPdfWriter& pdf, const DadosRelatorio& dados, std::vector<FiguraRelat
     };
     doc.secao(QStringLiteral("Figuras"), doc.alturaFigura(legenda(0)));
     for (std::size_t i = 0; i < figuras.size(); ++i)
-        doc.figura(*figuras[i].canvas, legenda(i));
+        doc.figura(*figuras[i].pagina->canvas(), legenda(i));
     doc.terminar();
     if (!pintor.end())
         throw std::runtime_error("O relatório não pôde ser desenhado.");
