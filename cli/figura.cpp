@@ -3,13 +3,10 @@
 #include "errofigura.h"
 #include "errogravacao.h"
 #include "errouso.h"
+#include "figuraresultados.h"
 #include "gravacaoatomica.h"
 #include "leitura.h"
-#include "pagegraphbars.h"
-#include "pagegraphcasos.h"
-#include "pagegraphcirculacao.h"
-#include "pagegraphinfectados.h"
-#include "pagegraphsuscetiveis.h"
+#include "renderizacao.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -71,15 +68,17 @@ void verificarPedidoFigura(const Resultados& resultados, const PedidoFigura& ped
 }
 
 namespace {
-std::unique_ptr<PageGraph> paginaDeCurva(const std::string& pagina)
+PaginaFigura paginaDoPedido(const PedidoFigura& pedido)
 {
-    if (pagina == "casos")
-        return std::make_unique<PageGraphCasos>();
-    if (pagina == "infectados")
-        return std::make_unique<PageGraphInfectados>();
-    if (pagina == "suscetiveis")
-        return std::make_unique<PageGraphSuscetiveis>();
-    return std::make_unique<PageGraphCirculacao>();
+    if (pedido.pagina == "casos")
+        return PaginaFigura::Casos;
+    if (pedido.pagina == "infectados")
+        return PaginaFigura::Infectados;
+    if (pedido.pagina == "suscetiveis")
+        return PaginaFigura::Suscetiveis;
+    if (pedido.pagina == "circulacao")
+        return PaginaFigura::Circulacao;
+    return PaginaFigura::Barras;
 }
 
 // The parameters of the simulation's last run; its days are the last sample's time.
@@ -90,11 +89,11 @@ ParametrosExecucao parametrosDaExecucao(const Simulacao& simulacao)
     return ParametrosExecucao::de(simulacao, dias);
 }
 
-QByteArray renderizarPagina(const Canvas& canvas, const PedidoFigura& pedido)
+QByteArray renderizarPedido(const DescricaoFigura& descricao, const PedidoFigura& pedido)
 {
-    // The picture depends only on its size, resolution and view: the page needs no window.
+    // The picture depends only on its description, size and resolution: no page, no window.
     try {
-        return canvas.renderizar(pedido.formato, 300);
+        return renderizarFigura(descricao, pedido.formato, 300);
     } catch (const ErroFigura& e) {
         throw ErroUso(fmt::format("Não foi possível desenhar a figura da página {}: {}.",
             pedido.pagina, e.motivo().toStdString()));
@@ -108,11 +107,12 @@ QByteArray renderizarComparacao(
     if (pedido.pagina == "barras")
         throw ErroUso("A página barras mostra um só cenário e não tem figura de comparação; "
                       "use casos, infectados, suscetiveis ou circulacao.");
-    // No run shown: the page's own curve has no points.
-    const std::unique_ptr<PageGraph> grafico = paginaDeCurva(pedido.pagina);
-    grafico->setCurvaAtualVisivel(false);
-    grafico->setCurvasFixadas(cenarios);
-    return renderizarPagina(*grafico->canvas(), pedido);
+    // No current run: the scenarios alone.
+    DescricaoFigura descricao;
+    descricao.pagina = paginaDoPedido(pedido);
+    for (const CurvaFixada& cenario : cenarios)
+        descricao.fixadas.push_back(curvaDescrita(cenario));
+    return renderizarPedido(descricao, pedido);
 }
 
 QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
@@ -120,24 +120,14 @@ QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
     const std::vector<std::pair<int, double>>& observados)
 {
     verificarPedidoFigura(simulacao.resultados(), pedido);
-    std::unique_ptr<PaginaResultados> pagina;
-    PageGraphBars* barras = nullptr;
-    if (pedido.pagina == "barras") {
-        auto nova = std::make_unique<PageGraphBars>();
-        barras = nova.get();
-        pagina = std::move(nova);
-    } else {
-        pagina = paginaDeCurva(pedido.pagina);
-    }
-    pagina->mostrarExecucao(simulacao.resultados(), parametrosDaExecucao(simulacao));
-    if (faixas)
-        pagina->setFaixas(faixas);
-    // Only the cases page draws them.
-    if (!observados.empty())
-        pagina->setObservados(observados);
-    if (barras && pedido.amostra)
-        barras->mostrarAmostra(*pedido.amostra);
-    return renderizarPagina(*pagina->canvas(), pedido);
+    DescricaoFigura descricao;
+    descricao.pagina = paginaDoPedido(pedido);
+    descricao.atual = simulacao.resultados();
+    descricao.parametros = parametrosDaExecucao(simulacao);
+    descricao.faixas = faixas;
+    descricao.observados = observados;
+    descricao.amostra = pedido.amostra.value_or(0);
+    return renderizarPedido(descricao, pedido);
 }
 
 void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido)

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "figurabarras.h"
 #include "paginaresultados.h"
 
-#include <QColor>
-#include <QStringList>
+#include <memory>
 
 class Barras;
-class Canvas;
 class Eixos;
 class Faixa;
 class NavBar;
@@ -14,48 +13,40 @@ class QPushButton;
 class QScrollBar;
 class QTimer;
 
-// The state of the population at one sample as three bars (susceptible, infected, removed,
-// each a fraction of the inhabitants), coloured and titled by the phase of the circulation
-// control. A scroll bar picks the sample; play and pause run an animation of one sample every
-// 250 ms. Each run shown draws its sample 0; the scroll bar keeps its value unless it lies
-// beyond the new last sample. The value axis is scaled to the first run shown and kept.
+// The bars of the population's state at one sample (FiguraBarras), in a canvas with a
+// navigation bar below it. A scroll bar picks the sample; play and pause run an animation of
+// one sample every 250 ms. Each run shown draws its sample 0; the scroll bar keeps its value
+// unless it lies beyond the new last sample.
 class PageGraphBars : public PaginaResultados {
     Q_OBJECT
 
 public:
     explicit PageGraphBars(QWidget* parent = nullptr);
+    ~PageGraphBars() override;
 
     // Draws sample `amostra` of the run shown in the colour and title of its control phase,
-    // the scroll bar moved there; a sample the run does not have draws nothing.
+    // the scroll bar moved there; a sample the run does not have changes nothing.
     void mostrarAmostra(int amostra);
-    // Draws the sample `dia()` again.
-    void updateBars();
 
-    struct Fase {
-        QColor cor;
-        QString titulo;
-    };
-    // The colour and title for a sample at time t, with control level c (fraction), control
-    // start t0 and duration d (days).
-    static Fase faseDoControle(double t, double c, int t0, int d);
+    using Fase = FiguraBarras::Fase;
+    static Fase faseDoControle(double t, double c, int t0, int d)
+    {
+        return FiguraBarras::faseDoControle(t, c, t0, d);
+    }
 
-    // The uncertainty bands of an ensemble at the sample shown, as whiskers on the susceptible
-    // and infected bars (shares of the inhabitants): a thin one from p5 to p95 with caps, a
-    // thick one from p25 to p75 and a cross stroke at the median; the bars stay the current
-    // run's. The ensemble keeps no percentiles of the removed, whose bar has none. Nothing
-    // takes them away.
+    // The whiskers of an ensemble's bands at the sample shown (FiguraBarras::setFaixas).
     void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas) override;
-    const std::shared_ptr<const ResultadoIncerteza>& faixas() const { return _faixas; }
+    const std::shared_ptr<const ResultadoIncerteza>& faixas() const { return _figura->faixas(); }
     // The whiskers while bands are shown, else nullptr.
-    Faixa* bigode90() const { return _bigode90; }
-    Faixa* bigode50() const { return _bigode50; }
-    Faixa* marcaMediana() const { return _mediana; }
+    Faixa* bigode90() const { return _figura->bigode90(); }
+    Faixa* bigode50() const { return _figura->bigode50(); }
+    Faixa* marcaMediana() const { return _figura->marcaMediana(); }
 
     Canvas* canvas() const override { return _canvas; }
     NavBar* navbar() const { return _navbar; }
-    Eixos* eixos() const { return _ax; }
-    Barras* barras() const { return _plot; }
-    int dia() const { return _dia; }
+    Eixos* eixos() const;
+    Barras* barras() const { return _figura->barras(); }
+    int dia() const { return _figura->dia(); }
     QScrollBar* scrollBar() const { return _sbDias; }
     QTimer* timer() const { return _timer; }
     QPushButton* btPlay() const { return _btPlay; }
@@ -71,22 +62,11 @@ protected:
     void execucaoMostrada() override;
 
 private:
-    // The whiskers' intervals at the sample `_dia`.
-    void updateBigodes();
-
     Canvas* _canvas;
     NavBar* _navbar;
-    Eixos* _ax;
-    Barras* _plot;
-    QStringList _labels;
-    int _dia;
+    std::unique_ptr<FiguraBarras> _figura;
     QPushButton* _btPlay;
     QPushButton* _btPause;
     QTimer* _timer;
     QScrollBar* _sbDias;
-    std::shared_ptr<const ResultadoIncerteza> _faixas;
-    Faixa* _bigode90 = nullptr;
-    Faixa* _bigode50 = nullptr;
-    Faixa* _mediana = nullptr;
-    bool _escalada = false; // the value axis holds the first run shown
 };

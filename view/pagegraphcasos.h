@@ -2,10 +2,6 @@
 
 #include "pagegraph.h"
 
-#include <memory>
-#include <utility>
-#include <vector>
-
 class Marcadores;
 
 // Total cases (infected plus removed) over time, a red curve; a place's observed cumulative
@@ -16,17 +12,8 @@ class PageGraphCasos : public PageGraph {
 public:
     explicit PageGraphCasos(QWidget* parent = nullptr);
 
-    // Draws the observed points (day, cumulative cases) as markers named in the legend, the
-    // view reset to hold them and the curves; no points removes them.
-    void setObservados(const std::vector<std::pair<int, double>>& pontos) override;
     // The markers of the observed points, while shown.
-    Marcadores* marcadoresObservados() const { return _observados; }
+    Marcadores* marcadoresObservados() const { return figura().marcadoresObservados(); }
 
-    static QString rotuloObservados() { return QStringLiteral("Casos observados"); }
-
-protected:
-    bool temItensProprios() const override { return _observados != nullptr; }
-
-private:
-    Marcadores* _observados = nullptr;
+    static QString rotuloObservados() { return FiguraCurva::rotuloObservados(); }
 };
