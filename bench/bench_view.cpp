@@ -23,8 +23,8 @@ static void registrarRecursos()
 }
 
 // The result pages over a run of 9999 days (39,997 samples), the longest the panel accepts.
-// "Build" constructs a page and lays it out at 1000 x 700 until its first paint; "reload" is
-// updateData and the repaint it causes.
+// "Build" constructs a page, shows it the run and lays it out at 1000 x 700 until its first
+// paint; "reload" is the run shown again and the repaint it causes.
 namespace {
 Simulacao& longa()
 {
@@ -61,22 +61,36 @@ void mostrar(QWidget& pagina)
     QApplication::processEvents();
 }
 
-std::unique_ptr<QWidget> criarPagina(int tipo, Simulacao& s)
+// The parameters of the long run, as the window keeps them.
+ParametrosExecucao parametrosDaLonga()
+{
+    return ParametrosExecucao::de(longa(), 9999);
+}
+
+PaginaResultados* novaPagina(int tipo)
 {
     switch (tipo) {
     case 0:
-        return std::make_unique<PageGraphCasos>(s);
+        return new PageGraphCasos;
     case 1:
-        return std::make_unique<PageGraphInfectados>(s);
+        return new PageGraphInfectados;
     case 2:
-        return std::make_unique<PageGraphSuscetiveis>(s);
+        return new PageGraphSuscetiveis;
     case 3:
-        return std::make_unique<PageGraphCirculacao>(s);
+        return new PageGraphCirculacao;
     case 4:
-        return std::make_unique<PageGraphBars>(s);
+        return new PageGraphBars;
     default:
-        return std::make_unique<PageTable>(s);
+        return new PageTable;
     }
+}
+
+// A page of that type showing the long run.
+std::unique_ptr<PaginaResultados> criarPagina(int tipo)
+{
+    std::unique_ptr<PaginaResultados> pagina(novaPagina(tipo));
+    pagina->mostrarExecucao(longa().resultados(), parametrosDaLonga());
+    return pagina;
 }
 
 void construir(benchmark::State& state, int tipo)
@@ -84,7 +98,7 @@ void construir(benchmark::State& state, int tipo)
     Simulacao& s = longa();
     double pinturas = 0;
     for (auto _ : state) {
-        std::unique_ptr<QWidget> pagina = criarPagina(tipo, s);
+        std::unique_ptr<PaginaResultados> pagina = criarPagina(tipo);
         ContadorDePinturas contador;
         contador.observar(pagina.get());
         mostrar(*pagina);
@@ -98,13 +112,15 @@ void construir(benchmark::State& state, int tipo)
     state.counters["pinturas"] = benchmark::Counter(pinturas, benchmark::Counter::kAvgIterations);
 }
 
-template <typename Pagina> void recarregar(benchmark::State& state, Pagina& pagina)
+void recarregar(benchmark::State& state, PaginaResultados& pagina)
 {
     mostrar(pagina);
     ContadorDePinturas contador;
     contador.observar(&pagina);
+    const Resultados resultados = longa().resultados();
+    const ParametrosExecucao parametros = parametrosDaLonga();
     for (auto _ : state) {
-        pagina.updateData();
+        pagina.mostrarExecucao(resultados, parametros);
         QApplication::processEvents();
     }
     state.counters["pinturas"]
@@ -118,8 +134,7 @@ void BM_TableBuild(benchmark::State& state)
 
 void BM_TableReload(benchmark::State& state)
 {
-    PageTable pagina(longa());
-    recarregar(state, pagina);
+    recarregar(state, *criarPagina(5));
 }
 
 const char* const nomes[] = { "Casos", "Infectados", "Suscetiveis", "Circulacao", "Barras" };
@@ -133,9 +148,7 @@ void BM_PlotPageBuild(benchmark::State& state)
 void BM_PlotPageReload(benchmark::State& state)
 {
     state.SetLabel(nomes[state.range(0)]);
-    std::unique_ptr<QWidget> pagina = criarPagina(static_cast<int>(state.range(0)), longa());
-    if (auto* grafico = dynamic_cast<PageGraph*>(pagina.get()))
-        recarregar(state, *grafico);
+    recarregar(state, *criarPagina(static_cast<int>(state.range(0))));
 }
 
 // Eight pinned runs of 9999 days, each with its own control share, in the palette's colours.
@@ -159,16 +172,15 @@ void BM_ComparePlotReload(benchmark::State& state)
 {
     state.SetLabel(nomes[state.range(0)]);
     const auto& fixadas = oitoFixadas();
-    std::unique_ptr<QWidget> pagina = criarPagina(static_cast<int>(state.range(0)), longa());
-    if (auto* grafico = dynamic_cast<PageGraph*>(pagina.get())) {
-        grafico->setCurvasFixadas(fixadas);
-        recarregar(state, *grafico);
-    }
+    const std::unique_ptr<PaginaResultados> pagina = criarPagina(static_cast<int>(state.range(0)));
+    pagina->setCurvasFixadas(fixadas);
+    recarregar(state, *pagina);
 }
 
 void BM_BarsReload(benchmark::State& state)
 {
-    PageGraphBars pagina(longa());
+    PageGraphBars pagina;
+    pagina.mostrarExecucao(longa().resultados(), parametrosDaLonga());
     pagina.scrollBar()->setValue(20000);
     recarregar(state, pagina);
 }
@@ -176,7 +188,8 @@ void BM_BarsReload(benchmark::State& state)
 // One step of the animation: the next sample drawn.
 void BM_BarsStep(benchmark::State& state)
 {
-    PageGraphBars pagina(longa());
+    PageGraphBars pagina;
+    pagina.mostrarExecucao(longa().resultados(), parametrosDaLonga());
     mostrar(pagina);
     for (auto _ : state) {
         pagina.scrollBar()->setValue((pagina.scrollBar()->value() + 1) % 39997);
@@ -192,7 +205,8 @@ void BM_SaveFigure(benchmark::State& state, FormatoFigura formato, const char* s
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("casos.") + QLatin1String(sufixo));
     for (auto _ : state) {
-        PageGraphCasos pagina(s);
+        PageGraphCasos pagina;
+        pagina.mostrarExecucao(s.resultados(), ParametrosExecucao::de(s, 80));
         pagina.canvas()->salvar(arquivo, formato, 300);
     }
     state.counters["bytes"] = static_cast<double>(QFileInfo(arquivo).size());

@@ -3,14 +3,12 @@
 #include "errofigura.h"
 #include "errogravacao.h"
 #include "errouso.h"
+#include "figuraresultados.h"
 #include "gravacaoatomica.h"
 #include "leitura.h"
-#include "pagegraphbars.h"
-#include "pagegraphcasos.h"
-#include "pagegraphcirculacao.h"
-#include "pagegraphinfectados.h"
-#include "pagegraphsuscetiveis.h"
+#include "renderizacao.h"
 
+#include <cmath>
 #include <fmt/format.h>
 #include <memory>
 #include <string_view>
@@ -70,22 +68,32 @@ void verificarPedidoFigura(const Resultados& resultados, const PedidoFigura& ped
 }
 
 namespace {
-std::unique_ptr<PageGraph> paginaDeCurva(Simulacao& simulacao, const std::string& pagina)
+PaginaFigura paginaDoPedido(const PedidoFigura& pedido)
 {
-    if (pagina == "casos")
-        return std::make_unique<PageGraphCasos>(simulacao);
-    if (pagina == "infectados")
-        return std::make_unique<PageGraphInfectados>(simulacao);
-    if (pagina == "suscetiveis")
-        return std::make_unique<PageGraphSuscetiveis>(simulacao);
-    return std::make_unique<PageGraphCirculacao>(simulacao);
+    if (pedido.pagina == "casos")
+        return PaginaFigura::Casos;
+    if (pedido.pagina == "infectados")
+        return PaginaFigura::Infectados;
+    if (pedido.pagina == "suscetiveis")
+        return PaginaFigura::Suscetiveis;
+    if (pedido.pagina == "circulacao")
+        return PaginaFigura::Circulacao;
+    return PaginaFigura::Barras;
 }
 
-QByteArray renderizarPagina(const Canvas& canvas, const PedidoFigura& pedido)
+// The parameters of the simulation's last run; its days are the last sample's time.
+ParametrosExecucao parametrosDaExecucao(const Simulacao& simulacao)
 {
-    // The picture depends only on its size, resolution and view: the page needs no window.
+    const Resultados r = simulacao.resultados();
+    const int dias = r.amostras() > 0 ? static_cast<int>(std::lround(r.periodo->back())) : 0;
+    return ParametrosExecucao::de(simulacao, dias);
+}
+
+QByteArray renderizarPedido(const DescricaoFigura& descricao, const PedidoFigura& pedido)
+{
+    // The picture depends only on its description, size and resolution: no page, no window.
     try {
-        return canvas.renderizar(pedido.formato, 300);
+        return renderizarFigura(descricao, pedido.formato, 300);
     } catch (const ErroFigura& e) {
         throw ErroUso(fmt::format("Não foi possível desenhar a figura da página {}: {}.",
             pedido.pagina, e.motivo().toStdString()));
@@ -99,12 +107,12 @@ QByteArray renderizarComparacao(
     if (pedido.pagina == "barras")
         throw ErroUso("A página barras mostra um só cenário e não tem figura de comparação; "
                       "use casos, infectados, suscetiveis ou circulacao.");
-    // A simulation never run: the page's own curve has no points.
-    Simulacao semExecucao;
-    const std::unique_ptr<PageGraph> grafico = paginaDeCurva(semExecucao, pedido.pagina);
-    grafico->setCurvaAtualVisivel(false);
-    grafico->setCurvasFixadas(cenarios);
-    return renderizarPagina(*grafico->canvas(), pedido);
+    // No current run: the scenarios alone.
+    DescricaoFigura descricao;
+    descricao.pagina = paginaDoPedido(pedido);
+    for (const CurvaFixada& cenario : cenarios)
+        descricao.fixadas.push_back(curvaDescrita(cenario));
+    return renderizarPedido(descricao, pedido);
 }
 
 QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
@@ -112,27 +120,14 @@ QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
     const std::vector<std::pair<int, double>>& observados)
 {
     verificarPedidoFigura(simulacao.resultados(), pedido);
-    std::unique_ptr<QWidget> pagina;
-    Canvas* canvas = nullptr;
-    if (pedido.pagina == "barras") {
-        auto barras = std::make_unique<PageGraphBars>(simulacao);
-        if (faixas)
-            barras->setFaixas(faixas);
-        if (pedido.amostra)
-            barras->on_sbDias_valueChanged(*pedido.amostra);
-        canvas = barras->canvas();
-        pagina = std::move(barras);
-    } else {
-        std::unique_ptr<PageGraph> grafico = paginaDeCurva(simulacao, pedido.pagina);
-        if (faixas)
-            grafico->setFaixas(faixas);
-        if (auto* casos = dynamic_cast<PageGraphCasos*>(grafico.get());
-            casos && !observados.empty())
-            casos->setObservados(observados);
-        canvas = grafico->canvas();
-        pagina = std::move(grafico);
-    }
-    return renderizarPagina(*canvas, pedido);
+    DescricaoFigura descricao;
+    descricao.pagina = paginaDoPedido(pedido);
+    descricao.atual = simulacao.resultados();
+    descricao.parametros = parametrosDaExecucao(simulacao);
+    descricao.faixas = faixas;
+    descricao.observados = observados;
+    descricao.amostra = pedido.amostra.value_or(0);
+    return renderizarPedido(descricao, pedido);
 }
 
 void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido)

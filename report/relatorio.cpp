@@ -1,15 +1,11 @@
 #include "relatorio.h"
 
 #include "canvas.h"
-#include "curvafixada.h"
 #include "errogravacao.h"
+#include "figuraresultados.h"
 #include "gravacaoatomica.h"
-#include "pagegraphbars.h"
-#include "pagegraphcasos.h"
-#include "pagegraphcirculacao.h"
-#include "pagegraphinfectados.h"
-#include "pagegraphsuscetiveis.h"
 #include "parametrocenario.h"
+#include "renderizacao.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -58,50 +54,46 @@ QString unidade(const ParametroCenario& p)
     return QString();
 }
 
-// One figure of the report: the page that draws it, kept alive while it is drawn, and its
-// caption.
+// One figure of the report: what it draws and its caption.
 struct FiguraRelatorio {
-    std::unique_ptr<QWidget> pagina;
-    const Canvas* canvas;
+    DescricaoFigura descricao;
     QString legenda;
 };
 
-std::vector<FiguraRelatorio> figurasDoRelatorio(
-    Simulacao& simulacao, const Resultados& r, const std::vector<CenarioRelatorio>& comparacao)
+std::vector<FiguraRelatorio> figurasDoRelatorio(const Resultados& r,
+    const ParametrosExecucao& parametros, const std::vector<CenarioRelatorio>& comparacao)
 {
+    DescricaoFigura execucao;
+    execucao.atual = r;
+    execucao.parametros = parametros;
     // The pinned runs shown, drawn behind the run as the window's pages draw them.
-    std::vector<CurvaFixada> curvas;
     for (const CenarioRelatorio& c : comparacao)
-        curvas.push_back({ c.nome, c.cor, c.resultados, c.visivel });
+        execucao.fixadas.push_back(curvaDescrita({ c.nome, c.cor, c.resultados, c.visivel }));
     std::vector<FiguraRelatorio> figuras;
-    const auto grafico = [&](std::unique_ptr<PageGraph> pagina, const QString& legenda) {
-        if (!curvas.empty())
-            pagina->setCurvasFixadas(curvas);
-        const Canvas* canvas = pagina->canvas();
-        figuras.push_back({ std::move(pagina), canvas, legenda });
+    const auto figura = [&](PaginaFigura pagina, const QString& legenda) {
+        figuras.push_back({ execucao, legenda });
+        figuras.back().descricao.pagina = pagina;
     };
-    grafico(std::make_unique<PageGraphCasos>(simulacao),
+    figura(PaginaFigura::Casos,
         QStringLiteral("Casos: total de pessoas que já tiveram a doença (infectadas ou removidas) "
                        "a cada dia da simulação."));
-    grafico(std::make_unique<PageGraphInfectados>(simulacao),
+    figura(PaginaFigura::Infectados,
         QStringLiteral("Infectados: pessoas com a doença a cada dia; o ponto mais alto da curva é "
                        "o pico da epidemia."));
-    grafico(std::make_unique<PageGraphSuscetiveis>(simulacao),
+    figura(PaginaFigura::Suscetiveis,
         QStringLiteral("Suscetíveis: pessoas que ainda podem ser infectadas, a cada dia."));
-    grafico(std::make_unique<PageGraphCirculacao>(simulacao),
+    figura(PaginaFigura::Circulacao,
         QStringLiteral("Circulação: percentual da população que circula, a cada dia; cai quando "
                        "o controle da circulação é aplicado."));
 
-    auto barras = std::make_unique<PageGraphBars>(simulacao);
     const int pico = amostraDoPico(r);
-    barras->on_sbDias_valueChanged(pico);
     const double dia = r.amostras() > 0 ? (*r.periodo)[static_cast<std::size_t>(pico)] : 0.0;
-    const Canvas* canvas = barras->canvas();
-    figuras.push_back({ std::move(barras), canvas,
+    figura(PaginaFigura::Barras,
         q(fmt::format("Estado da população no dia do pico de infectados (dia {:.2f}): "
                       "suscetíveis, infectados e removidos, cada um como fração dos "
                       "habitantes.",
-            dia)) });
+            dia)));
+    figuras.back().descricao.amostra = pico;
     return figuras;
 }
 
@@ -243,7 +235,7 @@ public:
 
     // A figure laid out at the figure exports' 8 x 6 inches and scaled to the text width,
     // with its caption below.
-    void figura(const Canvas& canvas, const QString& legenda)
+    void figura(const DescricaoFigura& descricao, const QString& legenda)
     {
         const QRectF natural(0, 0, Canvas::larguraPolegadas * dpi, Canvas::alturaPolegadas * dpi);
         const double escala = largura() / natural.width();
@@ -256,7 +248,7 @@ public:
             _pintor.save();
             _pintor.translate(_area.left(), _y);
             _pintor.scale(escala, escala);
-            canvas.desenhar(_pintor, natural);
+            desenharFigura(descricao, _pintor, natural);
             _pintor.restore();
         }
         _y += natural.height() * escala + espacoLegenda;
@@ -366,7 +358,7 @@ int compor(QPdfWriter& pdf, const DadosRelatorio& dados, std::vector<FiguraRelat
     };
     doc.secao(QStringLiteral("Figuras"), doc.alturaFigura(legenda(0)));
     for (std::size_t i = 0; i < figuras.size(); ++i)
-        doc.figura(*figuras[i].canvas, legenda(i));
+        doc.figura(figuras[i].descricao, legenda(i));
     doc.terminar();
     if (!pintor.end())
         throw std::runtime_error("O relatório não pôde ser desenhado.");
@@ -453,10 +445,8 @@ std::vector<std::string> frasesResumo(const Resumo& r)
 QByteArray gerarRelatorio(const DadosRelatorio& dados)
 {
     // The pages draw the run with the parameters it used, whatever the simulation holds now.
-    Simulacao simulacao = dados.execucao;
-    dados.parametros.aplicar(simulacao);
     std::vector<FiguraRelatorio> figuras
-        = figurasDoRelatorio(simulacao, simulacao.resultados(), dados.comparacao);
+        = figurasDoRelatorio(dados.execucao.resultados(), dados.parametros, dados.comparacao);
     // The first pass counts the pages that "Página N de M" needs.
     int paginas = 0;
     pdfDoRelatorio(dados, figuras, 0, &paginas);

@@ -2,8 +2,7 @@
 
 #include "dialogoajuste.h"
 #include "dialogolocal.h"
-#include "pagegraphcasos.h"
-#include "pagetable.h"
+#include "paginaresultados.h"
 #include "parametrocenario.h"
 #include "wndprincipal.h"
 
@@ -117,12 +116,8 @@ void Observacoes::mostrarNasPaginas()
 {
     const std::vector<std::pair<int, double>> pontos
         = _serie ? _serie->pontos : std::vector<std::pair<int, double>>();
-    for (QWidget* pagina : _janela.paginas()) {
-        if (auto* casos = qobject_cast<PageGraphCasos*>(pagina))
-            casos->setObservados(pontos);
-        else if (auto* tabela = qobject_cast<PageTable*>(pagina))
-            tabela->setObservados(pontos);
-    }
+    for (PaginaResultados* pagina : _janela.paginas())
+        pagina->setObservados(pontos);
 }
 
 void Observacoes::atualizarAcoes()

@@ -11,13 +11,13 @@
 #include "exportacaoresumo.h"
 #include "observacoes.h"
 #include "pagecomparacao.h"
-#include "pagegraph.h"
 #include "pagegraphbars.h"
 #include "pagegraphcasos.h"
 #include "pagegraphcirculacao.h"
 #include "pagegraphinfectados.h"
 #include "pagegraphsuscetiveis.h"
 #include "pagetable.h"
+#include "paginaresultados.h"
 #include "parametrocenario.h"
 #include "relatorio.h"
 #include "resumo.h"
@@ -423,18 +423,18 @@ void WndPrincipal::criarPaginas()
 {
     // Each page goes to the tab widget, its owner, as soon as it is made; the list only refers
     // to it.
-    const auto adicionar = [this](QWidget* pagina, const QString& titulo) {
+    const auto adicionar = [this](PaginaResultados* pagina, const QString& titulo) {
         _pag.append(pagina);
         tabVisualizacao->addTab(pagina, titulo);
     };
     delete tabVisualizacao->findChild<QLabel*>(QLatin1String(nomeDoAvisoInicial));
-    Simulacao& s = *simulacao;
-    adicionar(new PageGraphCasos(s), QStringLiteral("Casos"));
-    adicionar(new PageGraphInfectados(s), QStringLiteral("Infectados"));
-    adicionar(new PageGraphSuscetiveis(s), QStringLiteral("Suscetíveis"));
-    adicionar(new PageGraphCirculacao(s), QStringLiteral("Circulação"));
-    adicionar(new PageTable(s), QStringLiteral("Tabela"));
-    adicionar(new PageGraphBars(s), QStringLiteral("Barras"));
+    adicionar(new PageGraphCasos, QStringLiteral("Casos"));
+    adicionar(new PageGraphInfectados, QStringLiteral("Infectados"));
+    adicionar(new PageGraphSuscetiveis, QStringLiteral("Suscetíveis"));
+    adicionar(new PageGraphCirculacao, QStringLiteral("Circulação"));
+    adicionar(new PageTable, QStringLiteral("Tabela"));
+    adicionar(new PageGraphBars, QStringLiteral("Barras"));
+    atualizarPaginas();
 
     for (QAction* exportar : { actionExportar_como_PDF, actionExportar_como_PNG,
              actionExportar_como_JPG, actionExportar_como_SVG, actionExportar_como_CSV,
@@ -446,25 +446,16 @@ void WndPrincipal::criarPaginas()
 void WndPrincipal::atualizarPaginas()
 {
     // In the order the pages were made, not the order the user dragged the tabs into.
-    for (QWidget* pagina : qAsConst(_pag)) {
-        if (auto* grafico = qobject_cast<PageGraph*>(pagina)) {
-            if (&grafico->simulacao() == simulacao.get())
-                grafico->updateData();
-        } else if (auto* tabela = qobject_cast<PageTable*>(pagina)) {
-            if (&tabela->simulacao() == simulacao.get())
-                tabela->updateData();
-        } else if (auto* barras = qobject_cast<PageGraphBars*>(pagina)) {
-            if (&barras->simulacao() == simulacao.get())
-                barras->updateData();
-        }
-    }
+    for (PaginaResultados* pagina : qAsConst(_pag))
+        pagina->mostrarExecucao(simulacao->resultados(), *_parametrosExecucao);
 }
 
 void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoTexto,
     const QString& titulo, const QString& filtro)
 {
-    QWidget* pagina = tabVisualizacao->currentWidget();
-    if (qobject_cast<PageTable*>(pagina) || qobject_cast<PageComparacao*>(pagina)) {
+    const auto* pagina = qobject_cast<const PaginaResultados*>(tabVisualizacao->currentWidget());
+    const Canvas* canvas = pagina ? pagina->canvas() : nullptr;
+    if (!canvas) {
         _dialogos.information(this, QStringLiteral("Informação"),
             QStringLiteral("\nA ação de exportar como %1 é possível apenas para gráficos.\n"
                            "Para salvar os dados em um formato adequado,\n"
@@ -472,13 +463,6 @@ void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoT
                 .arg(formatoTexto));
         return;
     }
-    const Canvas* canvas = nullptr;
-    if (auto* grafico = qobject_cast<PageGraph*>(pagina))
-        canvas = grafico->canvas();
-    else if (auto* barras = qobject_cast<PageGraphBars*>(pagina))
-        canvas = barras->canvas();
-    if (!canvas)
-        return;
 
     const QString nome = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
     if (nome.isEmpty())
@@ -620,14 +604,8 @@ void WndPrincipal::removerIncerteza()
 
 void WndPrincipal::mostrarFaixas()
 {
-    for (QWidget* pagina : qAsConst(_pag)) {
-        if (auto* grafico = qobject_cast<PageGraph*>(pagina))
-            grafico->setFaixas(_faixas);
-        else if (auto* tabela = qobject_cast<PageTable*>(pagina))
-            tabela->setFaixas(_faixas);
-        else if (auto* barras = qobject_cast<PageGraphBars*>(pagina))
-            barras->setFaixas(_faixas);
-    }
+    for (PaginaResultados* pagina : qAsConst(_pag))
+        pagina->setFaixas(_faixas);
     if (_faixas)
         _resumoIncerteza->mostrar(*_faixas);
     _resumoIncerteza->setVisible(_faixas != nullptr);
@@ -773,9 +751,8 @@ void WndPrincipal::atualizarComparacao(bool fixadasMudaram)
         std::vector<CurvaFixada> curvas;
         for (const ExecucaoFixada& f : _fixadas)
             curvas.push_back({ f.nome, f.cor, f.resultados, f.visivel });
-        for (QWidget* pagina : qAsConst(_pag))
-            if (auto* grafico = qobject_cast<PageGraph*>(pagina))
-                grafico->setCurvasFixadas(curvas);
+        for (PaginaResultados* pagina : qAsConst(_pag))
+            pagina->setCurvasFixadas(curvas);
     }
 
     if (_fixadas.empty()) {

@@ -19,6 +19,7 @@
 enum class FormatoFigura;
 class Observacoes;
 class PageComparacao;
+class PaginaResultados;
 class ResumoIncerteza;
 struct LinhaResumo;
 
@@ -93,7 +94,7 @@ public:
     ResumoIncerteza* resumoIncerteza() const { return _resumoIncerteza; }
     Dialogos& dialogos() { return _dialogos; }
     // The result pages, in the order they were made (none before the first run).
-    const QList<QWidget*>& paginas() const { return _pag; }
+    const QList<PaginaResultados*>& paginas() const { return _pag; }
     // The observed cases loaded and the fit to them.
     Observacoes& observacoes() const { return *_observacoes; }
 
@@ -174,7 +175,7 @@ private:
 
     int periodo = 0;
     std::unique_ptr<Simulacao> simulacao;
-    QList<QWidget*> _pag;
+    QList<PaginaResultados*> _pag;
     std::optional<ParametrosExecucao> _parametrosExecucao;
     std::vector<ExecucaoFixada> _fixadas;
     PageComparacao* _comparacao = nullptr;

@@ -15,7 +15,6 @@ struct CurvaFixada {
     bool visivel = true;
 };
 
-// The colours of pinned runs, in the order they are handed out. Each can be told apart with
-// the common colour-vision deficiencies (after Okabe and Ito, and Tol), keeps a contrast of at
-// least 3:1 on the white figure, and stays away from the pages' own red, blue and green.
+// The colours of pinned runs (paletaFixadas) as the pages draw them, in the order they are
+// handed out.
 const std::array<QColor, 8>& paletaComparacao();

@@ -1,24 +1,18 @@
 #include "pagegraphbars.h"
 
-#include "barras.h"
 #include "canvas.h"
-#include "eixos.h"
-#include "faixa.h"
 #include "navbar.h"
-#include "pagegraph.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <fmt/format.h>
+#include <algorithm>
 
 namespace {
-const QColor vermelho(255, 0, 0);
-const QColor verde(0, 128, 0);
-const QColor azul(0, 0, 255);
 constexpr int intervalo = 250; // ms between two samples of the animation
 
 QPushButton* botao(const QString& recurso, const QString& dica, QWidget* pagina)
@@ -35,19 +29,13 @@ QPushButton* botao(const QString& recurso, const QString& dica, QWidget* pagina)
 }
 } // namespace
 
-PageGraphBars::PageGraphBars(Simulacao& simulacao)
-    : QWidget(nullptr)
-    , _simulacao(simulacao)
+PageGraphBars::PageGraphBars(QWidget* parent)
+    : PaginaResultados(parent)
+    , _canvas(new Canvas(this))
+    , _navbar(new NavBar(_canvas, this))
+    , _figura(std::make_unique<FiguraBarras>(*_canvas))
 {
-    _canvas = new Canvas(this);
-    _navbar = new NavBar(_canvas, this);
     _navbar->updateHelp();
-    _ax = _canvas->eixos();
-    _plot = nullptr;
-    _dia = 0;
-    _labels = QStringList { QStringLiteral("Suscetíveis"), QStringLiteral("Infectados"),
-        QStringLiteral("Removidos") };
-
     _btPlay
         = botao(QStringLiteral(":/toolbar/play.png"), QStringLiteral("Inicia a animação"), this);
     _btPause
@@ -71,122 +59,44 @@ PageGraphBars::PageGraphBars(Simulacao& simulacao)
     layout->addWidget(_navbar->linhaComLeitura());
     layout->addLayout(barraAnim);
     setLayout(layout);
-
-    updateData();
 }
 
-PageGraphBars::Fase PageGraphBars::faseDoControle(double t, double c, int t0, int d)
+PageGraphBars::~PageGraphBars() = default;
+
+Eixos* PageGraphBars::eixos() const
 {
-    const std::string dia = fmt::format("Estado da população no dia {:.0f}", t);
-    if (c < 1e-05 || t < t0)
-        return { vermelho, QString::fromStdString(dia) };
-    if (t > t0 + d)
-        return { verde, QString::fromStdString(dia + " - Controle estabelecido") };
-    return { azul, QString::fromStdString(dia + " - Controle em implantação") };
+    return _canvas->eixos();
 }
 
-void PageGraphBars::updateData()
+void PageGraphBars::execucaoMostrada()
 {
-    const Resultados resultados = _simulacao.resultados();
-    _periodo = resultados.periodo;
-    _result = resultados.result;
-    _casos = resultados.casos;
-    _circulacao = resultados.circulacao;
-    _habitantes = _simulacao.habitantes();
-    _controle = _simulacao.controle();
-    _inicioControle = _simulacao.inicioControle();
-    _deltaT = _simulacao.deltaT();
-
-    // A value beyond the new end is moved to the last sample, which valueChanged draws.
-    const int amostras = static_cast<int>(resultados.amostras());
+    // The range first: a value beyond the new end moves to the last sample, and what
+    // valueChanged draws then is drawn over with the new run's sample 0.
+    const int amostras = static_cast<int>(resultados().amostras());
     _sbDias->setRange(0, std::max(amostras - 1, 0));
-    _dia = 0;
-
-    if (!_plot) {
-        // First draw, inside the constructor: red bars of sample 0; the value axis is scaled
-        // to them here once and kept for the page's life.
-        std::vector<double> alturas(_labels.size(), 0.0);
-        if (_result && _result->rows() > 0)
-            for (int i = 0; i < _labels.size(); ++i)
-                alturas[i] = (*_result)(0, i) / _habitantes;
-        _plot = _ax->bar(_labels, alturas, vermelho);
-        _ax->setTitle(QStringLiteral("Estado da população no dia 0"), 16);
-        return;
-    }
-    updateBars();
+    _figura->mostrarExecucao(resultados(), parametros());
 }
 
-void PageGraphBars::updateBars()
+void PageGraphBars::mostrarAmostra(int amostra)
 {
-    if (!_plot || !_periodo || _dia < 0 || _dia >= static_cast<int>(_periodo->size()))
+    if (amostra < 0 || amostra >= static_cast<int>(resultados().amostras()))
         return;
-    const double t = (*_periodo)[_dia];
-    const Fase fase = faseDoControle(t, _controle, _inicioControle, _deltaT);
-    _ax->setTitle(fase.titulo, 16);
-    for (int i = 0; i < _plot->quantidade(); ++i) {
-        _plot->setAltura(i, (*_result)(_dia, i) / _habitantes);
-        _plot->setCor(i, fase.cor);
+    {
+        // The scroll bar follows without calling back.
+        const QSignalBlocker bloqueio(_sbDias);
+        _sbDias->setValue(amostra);
     }
-    updateBigodes();
-    _canvas->draw();
+    _figura->mostrarAmostra(amostra);
 }
 
 void PageGraphBars::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
 {
-    if (!faixas && !_faixas)
-        return;
-    _faixas = std::move(faixas);
-    if (_faixas && !_bigode90) {
-        const QColor preto(0, 0, 0);
-        _bigode90 = _ax->faixa({}, {}, {}, preto, PageGraph::rotuloFaixa90(), true);
-        _bigode90->setBigodes(0.3, 1.0);
-        _bigode50 = _ax->faixa({}, {}, {}, preto, PageGraph::rotuloFaixa50(), true);
-        _bigode50->setBigodes(0.0, 4.0);
-        _mediana = _ax->faixa({}, {}, {}, QColor(150, 150, 150), PageGraph::rotuloMediana(), true);
-        _mediana->setBigodes(0.4, 2.0);
-        _mediana->setMarca(true);
-        // Over the bars (Qwt draws a bar chart at order 19).
-        _bigode90->setOrdem(40.0);
-        _bigode50->setOrdem(41.0);
-        _mediana->setOrdem(42.0);
-    } else if (!_faixas && _bigode90) {
-        for (Faixa* f : { _bigode90, _bigode50, _mediana })
-            _ax->removerFaixa(f);
-        _bigode90 = _bigode50 = _mediana = nullptr;
-    }
-    _ax->setLegenda(_faixas != nullptr);
-    updateBigodes();
-    _canvas->draw();
-}
-
-void PageGraphBars::updateBigodes()
-{
-    if (!_bigode90)
-        return;
-    const std::size_t dia = static_cast<std::size_t>(std::max(_dia, 0));
-    const bool existe = _faixas->periodo && dia < _faixas->periodo->size();
-    // Susceptible and infected at the sample shown, as shares of the inhabitants.
-    auto aoDia = [&](std::shared_ptr<const std::vector<double>> PercentisSerie::*p) {
-        auto v = std::make_shared<std::vector<double>>();
-        if (existe)
-            for (const PercentisSerie* s : { &_faixas->suscetiveis, &_faixas->infectados })
-                v->push_back((*(s->*p))[dia] / _habitantes);
-        return std::shared_ptr<const std::vector<double>>(std::move(v));
-    };
-    const Serie x
-        = Serie::de(std::make_shared<const std::vector<double>>(std::vector<double> { 0.0, 1.0 }));
-    const auto mediana = Serie::de(aoDia(&PercentisSerie::p50));
-    _bigode90->setData(
-        x, Serie::de(aoDia(&PercentisSerie::p5)), Serie::de(aoDia(&PercentisSerie::p95)));
-    _bigode50->setData(
-        x, Serie::de(aoDia(&PercentisSerie::p25)), Serie::de(aoDia(&PercentisSerie::p75)));
-    _mediana->setData(x, mediana, mediana);
+    _figura->setFaixas(std::move(faixas));
 }
 
 void PageGraphBars::on_sbDias_valueChanged(int value)
 {
-    _dia = value;
-    updateBars();
+    mostrarAmostra(value);
 }
 
 void PageGraphBars::on_btPlay_clicked()

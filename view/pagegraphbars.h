@@ -1,14 +1,11 @@
 #pragma once
 
-#include "incerteza.h"
-#include "simulacao.h"
+#include "figurabarras.h"
+#include "paginaresultados.h"
 
-#include <QColor>
-#include <QStringList>
-#include <QWidget>
+#include <memory>
 
 class Barras;
-class Canvas;
 class Eixos;
 class Faixa;
 class NavBar;
@@ -16,48 +13,40 @@ class QPushButton;
 class QScrollBar;
 class QTimer;
 
-// The state of the population at one sample as three bars (susceptible, infected, removed,
-// each a fraction of the inhabitants), coloured and titled by the phase of the circulation
-// control. A scroll bar picks the sample; play and pause run an animation of one sample every
-// 250 ms.
-class PageGraphBars : public QWidget {
+// The bars of the population's state at one sample (FiguraBarras), in a canvas with a
+// navigation bar below it. A scroll bar picks the sample; play and pause run an animation of
+// one sample every 250 ms. Each run shown draws its sample 0; the scroll bar keeps its value
+// unless it lies beyond the new last sample.
+class PageGraphBars : public PaginaResultados {
     Q_OBJECT
 
 public:
-    explicit PageGraphBars(Simulacao& simulacao);
+    explicit PageGraphBars(QWidget* parent = nullptr);
+    ~PageGraphBars() override;
 
-    Simulacao& simulacao() const { return _simulacao; }
-    // Reloads the result series and shows sample 0; the scroll bar keeps its value unless it
-    // lies beyond the new last sample.
-    void updateData();
-    // Draws the sample `_dia` in the colour and title of its control phase.
-    void updateBars();
+    // Draws sample `amostra` of the run shown in the colour and title of its control phase,
+    // the scroll bar moved there; a sample the run does not have changes nothing.
+    void mostrarAmostra(int amostra);
 
-    struct Fase {
-        QColor cor;
-        QString titulo;
-    };
-    // The colour and title for a sample at time t, with control level c (fraction), control
-    // start t0 and duration d (days).
-    static Fase faseDoControle(double t, double c, int t0, int d);
+    using Fase = FiguraBarras::Fase;
+    static Fase faseDoControle(double t, double c, int t0, int d)
+    {
+        return FiguraBarras::faseDoControle(t, c, t0, d);
+    }
 
-    // The uncertainty bands of an ensemble at the sample shown, as whiskers on the susceptible
-    // and infected bars (shares of the inhabitants): a thin one from p5 to p95 with caps, a
-    // thick one from p25 to p75 and a cross stroke at the median; the bars stay the current
-    // run's. The ensemble keeps no percentiles of the removed, whose bar has none. Nothing
-    // takes them away.
-    void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas);
-    const std::shared_ptr<const ResultadoIncerteza>& faixas() const { return _faixas; }
+    // The whiskers of an ensemble's bands at the sample shown (FiguraBarras::setFaixas).
+    void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas) override;
+    const std::shared_ptr<const ResultadoIncerteza>& faixas() const { return _figura->faixas(); }
     // The whiskers while bands are shown, else nullptr.
-    Faixa* bigode90() const { return _bigode90; }
-    Faixa* bigode50() const { return _bigode50; }
-    Faixa* marcaMediana() const { return _mediana; }
+    Faixa* bigode90() const { return _figura->bigode90(); }
+    Faixa* bigode50() const { return _figura->bigode50(); }
+    Faixa* marcaMediana() const { return _figura->marcaMediana(); }
 
-    Canvas* canvas() const { return _canvas; }
+    Canvas* canvas() const override { return _canvas; }
     NavBar* navbar() const { return _navbar; }
-    Eixos* eixos() const { return _ax; }
-    Barras* barras() const { return _plot; }
-    int dia() const { return _dia; }
+    Eixos* eixos() const;
+    Barras* barras() const { return _figura->barras(); }
+    int dia() const { return _figura->dia(); }
     QScrollBar* scrollBar() const { return _sbDias; }
     QTimer* timer() const { return _timer; }
     QPushButton* btPlay() const { return _btPlay; }
@@ -69,34 +58,15 @@ public slots:
     void on_btPause_clicked();
     void on_timeout();
 
-private:
-    // The whiskers' intervals at the sample `_dia`.
-    void updateBigodes();
+protected:
+    void execucaoMostrada() override;
 
-    Simulacao& _simulacao;
-    std::shared_ptr<const std::vector<double>> _periodo;
-    std::shared_ptr<const MatrizEstado> _result;
-    std::shared_ptr<const std::vector<double>> _casos;
-    std::shared_ptr<const std::vector<double>> _circulacao;
+private:
     Canvas* _canvas;
     NavBar* _navbar;
-    Eixos* _ax;
-    Barras* _plot;
-    QStringList _labels;
-    int _dia;
+    std::unique_ptr<FiguraBarras> _figura;
     QPushButton* _btPlay;
     QPushButton* _btPause;
     QTimer* _timer;
     QScrollBar* _sbDias;
-    std::shared_ptr<const ResultadoIncerteza> _faixas;
-    Faixa* _bigode90 = nullptr;
-    Faixa* _bigode50 = nullptr;
-    Faixa* _mediana = nullptr;
-    // The inhabitants and control parameters of the run loaded last. The simulation may
-    // already hold new values (a panel reading that failed half-way) while the page still
-    // shows that run; its bars and phases must stay those of the run.
-    double _habitantes = 1.0;
-    double _controle = 0.0;
-    int _inicioControle = 0;
-    int _deltaT = 0;
 };

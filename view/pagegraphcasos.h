@@ -2,10 +2,6 @@
 
 #include "pagegraph.h"
 
-#include <memory>
-#include <utility>
-#include <vector>
-
 class Marcadores;
 
 // Total cases (infected plus removed) over time, a red curve; a place's observed cumulative
@@ -14,19 +10,10 @@ class PageGraphCasos : public PageGraph {
     Q_OBJECT
 
 public:
-    explicit PageGraphCasos(Simulacao& simulacao);
+    explicit PageGraphCasos(QWidget* parent = nullptr);
 
-    // Draws the observed points (day, cumulative cases) as markers named in the legend, the
-    // view reset to hold them and the curves; no points removes them.
-    void setObservados(const std::vector<std::pair<int, double>>& pontos);
     // The markers of the observed points, while shown.
-    Marcadores* marcadoresObservados() const { return _observados; }
+    Marcadores* marcadoresObservados() const { return figura().marcadoresObservados(); }
 
-    static QString rotuloObservados() { return QStringLiteral("Casos observados"); }
-
-protected:
-    bool temItensProprios() const override { return _observados != nullptr; }
-
-private:
-    Marcadores* _observados = nullptr;
+    static QString rotuloObservados() { return FiguraCurva::rotuloObservados(); }
 };

@@ -7,5 +7,5 @@ class PageGraphCirculacao : public PageGraph {
     Q_OBJECT
 
 public:
-    explicit PageGraphCirculacao(Simulacao& simulacao);
+    explicit PageGraphCirculacao(QWidget* parent = nullptr);
 };

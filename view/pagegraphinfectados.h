@@ -7,5 +7,5 @@ class PageGraphInfectados : public PageGraph {
     Q_OBJECT
 
 public:
-    explicit PageGraphInfectados(Simulacao& simulacao);
+    explicit PageGraphInfectados(QWidget* parent = nullptr);
 };

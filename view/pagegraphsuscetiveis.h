@@ -7,5 +7,5 @@ class PageGraphSuscetiveis : public PageGraph {
     Q_OBJECT
 
 public:
-    explicit PageGraphSuscetiveis(Simulacao& simulacao);
+    explicit PageGraphSuscetiveis(QWidget* parent = nullptr);
 };

@@ -11,17 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
-PageTable::PageTable(Simulacao& simulacao)
-    : QWidget(nullptr)
-    , _simulacao(simulacao)
+PageTable::PageTable(QWidget* parent)
+    : PaginaResultados(parent)
 {
-    const Resultados resultados = _simulacao.resultados();
-    _periodo = resultados.periodo;
-    _result = resultados.result;
-    _casos = resultados.casos;
-    _circulacao = resultados.circulacao;
-
-    modelo = new TableModel(_result, _periodo, _casos, _circulacao, this);
+    modelo = new TableModel(nullptr, nullptr, nullptr, nullptr, this);
     visao = new QTableView;
     visao->setModel(modelo);
 
@@ -45,24 +38,20 @@ PageTable::PageTable(Simulacao& simulacao)
     ajustarCabecalhos();
 }
 
-void PageTable::updateData()
+void PageTable::execucaoMostrada()
 {
-    const Resultados resultados = _simulacao.resultados();
-    _periodo = resultados.periodo;
-    _result = resultados.result;
-    _casos = resultados.casos;
-    _circulacao = resultados.circulacao;
-    modelo->updateData(_result, _periodo, _casos, _circulacao);
+    const Resultados& r = resultados();
+    modelo->updateData(r.result, r.periodo, r.casos, r.circulacao);
     ajustarCabecalhos();
 }
 
-void PageTable::setObservados(std::vector<std::pair<int, double>> pontos)
+void PageTable::setObservados(const std::vector<std::pair<int, double>>& pontos)
 {
-    modelo->setObservados(std::move(pontos));
+    modelo->setObservados(pontos);
     ajustarCabecalhos();
 }
 
-void PageTable::setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas)
+void PageTable::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
 {
     modelo->setFaixas(faixas);
     ajustarCabecalhos();

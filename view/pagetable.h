@@ -1,9 +1,7 @@
 #pragma once
 
-#include "incerteza.h"
-#include "simulacao.h"
+#include "paginaresultados.h"
 
-#include <QWidget>
 #include <utility>
 #include <vector>
 
@@ -20,36 +18,29 @@ class TableModel;
 // column is the text of its largest or smallest value, since the formats only grow with the
 // magnitude and the sign. The sizes are computed again on reload and on a change of font or
 // style.
-class PageTable : public QWidget {
+class PageTable : public PaginaResultados {
     Q_OBJECT
 
 public:
-    explicit PageTable(Simulacao& simulacao);
+    explicit PageTable(QWidget* parent = nullptr);
 
-    Simulacao& simulacao() const { return _simulacao; }
-    // Reloads the table from the simulation's current result series.
-    void updateData();
     // Shows observed cumulative cases (day, cases) in their column; none removes it.
-    void setObservados(std::vector<std::pair<int, double>> pontos);
+    void setObservados(const std::vector<std::pair<int, double>>& pontos) override;
 
     // Shows the p5, p50 and p95 columns of infected and cases of an ensemble (TableModel),
     // or takes them away with nullptr.
-    void setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas);
+    void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas) override;
 
     TableModel* tableModel() const { return modelo; }
     QTableView* tableView() const { return visao; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void execucaoMostrada() override;
 
 private:
     void ajustarCabecalhos();
 
-    Simulacao& _simulacao;
-    std::shared_ptr<const std::vector<double>> _periodo;
-    std::shared_ptr<const MatrizEstado> _result;
-    std::shared_ptr<const std::vector<double>> _casos;
-    std::shared_ptr<const std::vector<double>> _circulacao;
     TableModel* modelo;
     QTableView* visao;
     QHeaderView* titulo;

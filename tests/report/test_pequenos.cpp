@@ -1,6 +1,7 @@
 // What users expect of the panel and the pages: Enter runs, a first hint, the customize
 // dialog's limits, and the bar page's readout.
 #include "apoiojanela.h"
+#include "apoiopaginas.h"
 #include "barras.h"
 #include "canvas.h"
 #include "dialogopersonalizar.h"
@@ -171,7 +172,8 @@ private slots:
         QFETCH(QString, textoX1);
         Simulacao simulacao;
         simulacao.execute(80);
-        PageGraphInfectados pagina(simulacao);
+        PageGraphInfectados pagina;
+        apoio::mostrarUltima(pagina, simulacao);
         Eixos* eixos = pagina.eixos();
         eixos->setXLim(x0, x1);
         eixos->setYLim(y0, y1);
@@ -205,7 +207,8 @@ private slots:
     {
         Simulacao simulacao;
         simulacao.execute(80);
-        PageGraphCasos pagina(simulacao);
+        PageGraphCasos pagina;
+        apoio::mostrarUltima(pagina, simulacao);
         Eixos* eixos = pagina.eixos();
         eixos->setXLim(-4.0123456789012, 84.0123456789012);
         pagina.canvas()->draw();
@@ -257,7 +260,8 @@ private slots:
         QFETCH(QString, nome);
         Simulacao simulacao;
         simulacao.execute(80);
-        PageGraphBars pagina(simulacao);
+        PageGraphBars pagina;
+        apoio::mostrarUltima(pagina, simulacao);
         pagina.resize(800, 600);
         pagina.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pagina));
@@ -285,7 +289,8 @@ private slots:
         QFETCH(double, fracaoDaAltura);
         Simulacao simulacao;
         simulacao.execute(80);
-        PageGraphBars pagina(simulacao);
+        PageGraphBars pagina;
+        apoio::mostrarUltima(pagina, simulacao);
         pagina.resize(800, 600);
         pagina.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pagina));

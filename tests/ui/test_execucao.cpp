@@ -90,6 +90,11 @@ class TesteExecucao : public QObject {
         for (int i = 0; i < janela->tabVisualizacao->count(); ++i) {
             QWidget* pagina = janela->tabVisualizacao->widget(i);
             const QByteArray titulo = janela->tabVisualizacao->tabText(i).toUtf8();
+            // Every page holds the run and what it used; each draws it its own way.
+            const auto* mostrada = qobject_cast<const PaginaResultados*>(pagina);
+            QVERIFY2(mostrada, titulo);
+            QVERIFY2(mostrada->resultados().periodo == r.periodo, titulo);
+            QVERIFY2(mostrada->parametros() == *janela->parametrosDaExecucao(), titulo);
             if (auto* grafico = qobject_cast<PageGraph*>(pagina)) {
                 QVERIFY2(gradeDaPagina(pagina) == r.periodo.get(), titulo);
                 QCOMPARE(int(grafico->linha()->tamanho()), amostras);

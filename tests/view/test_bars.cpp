@@ -1,3 +1,4 @@
+#include "apoiopaginas.h"
 #include "barras.h"
 #include "eixos.h"
 #include "pagegraphbars.h"
@@ -79,8 +80,10 @@ TEST(PaginaBarras, PrimeiroDesenhoVermelhoEControleDesdeODiaZero)
     Simulacao simulacao;
     simulacao.setInicioControle(0);
     const Resultados r = simulacao.execute(80);
-    PageGraphBars pagina(simulacao);
-    EXPECT_EQ(&pagina.simulacao(), &simulacao);
+    PageGraphBars pagina;
+    apoio::mostrarUltima(pagina, simulacao);
+    EXPECT_EQ(pagina.resultados().result, r.result);
+    EXPECT_EQ(pagina.parametros().inicioControle, 0);
     EXPECT_EQ(pagina.dia(), 0);
     EXPECT_EQ(pagina.eixos()->title(), QStringLiteral("Estado da população no dia 0"));
     EXPECT_EQ(pagina.eixos()->titleFontSize(), 16.0);
@@ -106,13 +109,14 @@ TEST(PaginaBarras, RecargaMaisCurtaPrendeABarraDeRolagemEMostraAAmostraZero)
 {
     Simulacao simulacao;
     simulacao.execute(80);
-    PageGraphBars pagina(simulacao);
+    PageGraphBars pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     const auto eixoDeValores = pagina.eixos()->yLim();
     ASSERT_EQ(pagina.scrollBar()->maximum(), 320);
     pagina.scrollBar()->setValue(300);
 
     const Resultados curta = simulacao.execute(40);
-    pagina.updateData();
+    apoio::mostrarUltima(pagina, simulacao);
     EXPECT_EQ(pagina.scrollBar()->minimum(), 0);
     EXPECT_EQ(pagina.scrollBar()->maximum(), 160);
     EXPECT_EQ(pagina.scrollBar()->value(), 160);
@@ -123,7 +127,7 @@ TEST(PaginaBarras, RecargaMaisCurtaPrendeABarraDeRolagemEMostraAAmostraZero)
     // A value inside the new range stays where it was.
     pagina.scrollBar()->setValue(100);
     const Resultados longa = simulacao.execute(100);
-    pagina.updateData();
+    apoio::mostrarUltima(pagina, simulacao);
     EXPECT_EQ(pagina.scrollBar()->maximum(), 400);
     EXPECT_EQ(pagina.scrollBar()->value(), 100);
     EXPECT_EQ(pagina.dia(), 0);
@@ -139,7 +143,8 @@ TEST(PaginaBarras, PlayPauseEFimDaAnimacao)
 {
     Simulacao simulacao;
     simulacao.execute(10);
-    PageGraphBars pagina(simulacao);
+    PageGraphBars pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     QTimer* timer = pagina.timer();
     EXPECT_FALSE(timer->isActive());
 
@@ -164,7 +169,7 @@ TEST(PaginaBarras, PlayPauseEFimDaAnimacao)
 
     // After a reload of the same length play stops at the first tick without moving.
     simulacao.execute(10);
-    pagina.updateData();
+    apoio::mostrarUltima(pagina, simulacao);
     pagina.on_btPlay_clicked();
     pagina.on_timeout();
     EXPECT_FALSE(timer->isActive());
@@ -175,7 +180,7 @@ TEST(PaginaBarras, PlayPauseEFimDaAnimacao)
     pagina.scrollBar()->setValue(0);
     pagina.on_btPlay_clicked();
     simulacao.execute(20);
-    pagina.updateData();
+    apoio::mostrarUltima(pagina, simulacao);
     EXPECT_TRUE(timer->isActive());
     pagina.on_timeout();
     EXPECT_EQ(pagina.scrollBar()->value(), 1);
@@ -185,7 +190,8 @@ TEST(PaginaBarras, ExecucaoDeZeroDias)
 {
     Simulacao simulacao;
     simulacao.execute(0);
-    PageGraphBars pagina(simulacao);
+    PageGraphBars pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     EXPECT_EQ(pagina.scrollBar()->minimum(), 0);
     EXPECT_EQ(pagina.scrollBar()->maximum(), 0);
     pagina.on_btPlay_clicked();
@@ -197,7 +203,8 @@ TEST(PaginaBarras, ParametrosMudadosSemNovaExecucaoNaoMudamABarras)
 {
     Simulacao simulacao;
     const Resultados r = simulacao.execute(80);
-    PageGraphBars pagina(simulacao);
+    PageGraphBars pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     // A panel reading that stops half-way leaves new values in the simulation, no new run.
     simulacao.setHabitantes(5000000);
     simulacao.setInicioControle(60);
@@ -208,7 +215,7 @@ TEST(PaginaBarras, ParametrosMudadosSemNovaExecucaoNaoMudamABarras)
 
     // After the next run the page follows the new values.
     const Resultados nova = simulacao.execute(80);
-    pagina.updateData();
+    apoio::mostrarUltima(pagina, simulacao);
     pagina.scrollBar()->setValue(201);
     pagina.scrollBar()->setValue(200);
     esperarBarras(pagina, nova, 200, vermelho, 5000000);
@@ -218,7 +225,8 @@ TEST(PaginaBarras, BotoesDaAnimacao)
 {
     Simulacao simulacao;
     simulacao.execute(5);
-    PageGraphBars pagina(simulacao);
+    PageGraphBars pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     for (QPushButton* bt : { pagina.btPlay(), pagina.btPause() }) {
         EXPECT_TRUE(bt->isFlat());
         EXPECT_EQ(bt->minimumSize(), QSize(32, 32));
@@ -241,8 +249,9 @@ TEST(PaginaBarras, TituloLongoQuebraEmVezDeSerCortado)
 {
     Simulacao simulacao;
     simulacao.execute(80);
-    PageGraphBars pagina(simulacao);
-    pagina.on_sbDias_valueChanged(120); // "... - Controle em implantação"
+    PageGraphBars pagina;
+    apoio::mostrarUltima(pagina, simulacao);
+    pagina.mostrarAmostra(120); // "... - Controle em implantação"
     QWidget* titulo = pagina.findChild<QWidget*>(QStringLiteral("QwtPlotTitle"));
     ASSERT_NE(titulo, nullptr);
     QFont fonte = titulo->font();

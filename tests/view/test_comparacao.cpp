@@ -1,5 +1,6 @@
 // Pinned runs on the four line-plot pages: their curves behind the current run, the legend,
 // navigation over all of them, and the palette they are drawn with.
+#include "apoiopaginas.h"
 #include "barranavegacao.h"
 #include "canvas.h"
 #include "curvafixada.h"
@@ -33,13 +34,13 @@ struct Pagina {
 };
 
 const Pagina paginas[] = {
-    { "Casos", [](Simulacao& s) { return new PageGraphCasos(s); },
+    { "Casos", [](Simulacao& s) { return apoio::comUltima<PageGraphCasos>(s); },
         [](const Resultados& r, std::size_t i) { return (*r.casos)[i]; } },
-    { "Infectados", [](Simulacao& s) { return new PageGraphInfectados(s); },
+    { "Infectados", [](Simulacao& s) { return apoio::comUltima<PageGraphInfectados>(s); },
         [](const Resultados& r, std::size_t i) { return (*r.result)(i, 1); } },
-    { "Suscetiveis", [](Simulacao& s) { return new PageGraphSuscetiveis(s); },
+    { "Suscetiveis", [](Simulacao& s) { return apoio::comUltima<PageGraphSuscetiveis>(s); },
         [](const Resultados& r, std::size_t i) { return (*r.result)(i, 0); } },
-    { "Circulacao", [](Simulacao& s) { return new PageGraphCirculacao(s); },
+    { "Circulacao", [](Simulacao& s) { return apoio::comUltima<PageGraphCirculacao>(s); },
         [](const Resultados& r, std::size_t i) { return (*r.circulacao)[i] * 100.0; } },
 };
 
@@ -160,7 +161,7 @@ TEST_P(Fixadas, NovaExecucaoNaoMudaAsFixadas)
     pagina->setCurvasFixadas(fixadas);
     simulacao.setControle(0.3);
     simulacao.execute(200);
-    pagina->updateData();
+    apoio::mostrarUltima(*pagina, simulacao);
     ASSERT_EQ(pagina->linhasFixadas().size(), 2u);
     for (std::size_t k = 0; k < 2; ++k)
         esperarCurva(pagina->linhasFixadas()[k], fixadas[k]);

@@ -1,5 +1,6 @@
 // Saved figures read off as a reader would: the ticks are found in the picture itself, and
 // every curve point and bar top must lie where those ticks say its value is.
+#include "apoiopaginas.h"
 #include "barras.h"
 #include "canvas.h"
 #include "eixos.h"
@@ -232,19 +233,19 @@ TEST_P(EscalasDaFiguraSalva, PontosSobreAsMarcasQueDizemSeuValor)
     PageGraphBars* barras = nullptr;
     switch (caso.pagina) {
     case Pagina::Casos:
-        grafico = new PageGraphCasos(simulacao);
+        grafico = apoio::comUltima<PageGraphCasos>(simulacao);
         break;
     case Pagina::Infectados:
-        grafico = new PageGraphInfectados(simulacao);
+        grafico = apoio::comUltima<PageGraphInfectados>(simulacao);
         break;
     case Pagina::Suscetiveis:
-        grafico = new PageGraphSuscetiveis(simulacao);
+        grafico = apoio::comUltima<PageGraphSuscetiveis>(simulacao);
         break;
     case Pagina::Circulacao:
-        grafico = new PageGraphCirculacao(simulacao);
+        grafico = apoio::comUltima<PageGraphCirculacao>(simulacao);
         break;
     case Pagina::Barras:
-        barras = new PageGraphBars(simulacao);
+        barras = apoio::comUltima<PageGraphBars>(simulacao);
         // A sample with three bars of clearly different heights.
         barras->scrollBar()->setValue(barras->scrollBar()->maximum() / 2);
         break;

@@ -1,5 +1,6 @@
 // Uncertainty bands on the real pages: the median and the two bands of each plot page, the
 // whiskers of the bar page, the table's percentile columns, and the bands in a saved figure.
+#include "apoiopaginas.h"
 #include "barras.h"
 #include "canvas.h"
 #include "eixos.h"
@@ -167,16 +168,19 @@ TEST_P(FaixasDaPagina, FiguraSalvaMostraAsFaixas)
 
 INSTANTIATE_TEST_SUITE_P(Paginas, FaixasDaPagina,
     testing::Values(
-        PaginaDeFaixa { "Casos", [](Simulacao& s) { return new PageGraphCasos(s); },
+        PaginaDeFaixa { "Casos", [](Simulacao& s) { return apoio::comUltima<PageGraphCasos>(s); },
             [](const ResultadoIncerteza& r) -> const PercentisSerie& { return r.casos; }, 1.0,
             "Casos" },
-        PaginaDeFaixa { "Infectados", [](Simulacao& s) { return new PageGraphInfectados(s); },
+        PaginaDeFaixa { "Infectados",
+            [](Simulacao& s) { return apoio::comUltima<PageGraphInfectados>(s); },
             [](const ResultadoIncerteza& r) -> const PercentisSerie& { return r.infectados; }, 1.0,
             "Infectados" },
-        PaginaDeFaixa { "Suscetiveis", [](Simulacao& s) { return new PageGraphSuscetiveis(s); },
+        PaginaDeFaixa { "Suscetiveis",
+            [](Simulacao& s) { return apoio::comUltima<PageGraphSuscetiveis>(s); },
             [](const ResultadoIncerteza& r) -> const PercentisSerie& { return r.suscetiveis; }, 1.0,
             "Suscetíveis" },
-        PaginaDeFaixa { "Circulacao", [](Simulacao& s) { return new PageGraphCirculacao(s); },
+        PaginaDeFaixa { "Circulacao",
+            [](Simulacao& s) { return apoio::comUltima<PageGraphCirculacao>(s); },
             [](const ResultadoIncerteza& r) -> const PercentisSerie& { return r.circulacao; },
             100.0, "Circulação" }),
     [](const testing::TestParamInfo<PaginaDeFaixa>& info) { return info.param.nome; });
@@ -185,7 +189,8 @@ TEST(FaixasDasBarras, BigodesNaAmostraMostrada)
 {
     Simulacao simulacao;
     simulacao.execute(80);
-    PageGraphBars pagina(simulacao);
+    PageGraphBars pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     pagina.setFaixas(conjunto());
     ASSERT_TRUE(pagina.bigode90() && pagina.bigode50() && pagina.marcaMediana());
     EXPECT_EQ(
@@ -203,7 +208,7 @@ TEST(FaixasDasBarras, BigodesNaAmostraMostrada)
     const double habitantes = simulacao.habitantes();
     for (const int dia : { 0, 120, 320 }) {
         SCOPED_TRACE(dia);
-        pagina.on_sbDias_valueChanged(dia);
+        pagina.mostrarAmostra(dia);
         const std::size_t k = static_cast<std::size_t>(dia);
         int barra = 0;
         for (const PercentisSerie* s : { &conjunto()->suscetiveis, &conjunto()->infectados }) {

@@ -1,3 +1,4 @@
+#include "apoiopaginas.h"
 #include "canvas.h"
 #include "eixos.h"
 #include "errofigura.h"
@@ -41,7 +42,8 @@ TEST_P(FiguraSalva, ArquivoValidoDoFormatoPedidoQualquerQueSejaOSufixo)
     ASSERT_TRUE(pasta.isValid());
     Simulacao simulacao;
     simulacao.execute(80);
-    PageGraphCasos pagina(simulacao);
+    PageGraphCasos pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     const auto vista = pagina.eixos()->xLim();
     // The suffix names another format on purpose.
     const QString arquivo = pasta.filePath(QStringLiteral("figura.txt"));
@@ -116,7 +118,8 @@ TEST(FiguraSalva, BarrasDaAmostraMostradaComTituloECor)
     QTemporaryDir pasta;
     Simulacao simulacao;
     simulacao.execute(80);
-    PageGraphBars pagina(simulacao);
+    PageGraphBars pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     pagina.scrollBar()->setValue(120);
     const QString svg = pasta.filePath(QStringLiteral("barras.svg"));
     pagina.canvas()->salvar(svg, FormatoFigura::Svg);
@@ -139,7 +142,8 @@ TEST(FiguraSalva, VistaAtualComZoom)
     QTemporaryDir pasta;
     Simulacao simulacao;
     simulacao.execute(80);
-    PageGraphCasos pagina(simulacao);
+    PageGraphCasos pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     pagina.eixos()->setXLim(10.0, 20.0);
     const QString svg = pasta.filePath(QStringLiteral("zoom.svg"));
     pagina.canvas()->salvar(svg, FormatoFigura::Svg);
@@ -162,7 +166,8 @@ TEST_P(FiguraNaoSalva, ErroComONomeDoArquivoENadaEscrito)
     QTemporaryDir pasta;
     Simulacao simulacao;
     simulacao.execute(20);
-    PageGraphCasos pagina(simulacao);
+    PageGraphCasos pagina;
+    apoio::mostrarUltima(pagina, simulacao);
 
     const QString semPasta = pasta.filePath(QStringLiteral("nao/existe/figura.png"));
     try {

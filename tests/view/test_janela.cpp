@@ -6,8 +6,7 @@
 #include "canvas.h"
 #include "figura.h"
 #include "navbar.h"
-#include "pagegraph.h"
-#include "pagegraphbars.h"
+#include "paginaresultados.h"
 #include "resourcepath.h"
 
 #include <QDir>
@@ -33,22 +32,16 @@ struct Aba {
 const Aba abasDeGrafico[] = { { "Casos", "casos" }, { "Infectados", "infectados" },
     { "Suscetíveis", "suscetiveis" }, { "Circulação", "circulacao" }, { "Barras", "barras" } };
 
-Canvas* canvasDe(QWidget* pagina)
+const Canvas* canvasDe(QWidget* pagina)
 {
-    if (auto* grafico = qobject_cast<PageGraph*>(pagina))
-        return grafico->canvas();
-    if (auto* barras = qobject_cast<PageGraphBars*>(pagina))
-        return barras->canvas();
-    return nullptr;
+    const auto* resultados = qobject_cast<const PaginaResultados*>(pagina);
+    return resultados ? resultados->canvas() : nullptr;
 }
 
+// The navigation bar of a figure page, the one bar under its canvas.
 NavBar* navbarDe(QWidget* pagina)
 {
-    if (auto* grafico = qobject_cast<PageGraph*>(pagina))
-        return grafico->navbar();
-    if (auto* barras = qobject_cast<PageGraphBars*>(pagina))
-        return barras->navbar();
-    return nullptr;
+    return canvasDe(pagina) ? pagina->findChild<NavBar*>() : nullptr;
 }
 
 // A main window of the given size (none: its initial size), shown, after the default run.
@@ -80,7 +73,7 @@ TEST_P(FiguraDaJanela, MesmosPixelsEmQualquerTamanhoEPeloExecutorSemJanela)
     std::vector<QByteArray> figuras;
     for (const QSize& tamanho : tamanhosDaJanela) {
         Janela j(tamanho);
-        Canvas* canvas = canvasDe(j.mostrarAba(aba.titulo));
+        const Canvas* canvas = canvasDe(j.mostrarAba(aba.titulo));
         ASSERT_TRUE(canvas);
         figuras.push_back(canvas->renderizar(FormatoFigura::Png, 300));
     }

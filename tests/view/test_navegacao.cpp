@@ -1,3 +1,4 @@
+#include "apoiopaginas.h"
 #include "barranavegacao.h"
 #include "canvas.h"
 #include "dialogomargens.h"
@@ -35,7 +36,7 @@ protected:
     void SetUp() override
     {
         simulacao.execute(80);
-        pagina = std::make_unique<PageGraphCasos>(simulacao);
+        pagina = std::unique_ptr<PageGraphCasos>(apoio::comUltima<PageGraphCasos>(simulacao));
         pagina->resize(1000, 700);
         pagina->show();
         QApplication::processEvents();
@@ -86,7 +87,7 @@ TEST_F(Navegacao, RecargaRecomecaOHistorico)
 {
     barra->aproximar(QRectF(QPointF(10, 1000), QPointF(30, 5000)));
     simulacao.execute(40);
-    pagina->updateData();
+    apoio::mostrarUltima(*pagina, simulacao);
     const Intervalo novo = eixos->xLim();
     EXPECT_GT(novo.second, 40.25);
     EXPECT_LT(novo.second, 45);
@@ -179,7 +180,8 @@ TEST(DialogosDaBarra, PersonalizarAplicaTituloEixosECurva)
 {
     Simulacao simulacao;
     simulacao.execute(80);
-    PageGraphCirculacao pagina(simulacao);
+    PageGraphCirculacao pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     Eixos* eixos = pagina.eixos();
     DialogoPersonalizar dialogo(pagina.canvas());
     auto campo = [&](const char* nome) { return dialogo.findChild<QLineEdit*>(nome); };

@@ -1,4 +1,5 @@
 // Observed cumulative cases beside a run: markers on the cases page and a table column.
+#include "apoiopaginas.h"
 #include "canvas.h"
 #include "eixos.h"
 #include "marcadores.h"
@@ -37,7 +38,8 @@ TEST(MarcadoresObservados, PontosDadosLegendaPropriaEVistaQueOsContem)
 {
     Simulacao simulacao;
     simulacao.execute(80);
-    PageGraphCasos pagina(simulacao);
+    PageGraphCasos pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     const auto [semX0, semX1] = pagina.eixos()->xLim();
     const auto [semY0, semY1] = pagina.eixos()->yLim();
     EXPECT_TRUE(nomesDaLegenda(pagina).isEmpty());
@@ -58,7 +60,7 @@ TEST(MarcadoresObservados, PontosDadosLegendaPropriaEVistaQueOsContem)
 
     // A new run keeps the markers; removing them restores the page.
     simulacao.execute(60);
-    pagina.updateData();
+    apoio::mostrarUltima(pagina, simulacao);
     EXPECT_EQ(pagina.marcadoresObservados(), marcadores);
     EXPECT_GE(pagina.eixos()->xLim().second, 120.0);
     pagina.setObservados({});
@@ -66,7 +68,7 @@ TEST(MarcadoresObservados, PontosDadosLegendaPropriaEVistaQueOsContem)
     EXPECT_TRUE(pagina.eixos()->marcadores().empty());
     EXPECT_TRUE(nomesDaLegenda(pagina).isEmpty());
     simulacao.execute(80);
-    pagina.updateData();
+    apoio::mostrarUltima(pagina, simulacao);
     EXPECT_DOUBLE_EQ(pagina.eixos()->xLim().first, semX0);
     EXPECT_DOUBLE_EQ(pagina.eixos()->xLim().second, semX1);
     EXPECT_DOUBLE_EQ(pagina.eixos()->yLim().first, semY0);
@@ -77,7 +79,8 @@ TEST(MarcadoresObservados, ComFixadasALegendaNomeiaTodos)
 {
     Simulacao simulacao;
     simulacao.execute(80);
-    PageGraphCasos pagina(simulacao);
+    PageGraphCasos pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     pagina.setObservados({ { 1, 30 }, { 2, 40 } });
     Simulacao outra;
     outra.setControle(0.5);
@@ -121,7 +124,8 @@ TEST(MarcadoresObservados, FiguraSalvaA300DpiDesenhaOsPontosOndeOsDadosDizem)
 {
     Simulacao simulacao;
     const Resultados resultados = simulacao.execute(80);
-    PageGraphCasos pagina(simulacao);
+    PageGraphCasos pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     // A pinned run keeps the legend (and so the layout) the same with and without markers.
     pagina.setCurvasFixadas({ { QStringLiteral("F"), Qt::blue, resultados, true } });
     const double topo = pagina.eixos()->dataYLim().second;
@@ -234,7 +238,8 @@ TEST(ColunaObservados, LarguraDaColunaCabeOMaiorValorMesmoComLinhasEmBranco)
 {
     Simulacao simulacao;
     simulacao.execute(80);
-    PageTable pagina(simulacao);
+    PageTable pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     // One wide value on a late row; the first rows are blank.
     pagina.setObservados({ { 40, 123456789012345.0 } });
     const TableModel* tabela = pagina.tableModel();

@@ -1,3 +1,4 @@
+#include "apoiopaginas.h"
 #include "pagetable.h"
 #include "tablemodel.h"
 
@@ -77,7 +78,8 @@ TEST_P(LayoutDaTabela, IgualAoDeMedirTodasAsLinhasAntesEDepoisDaRecarga)
     const Cenario& c = GetParam();
     Simulacao simulacao(c.habitantes);
     simulacao.execute(c.dias);
-    PageTable pagina(simulacao);
+    PageTable pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     ASSERT_EQ(pagina.tableModel()->rowCount(), static_cast<int>(simulacao.resultados().amostras()));
     const QString estilo = QString::fromUtf8(c.folhaDeEstilo);
     pagina.tableView()->setStyleSheet(estilo);
@@ -88,7 +90,7 @@ TEST_P(LayoutDaTabela, IgualAoDeMedirTodasAsLinhasAntesEDepoisDaRecarga)
 
     simulacao.setHabitantes(c.habitantesDepois);
     simulacao.execute(c.diasDepois);
-    pagina.updateData();
+    apoio::mostrarUltima(pagina, simulacao);
     EXPECT_EQ(pagina.tableModel()->rowCount(), static_cast<int>(simulacao.resultados().amostras()));
     {
         SCOPED_TRACE("reloaded");
@@ -112,10 +114,11 @@ TEST(PaginaTabela, ExecucaoDeZeroDiasTemUmaLinha)
 {
     Simulacao simulacao;
     simulacao.execute(80);
-    PageTable pagina(simulacao);
-    EXPECT_EQ(&pagina.simulacao(), &simulacao);
+    PageTable pagina;
+    apoio::mostrarUltima(pagina, simulacao);
+    EXPECT_EQ(pagina.resultados().periodo, simulacao.resultados().periodo);
     simulacao.execute(0);
-    pagina.updateData();
+    apoio::mostrarUltima(pagina, simulacao);
     TableModel* modelo = pagina.tableModel();
     ASSERT_EQ(modelo->rowCount(), 1);
     EXPECT_EQ(modelo->headerData(0, Qt::Vertical).toString(), QStringLiteral("  0.00"));
@@ -127,7 +130,8 @@ TEST(PaginaTabela, MostraAExecucaoCarregadaAteARecarga)
 {
     Simulacao simulacao;
     simulacao.execute(80);
-    PageTable pagina(simulacao);
+    PageTable pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     const QString antes = pagina.tableModel()->data(pagina.tableModel()->index(200, 1)).toString();
     simulacao.setIndiceReproducaoBasal(3.0);
     simulacao.execute(20);
@@ -142,7 +146,8 @@ TEST(PaginaTabela, ColunaEmBrancoNaoForcaRolagemHorizontal)
 {
     Simulacao simulacao;
     simulacao.execute(80);
-    PageTable pagina(simulacao);
+    PageTable pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     pagina.resize(2000, 500);
     pagina.show();
     QApplication::processEvents();

@@ -1,3 +1,4 @@
+#include "apoiopaginas.h"
 #include "canvas.h"
 #include "eixos.h"
 #include "linha.h"
@@ -24,17 +25,19 @@ struct Pagina {
 };
 
 const Pagina paginas[] = {
-    { "Casos", [](Simulacao& s) { return new PageGraphCasos(s); }, QColor(255, 0, 0), "Casos",
-        "Nº de habitantes", "Número total de casos ao longo do tempo",
+    { "Casos", [](Simulacao& s) { return apoio::comUltima<PageGraphCasos>(s); }, QColor(255, 0, 0),
+        "Casos", "Nº de habitantes", "Número total de casos ao longo do tempo",
         [](const Resultados& r, std::size_t i) { return (*r.casos)[i]; } },
-    { "Infectados", [](Simulacao& s) { return new PageGraphInfectados(s); }, QColor(0, 0, 255),
-        "Infectados", "Nº de habitantes", "Pessoas infectadas ao longo do tempo",
+    { "Infectados", [](Simulacao& s) { return apoio::comUltima<PageGraphInfectados>(s); },
+        QColor(0, 0, 255), "Infectados", "Nº de habitantes", "Pessoas infectadas ao longo do tempo",
         [](const Resultados& r, std::size_t i) { return (*r.result)(i, 1); } },
-    { "Suscetiveis", [](Simulacao& s) { return new PageGraphSuscetiveis(s); }, QColor(0, 0, 255),
-        "Suscetíveis", "Nº de habitantes", "Pessoas suscetíveis ao longo do tempo",
+    { "Suscetiveis", [](Simulacao& s) { return apoio::comUltima<PageGraphSuscetiveis>(s); },
+        QColor(0, 0, 255), "Suscetíveis", "Nº de habitantes",
+        "Pessoas suscetíveis ao longo do tempo",
         [](const Resultados& r, std::size_t i) { return (*r.result)(i, 0); } },
-    { "Circulacao", [](Simulacao& s) { return new PageGraphCirculacao(s); }, QColor(0, 128, 0),
-        "Circulação", "Circulação (%)", "Variação do percentual de circulação ao longo do tempo",
+    { "Circulacao", [](Simulacao& s) { return apoio::comUltima<PageGraphCirculacao>(s); },
+        QColor(0, 128, 0), "Circulação", "Circulação (%)",
+        "Variação do percentual de circulação ao longo do tempo",
         [](const Resultados& r, std::size_t i) { return (*r.circulacao)[i] * 100.0; } },
 };
 
@@ -75,7 +78,8 @@ TEST_P(PaginaDeCurva, PrimeiroDesenhoERecargaComOutroNumeroDeDias)
     Simulacao simulacao;
     const Resultados primeira = simulacao.execute(80);
     std::unique_ptr<PageGraph> pagina(GetParam().criar(simulacao));
-    EXPECT_EQ(&pagina->simulacao(), &simulacao);
+    EXPECT_EQ(pagina->resultados().periodo, primeira.periodo);
+    EXPECT_EQ(pagina->parametros(), ParametrosExecucao::de(simulacao, 80));
     {
         SCOPED_TRACE("built");
         esperarCurva(*pagina, primeira);
@@ -89,14 +93,14 @@ TEST_P(PaginaDeCurva, PrimeiroDesenhoERecargaComOutroNumeroDeDias)
         SCOPED_TRACE("before reload");
         esperarCurva(*pagina, primeira);
     }
-    pagina->updateData();
+    apoio::mostrarUltima(*pagina, simulacao);
     {
         SCOPED_TRACE("reloaded");
         esperarCurva(*pagina, segunda);
     }
     const Resultados terceira = simulacao.execute(10);
-    pagina->updateData();
-    pagina->updateData();
+    apoio::mostrarUltima(*pagina, simulacao);
+    apoio::mostrarUltima(*pagina, simulacao);
     {
         SCOPED_TRACE("reloaded twice, shorter");
         esperarCurva(*pagina, terceira);
@@ -144,11 +148,16 @@ TEST_P(AjudaDaBarra, DicasEmPortuguesParaAsOitoAcoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paginas, AjudaDaBarra,
-    testing::Values(PaginaDeFigura { "Casos", [](Simulacao& s) { return new PageGraphCasos(s); } },
-        PaginaDeFigura { "Infectados", [](Simulacao& s) { return new PageGraphInfectados(s); } },
-        PaginaDeFigura { "Suscetiveis", [](Simulacao& s) { return new PageGraphSuscetiveis(s); } },
-        PaginaDeFigura { "Circulacao", [](Simulacao& s) { return new PageGraphCirculacao(s); } },
-        PaginaDeFigura { "Barras", [](Simulacao& s) { return new PageGraphBars(s); } }),
+    testing::Values(PaginaDeFigura { "Casos",
+                        [](Simulacao& s) { return apoio::comUltima<PageGraphCasos>(s); } },
+        PaginaDeFigura {
+            "Infectados", [](Simulacao& s) { return apoio::comUltima<PageGraphInfectados>(s); } },
+        PaginaDeFigura {
+            "Suscetiveis", [](Simulacao& s) { return apoio::comUltima<PageGraphSuscetiveis>(s); } },
+        PaginaDeFigura {
+            "Circulacao", [](Simulacao& s) { return apoio::comUltima<PageGraphCirculacao>(s); } },
+        PaginaDeFigura {
+            "Barras", [](Simulacao& s) { return apoio::comUltima<PageGraphBars>(s); } }),
     [](const testing::TestParamInfo<PaginaDeFigura>& info) { return info.param.nome; });
 
 TEST(AjudaDaBarra, OutrasAcoesETextosFicamComoEstao)

@@ -1,5 +1,6 @@
 // Save of the navigation bar: the typed suffix decides the format, the chosen filter only when
 // there is none (or an unknown one).
+#include "apoiopaginas.h"
 #include "canvas.h"
 #include "navbar.h"
 #include "pagegraphcasos.h"
@@ -43,7 +44,8 @@ TEST_P(SalvarDaBarra, SufixoDigitadoDecideOFormato)
     // The same through the bar's Save, its dialog answered here.
     Simulacao simulacao;
     simulacao.execute(20);
-    PageGraphCasos pagina(simulacao);
+    PageGraphCasos pagina;
+    apoio::mostrarUltima(pagina, simulacao);
     QString filtrosDoDialogo;
     pagina.navbar()->setPedidoDeArquivo(
         [&](QWidget*, const QString&, const QString& todos, QString* escolhido) {

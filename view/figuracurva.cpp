@@ -1,0 +1,190 @@
+#include "figuracurva.h"
+
+#include "canvas.h"
+#include "eixos.h"
+#include "faixa.h"
+#include "linha.h"
+#include "marcadores.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+// Bands lie under every curve, the median over the pinned curves, all under the current run's;
+// the observed points over every curve.
+constexpr double ordemFaixa90 = 10.0;
+constexpr double ordemFaixa50 = 11.0;
+constexpr double ordemFixada = 20.0;
+constexpr double ordemMediana = 25.0;
+constexpr double ordemAtual = 30.0;
+constexpr double ordemObservados = 40.0;
+// Dark, to stand out from the red curve and the pinned palette alike.
+const QColor corObservados(0x20, 0x20, 0x20);
+constexpr double diametroObservados = 5.0;
+
+// Column `coluna` (0 S, 1 I, 2 R) of the state matrix as a series.
+Serie colunaDoEstado(const Resultados& resultados, int coluna)
+{
+    const auto& estado = resultados.result;
+    if (!estado || estado->rows() == 0)
+        return {};
+    return { estado, estado->data() + coluna, static_cast<std::size_t>(estado->rows()),
+        static_cast<std::size_t>(estado->cols()) };
+}
+} // namespace
+
+const FiguraCurva::Estilo& FiguraCurva::estilo(PaginaFigura pagina)
+{
+    static const Estilo casos { QColor(255, 0, 0), QStringLiteral("Casos"),
+        QStringLiteral("Nº de habitantes"),
+        QStringLiteral("Número total de casos ao longo do tempo"),
+        [](const Resultados& r) { return Serie::de(r.casos); },
+        [](const ResultadoIncerteza& r) -> const PercentisSerie& { return r.casos; }, 1.0, true };
+    static const Estilo infectados { QColor(0, 0, 255), QStringLiteral("Infectados"),
+        QStringLiteral("Nº de habitantes"), QStringLiteral("Pessoas infectadas ao longo do tempo"),
+        [](const Resultados& r) { return colunaDoEstado(r, 1); },
+        [](const ResultadoIncerteza& r) -> const PercentisSerie& { return r.infectados; }, 1.0 };
+    static const Estilo suscetiveis { QColor(0, 0, 255), QStringLiteral("Suscetíveis"),
+        QStringLiteral("Nº de habitantes"), QStringLiteral("Pessoas suscetíveis ao longo do tempo"),
+        [](const Resultados& r) { return colunaDoEstado(r, 0); },
+        [](const ResultadoIncerteza& r) -> const PercentisSerie& { return r.suscetiveis; }, 1.0 };
+    static const Estilo circulacao { QColor(0, 128, 0), QStringLiteral("Circulação"),
+        QStringLiteral("Circulação (%)"),
+        QStringLiteral("Variação do percentual de circulação ao longo do tempo"),
+        [](const Resultados& r) { return Serie::de(r.circulacao, 100.0); },
+        [](const ResultadoIncerteza& r) -> const PercentisSerie& { return r.circulacao; }, 100.0 };
+    switch (pagina) {
+    case PaginaFigura::Casos:
+        return casos;
+    case PaginaFigura::Infectados:
+        return infectados;
+    case PaginaFigura::Suscetiveis:
+        return suscetiveis;
+    case PaginaFigura::Circulacao:
+        return circulacao;
+    case PaginaFigura::Barras:
+        break;
+    }
+    throw std::logic_error("a página de barras não desenha uma curva");
+}
+
+FiguraCurva::FiguraCurva(Canvas& canvas, PaginaFigura pagina)
+    : _canvas(canvas)
+    , _ax(canvas.eixos())
+    , _estilo(estilo(pagina))
+{
+    // No run yet: the curve has no points.
+    _plot = _ax->plot({}, {}, _estilo.cor, 1.0, _estilo.rotulo);
+    _ax->setXLabel(QStringLiteral("Período (Dias)"));
+    _ax->setYLabel(_estilo.rotuloY);
+    _ax->setTitle(_estilo.titulo, 16);
+}
+
+FiguraCurva::~FiguraCurva() = default;
+
+void FiguraCurva::mostrarExecucao(const Resultados& resultados, const ParametrosExecucao&)
+{
+    _plot->setData(Serie::de(resultados.periodo), _estilo.serie(resultados));
+    _ax->relim();
+    _ax->autoscaleView();
+    _canvas.draw();
+}
+
+void FiguraCurva::setCurvasFixadas(const std::vector<CurvaFixada>& curvas)
+{
+    // Nothing shown before or after: the figure stays exactly as it is.
+    if (_fixadas.empty() && std::none_of(curvas.begin(), curvas.end(), [](const CurvaFixada& c) {
+            return c.visivel;
+        }))
+        return;
+    for (Linha* linha : _fixadas)
+        _ax->removerLinha(linha);
+    _fixadas.clear();
+    for (const CurvaFixada& curva : curvas) {
+        if (!curva.visivel)
+            continue;
+        const Serie x = Serie::de(curva.resultados.periodo);
+        const Serie y = _estilo.serie(curva.resultados);
+        Linha* linha = _ax->plot(x, y, curva.cor, larguraFixada, curva.nome, true);
+        linha->setOrdem(ordemFixada);
+        _fixadas.push_back(linha);
+    }
+    arrumarCurvas();
+}
+
+void FiguraCurva::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
+{
+    if (!faixas && !_faixas)
+        return;
+    if (_mediana) {
+        _ax->removerLinha(_mediana);
+        _ax->removerFaixa(_faixa50);
+        _ax->removerFaixa(_faixa90);
+        _mediana = nullptr;
+        _faixa50 = _faixa90 = nullptr;
+    }
+    _faixas = std::move(faixas);
+    if (_faixas) {
+        const PercentisSerie& p = _estilo.percentis(*_faixas);
+        const double k = _estilo.escala;
+        const Serie x = Serie::de(_faixas->periodo);
+        // The outer band is the fainter one; where both lie the inner one shows darker.
+        QColor cor90 = _estilo.cor, cor50 = _estilo.cor;
+        cor90.setAlpha(45);
+        cor50.setAlpha(80);
+        _faixa90 = _ax->faixa(x, Serie::de(p.p5, k), Serie::de(p.p95, k), cor90, rotuloFaixa90());
+        _faixa90->setOrdem(ordemFaixa90);
+        _faixa50 = _ax->faixa(x, Serie::de(p.p25, k), Serie::de(p.p75, k), cor50, rotuloFaixa50());
+        _faixa50->setOrdem(ordemFaixa50);
+        _mediana = _ax->plot(
+            x, Serie::de(p.p50, k), _estilo.cor.darker(160), 1.5, rotuloMediana(), true);
+        _mediana->setEstilo(Qt::DashLine);
+        _mediana->setOrdem(ordemMediana);
+    }
+    arrumarCurvas();
+}
+
+void FiguraCurva::setObservados(const std::vector<std::pair<int, double>>& pontos)
+{
+    if (!_estilo.observados || (!_observados && pontos.empty()))
+        return;
+    if (_observados) {
+        _ax->removerMarcadores(_observados);
+        _observados = nullptr;
+    }
+    if (!pontos.empty()) {
+        auto dias = std::make_shared<std::vector<double>>();
+        auto casos = std::make_shared<std::vector<double>>();
+        dias->reserve(pontos.size());
+        casos->reserve(pontos.size());
+        for (const auto& [dia, valor] : pontos) {
+            dias->push_back(dia);
+            casos->push_back(valor);
+        }
+        _observados = _ax->scatter(Serie::de(dias), Serie::de(casos), corObservados,
+            diametroObservados, rotuloObservados());
+        _observados->setOrdem(ordemObservados);
+    }
+    arrumarCurvas();
+}
+
+void FiguraCurva::setCurvaAtualVisivel(bool visivel)
+{
+    _atualVisivel = visivel;
+    arrumarCurvas();
+}
+
+void FiguraCurva::arrumarCurvas()
+{
+    const bool legenda = !_fixadas.empty() || _faixas;
+    _plot->setVisivel(_atualVisivel);
+    _plot->setOrdem(ordemAtual);
+    _plot->setRotulo(legenda ? rotuloAtual() : _estilo.rotulo);
+    // The legend is made again, so that it names the items in the order they are drawn
+    // whatever order they came in.
+    _ax->setLegenda(false);
+    _ax->setLegenda(legenda || _observados);
+    _ax->relim();
+    _ax->autoscaleView();
+    _canvas.draw();
+}

@@ -1,0 +1,42 @@
+#include "figuraresultados.h"
+
+#include "figurabarras.h"
+#include "figuracurva.h"
+
+CurvaFixada curvaFixada(const CurvaDescrita& curva)
+{
+    return { QString::fromStdString(curva.nome), QColor(static_cast<QRgb>(curva.cor)),
+        curva.resultados, curva.visivel };
+}
+
+CurvaDescrita curvaDescrita(const CurvaFixada& curva)
+{
+    return { curva.nome.toStdString(), static_cast<CorRgb>(curva.cor.rgb() & 0xFFFFFF),
+        curva.resultados, curva.visivel };
+}
+
+std::unique_ptr<FiguraResultados> criarFigura(PaginaFigura pagina, Canvas& canvas)
+{
+    if (pagina == PaginaFigura::Barras)
+        return std::make_unique<FiguraBarras>(canvas);
+    return std::make_unique<FiguraCurva>(canvas, pagina);
+}
+
+void aplicarDescricao(FiguraResultados& figura, const DescricaoFigura& descricao)
+{
+    figura.mostrarExecucao(descricao.atual.value_or(Resultados {}), descricao.parametros);
+    if (!descricao.atual)
+        figura.setCurvaAtualVisivel(false);
+    if (!descricao.fixadas.empty()) {
+        std::vector<CurvaFixada> curvas;
+        curvas.reserve(descricao.fixadas.size());
+        for (const CurvaDescrita& curva : descricao.fixadas)
+            curvas.push_back(curvaFixada(curva));
+        figura.setCurvasFixadas(curvas);
+    }
+    if (descricao.faixas)
+        figura.setFaixas(descricao.faixas);
+    if (!descricao.observados.empty())
+        figura.setObservados(descricao.observados);
+    figura.mostrarAmostra(descricao.amostra);
+}

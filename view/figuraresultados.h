@@ -1,0 +1,45 @@
+#pragma once
+
+#include "curvafixada.h"
+#include "descricaofigura.h"
+#include "incerteza.h"
+#include "parametrosexecucao.h"
+#include "simulacao.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Canvas;
+
+// What a result figure draws on the axes of a canvas, whether or not a page holds it: the run,
+// the pinned runs, the bands, the observed points and the sample of the bars. A page draws its
+// canvas through one on screen; renderizarFigura draws a description through one to a file.
+// What a figure does not show it ignores.
+class FiguraResultados {
+public:
+    virtual ~FiguraResultados() = default;
+
+    // The run's series and the parameters it used.
+    virtual void mostrarExecucao(const Resultados& resultados, const ParametrosExecucao& parametros)
+        = 0;
+    // Shows or hides the current run (a figure of pinned runs alone).
+    virtual void setCurvaAtualVisivel(bool) { }
+    virtual void setCurvasFixadas(const std::vector<CurvaFixada>&) { }
+    // The uncertainty bands of an ensemble; nullptr takes them away.
+    virtual void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas) = 0;
+    // Observed cumulative cases (day, cases); no points takes them away.
+    virtual void setObservados(const std::vector<std::pair<int, double>>&) { }
+    virtual void mostrarAmostra(int) { }
+};
+
+// A pinned run of a description as the figures draw it, and back.
+CurvaFixada curvaFixada(const CurvaDescrita& curva);
+CurvaDescrita curvaDescrita(const CurvaFixada& curva);
+
+// A new figure of that page on `canvas`, whose axes own what it draws.
+std::unique_ptr<FiguraResultados> criarFigura(PaginaFigura pagina, Canvas& canvas);
+
+// Draws a description with a figure of its page: the run (none: its curve hidden), then the
+// pinned runs, the bands, the observed points and the sample.
+void aplicarDescricao(FiguraResultados& figura, const DescricaoFigura& descricao);
