@@ -126,7 +126,7 @@ QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
     descricao.parametros = parametrosDaExecucao(simulacao);
     descricao.faixas = faixas;
     descricao.observados = observados;
-    descricao.amostra = pedido.amostra.value_or(0);
+    descricao.amostra = pedido.amostra;
     return renderizarPedido(descricao, pedido);
 }
 

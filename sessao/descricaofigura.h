@@ -43,6 +43,7 @@ struct DescricaoFigura {
     std::shared_ptr<const ResultadoIncerteza> faixas;
     // Observed cumulative cases (day, cases), drawn on the cases page only.
     std::vector<std::pair<int, double>> observados;
-    // The sample the bar page shows.
-    int amostra = 0;
+    // The sample the bar page shows; none for the page's first look at a run (red bars of
+    // sample 0 under the title of day 0).
+    std::optional<int> amostra;
 };

@@ -193,7 +193,7 @@ std::vector<LinhaResumo> Estudo::linhasComparacao() const
     return linhas;
 }
 
-DescricaoFigura Estudo::figura(PaginaFigura pagina, int amostra) const
+DescricaoFigura Estudo::figura(PaginaFigura pagina, std::optional<int> amostra) const
 {
     DescricaoFigura figura;
     figura.pagina = pagina;

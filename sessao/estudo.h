@@ -143,8 +143,8 @@ public:
 
     // ------------------------------------------------------------ figures
     // The page as the study shows it: the current run, the pinned ones, the bands and, on the
-    // cases page, the observed points; the bar page at sample `amostra`.
-    DescricaoFigura figura(PaginaFigura pagina, int amostra = 0) const;
+    // cases page, the observed points; the bar page at sample `amostra` (none: its first look).
+    DescricaoFigura figura(PaginaFigura pagina, std::optional<int> amostra = {}) const;
 
 private:
     ParametrosExecucao _parametros;

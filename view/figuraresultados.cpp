@@ -38,5 +38,6 @@ void aplicarDescricao(FiguraResultados& figura, const DescricaoFigura& descricao
         figura.setFaixas(descricao.faixas);
     if (!descricao.observados.empty())
         figura.setObservados(descricao.observados);
-    figura.mostrarAmostra(descricao.amostra);
+    if (descricao.amostra)
+        figura.mostrarAmostra(*descricao.amostra);
 }

@@ -18,6 +18,7 @@ comandos=(
     "csv|--dias 120 --controle 2 --inicio-controle 20 --csv run.csv"
     "xlsx-jsonl|--habitantes 500000 --r0 2,6 --xlsx run.xlsx --jsonl run.jsonl"
     "figuras|--figura casos:png:casos.png --figura infectados:svg:infectados.svg --figura barras@200:png:barras.png --figura circulacao:svg:circulacao.svg --figura suscetiveis:png:suscetiveis.png"
+    "barras-inicio-0|--inicio-controle 0 --figura barras:png:barras.png --figura barras:svg:barras.svg"
     "resumo|--dias 200 --controle 5 --resumo"
     "cenario|--cenario \$EX/controle-2-dia-20.vastrel --resumo"
     "comparacao|--cenario \$EX/comparacao.vastrel --dias 120"

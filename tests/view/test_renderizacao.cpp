@@ -259,8 +259,8 @@ void mostrarNaPagina(PaginaResultados& pagina, const DescricaoFigura& descricao)
     pagina.setCurvasFixadas(curvas);
     pagina.setFaixas(descricao.faixas);
     pagina.setObservados(descricao.observados);
-    if (auto* barras = qobject_cast<PageGraphBars*>(&pagina))
-        barras->mostrarAmostra(descricao.amostra);
+    if (auto* barras = qobject_cast<PageGraphBars*>(&pagina); barras && descricao.amostra)
+        barras->mostrarAmostra(*descricao.amostra);
 }
 
 class PaginaComoDescricao : public testing::TestWithParam<Caso> { };
