@@ -16,7 +16,3 @@ SerieObservada lerDadosDoComando(const std::string& arquivo,
 // --ajustar's list ("r0,controle,inicio-controle") as the parameters to fit, each with its
 // default bounds. Raises ErroUso for an empty list, an unknown or repeated name.
 std::vector<LimitesAjuste> lerListaAjuste(const std::string& lista, int ultimoDia);
-
-// The one JSON line of a fit: {"ajuste": {nome: {"valor", "ic95"}, ...}, "rmse_log",
-// "pontos", "dia0", "correcoes"}, numbers rounded as the JSON lines export rounds them.
-std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie);

@@ -18,6 +18,7 @@
 #include "lote.h"
 #include "relatorio.h"
 #include "resumo.h"
+#include "saidas.h"
 #include "saidadescritor.h"
 #include "tabelaexportacao.h"
 #include "varredura.h"
