@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-SerieObservada lerDadosDoComando(const std::string& arquivo,
+ObservadosEstudo lerDadosDoComando(const std::string& arquivo,
     const std::optional<std::string>& local, const std::optional<std::string>& inicio,
     const std::optional<std::string>& minimo)
 {
@@ -20,8 +20,9 @@ SerieObservada lerDadosDoComando(const std::string& arquivo,
         opcoes.minimoCasos = *n;
     }
     try {
-        const DadosObservados dados = lerDadosObservados(arquivo);
-        return serieObservada(dados, local, opcoes);
+        ObservadosEstudo observados { lerDadosObservados(arquivo), local, opcoes, {} };
+        observados.serie = serieObservada(observados.dados, local, opcoes);
+        return observados;
     } catch (const ErroDadosObservados& e) {
         throw ErroUso(e.what());
     }

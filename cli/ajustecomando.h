@@ -1,15 +1,17 @@
 #pragma once
 
 #include "ajuste.h"
+#include "estudo.h"
 #include "serieobservada.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-// The observed series of --dados, its place and its day 0. Raises ErroUso with the reader's
-// message for a file that cannot be used, a minimum that is not a whole number.
-SerieObservada lerDadosDoComando(const std::string& arquivo,
+// The observed cases of --dados, its place and its day 0, as the study keeps them. Raises
+// ErroUso with the reader's message for a file that cannot be used, a minimum that is not a
+// whole number.
+ObservadosEstudo lerDadosDoComando(const std::string& arquivo,
     const std::optional<std::string>& local, const std::optional<std::string>& inicio,
     const std::optional<std::string>& minimo);
 
