@@ -1,14 +1,12 @@
 #include "ajustecomando.h"
 
 #include "errouso.h"
-#include "exportacao.h"
 #include "leitura.h"
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
-SerieObservada lerDadosDoComando(const std::string& arquivo,
+ObservadosEstudo lerDadosDoComando(const std::string& arquivo,
     const std::optional<std::string>& local, const std::optional<std::string>& inicio,
     const std::optional<std::string>& minimo)
 {
@@ -22,8 +20,9 @@ SerieObservada lerDadosDoComando(const std::string& arquivo,
         opcoes.minimoCasos = *n;
     }
     try {
-        const DadosObservados dados = lerDadosObservados(arquivo);
-        return serieObservada(dados, local, opcoes);
+        ObservadosEstudo observados { lerDadosObservados(arquivo), local, opcoes, {} };
+        observados.serie = serieObservada(observados.dados, local, opcoes);
+        return observados;
     } catch (const ErroDadosObservados& e) {
         throw ErroUso(e.what());
     }
@@ -54,34 +53,4 @@ std::vector<LimitesAjuste> lerListaAjuste(const std::string& lista, int ultimoDi
             return parametros;
         inicio = fim + 1;
     }
-}
-
-std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie)
-{
-    using Json = nlohmann::ordered_json;
-    // Whole days for the start of the control, the JSON lines rounding for the rest.
-    const auto numero = [](const std::string& nome, double v) -> Json {
-        if (nome == "inicio-controle")
-            return static_cast<long long>(std::llround(v));
-        return arredondadoJson(v);
-    };
-    const auto ponta = [&](const std::string& nome, const std::optional<double>& v) -> Json {
-        return v ? numero(nome, *v) : Json(nullptr);
-    };
-    Json ajuste = Json::object();
-    for (const ValorAjustado& v : resultado.valores) {
-        Json valor = Json::object();
-        valor["valor"] = numero(v.nome, v.valor);
-        valor["ic95"] = v.identificavel
-            ? Json::array({ ponta(v.nome, v.inferior), ponta(v.nome, v.superior) })
-            : Json::array({ nullptr, nullptr });
-        ajuste[v.nome] = std::move(valor);
-    }
-    Json linha = Json::object();
-    linha["ajuste"] = std::move(ajuste);
-    linha["rmse_log"] = arredondadoJson(resultado.rmseLog);
-    linha["pontos"] = resultado.pontos;
-    linha["dia0"] = serie.dia0 ? Json(*serie.dia0) : Json(nullptr);
-    linha["correcoes"] = serie.correcoes;
-    return linha.dump() + '\n';
 }

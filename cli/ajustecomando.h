@@ -1,22 +1,20 @@
 #pragma once
 
 #include "ajuste.h"
+#include "estudo.h"
 #include "serieobservada.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-// The observed series of --dados, its place and its day 0. Raises ErroUso with the reader's
-// message for a file that cannot be used, a minimum that is not a whole number.
-SerieObservada lerDadosDoComando(const std::string& arquivo,
+// The observed cases of --dados, its place and its day 0, as the study keeps them. Raises
+// ErroUso with the reader's message for a file that cannot be used, a minimum that is not a
+// whole number.
+ObservadosEstudo lerDadosDoComando(const std::string& arquivo,
     const std::optional<std::string>& local, const std::optional<std::string>& inicio,
     const std::optional<std::string>& minimo);
 
 // --ajustar's list ("r0,controle,inicio-controle") as the parameters to fit, each with its
 // default bounds. Raises ErroUso for an empty list, an unknown or repeated name.
 std::vector<LimitesAjuste> lerListaAjuste(const std::string& lista, int ultimoDia);
-
-// The one JSON line of a fit: {"ajuste": {nome: {"valor", "ic95"}, ...}, "rmse_log",
-// "pontos", "dia0", "correcoes"}, numbers rounded as the JSON lines export rounds them.
-std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie);

@@ -51,13 +51,3 @@ std::uint64_t lerSemente(std::string_view texto)
             texto));
     return semente;
 }
-
-std::string textoResumoIncerteza(const ResultadoIncerteza& r, std::uint64_t semente)
-{
-    return fmt::format("Sorteios: {} (semente {}); medianas e intervalos de 90 % (p5 a p95)\n"
-                       "Pico de infectados: {:.0f} pessoas (de {:.0f} a {:.0f})\n"
-                       "Dia do pico: {:.2f} (de {:.2f} a {:.2f})\n"
-                       "Casos no fim da simulação: {:.0f} (de {:.0f} a {:.0f})\n",
-        r.sorteios, semente, r.pico.mediana, r.pico.p5, r.pico.p95, r.diaPico.mediana, r.diaPico.p5,
-        r.diaPico.p95, r.casosFim.mediana, r.casosFim.p5, r.casosFim.p95);
-}

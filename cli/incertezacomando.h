@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-// The command line's side of uncertainty bands: the ranges as given to --incerteza, the seed
-// and the summary of an ensemble.
+// The command line's side of uncertainty bands: the ranges as given to --incerteza, the draws
+// and the seed.
 
 // Reads "NOME=MIN:MAX" with the numbers as the panel reads them ("." or "," as the decimal
 // point, percentages in percent). Raises ErroUso for a malformed text; the name and the
@@ -20,6 +20,3 @@ int lerSorteios(std::string_view texto);
 
 // Reads --semente: a whole number from 0 to 2^64 - 1. Raises ErroUso for anything else.
 std::uint64_t lerSemente(std::string_view texto);
-
-// The medians and 90 % intervals of the summary's quantities, one a line, in Portuguese.
-std::string textoResumoIncerteza(const ResultadoIncerteza& resultado, std::uint64_t semente);

@@ -3,6 +3,7 @@
 #include "arquivocenario.h"
 #include "errogravacao.h"
 #include "errouso.h"
+#include "estudo.h"
 #include "exportacao.h"
 #include "leitura.h"
 #include "leiturajson.h"
@@ -134,10 +135,8 @@ JsonOrdenado parametrosEfetivos(const ParametrosExecucao& parametros)
 std::string linhaDeResultado(
     const JsonOrdenado& id, const ParametrosExecucao& parametros, bool series)
 {
-    Simulacao simulacao;
-    const int dias = parametros.aplicar(simulacao);
-    simulacao.execute(dias);
-    const Resumo resumo = resumir(simulacao);
+    const ExecucaoEstudo execucao = Estudo::executarCenario(parametros);
+    const Resumo resumo = resumir(execucao);
 
     JsonOrdenado objeto = JsonOrdenado::object();
     objeto["id"] = id;
@@ -150,7 +149,7 @@ std::string linhaDeResultado(
     }
     objeto["resumo"] = std::move(quadro);
     if (series) {
-        const Resultados r = simulacao.resultados();
+        const Resultados& r = execucao.resultados;
         objeto["periodo"] = serie(*r.periodo);
         objeto["casos"] = serie(*r.casos);
         objeto["infectados"] = colunaEstado(r, 1);

@@ -1,6 +1,7 @@
 #include "varredura.h"
 
 #include "errouso.h"
+#include "estudo.h"
 #include "leitura.h"
 #include "pooltrabalho.h"
 #include "resumo.h"
@@ -88,11 +89,10 @@ std::vector<LinhaVarredura> varrer(
     // The pool rethrows the failure of the lowest value, the one the sweep names.
     PoolTrabalho(nucleos).executar(n, [&](std::size_t i) {
         try {
-            Cenario& c = cenarios[i];
-            c.simulacao.execute(c.dias);
-            const Resumo r = resumir(c.simulacao);
+            const Cenario& c = cenarios[i];
+            const Resumo r
+                = resumir(Estudo::executarCenario(ParametrosExecucao::de(c.simulacao, c.dias)));
             linhas[i] = { varredura.valores[i], r.picoInfectados, r.diaPico, r.casosFim };
-            c.simulacao = Simulacao(); // let the series go
         } catch (const std::exception& e) {
             throw ErroUso(fmt::format("{}={}: {}", varredura.nome, varredura.valores[i], e.what()));
         }

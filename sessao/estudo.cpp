@@ -9,6 +9,11 @@ int confirmadosDoDia0(const SerieObservada& serie)
     return static_cast<int>(std::llround(serie.pontos.front().second));
 }
 
+Resumo resumir(const ExecucaoEstudo& execucao)
+{
+    return resumir(execucao.resultados, execucao.eventos, execucao.parametros.habitantes);
+}
+
 std::vector<std::pair<int, double>> Estudo::pontosObservados() const
 {
     return _observados ? _observados->serie.pontos : std::vector<std::pair<int, double>>();
@@ -185,11 +190,9 @@ std::vector<LinhaResumo> Estudo::linhasComparacao() const
 {
     std::vector<LinhaResumo> linhas;
     if (_execucao)
-        linhas.push_back({ std::string(nomeAtual),
-            resumir(_execucao->resultados, _execucao->eventos, _execucao->parametros.habitantes) });
+        linhas.push_back({ std::string(nomeAtual), resumir(*_execucao) });
     for (const ExecucaoFixada& f : _fixadas)
-        linhas.push_back({ f.nome,
-            resumir(f.execucao.resultados, f.execucao.eventos, f.execucao.parametros.habitantes) });
+        linhas.push_back({ f.nome, resumir(f.execucao) });
     return linhas;
 }
 

@@ -156,5 +156,8 @@ private:
     std::vector<ExecucaoFixada> _fixadas;
 };
 
+// The summary of a run, with the shares of its own inhabitants.
+Resumo resumir(const ExecucaoEstudo& execucao);
+
 // The observed cases of day 0 as the confirmed cases of a run: the nearest whole number.
 int confirmadosDoDia0(const SerieObservada& serie);

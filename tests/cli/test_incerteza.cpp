@@ -3,6 +3,7 @@
 #include "exportacaoincerteza.h"
 #include "figura.h"
 #include "incertezacomando.h"
+#include "saidas.h"
 
 #include <QTemporaryDir>
 #include <fmt/format.h>

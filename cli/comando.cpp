@@ -1,0 +1,80 @@
+#include "comando.h"
+
+#include "errouso.h"
+#include "leitura.h"
+
+#include <algorithm>
+
+namespace {
+
+// --nucleos, or 0 (every core) when it is not given.
+unsigned lerNucleos(const OpcoesDadas& opcoes)
+{
+    if (!opcoes.tem("nucleos"))
+        return 0;
+    const auto n = lerInteiro(opcoes.valor("nucleos"));
+    if (!n || *n < 1)
+        throw ErroUso("--nucleos precisa de um número inteiro maior que zero.");
+    return static_cast<unsigned>(*n);
+}
+
+CenariosLidos lerCenarios(const std::vector<std::string>& arquivos)
+{
+    CenariosLidos lidos;
+    for (const std::string& arquivo : arquivos) {
+        ArquivoCenario arquivoLido;
+        try {
+            arquivoLido = lerArquivoCenario(arquivo);
+        } catch (const ErroCenario& e) {
+            throw ErroUso(e.what());
+        }
+        lidos.comparacao = lidos.comparacao || arquivoLido.conjunto;
+        for (CenarioNomeado& c : arquivoLido.cenarios) {
+            c.nome = nomeUnico(c.nome, [&](const std::string& nome) {
+                return std::any_of(lidos.cenarios.begin(), lidos.cenarios.end(),
+                    [&](const CenarioNomeado& outro) { return outro.nome == nome; });
+            });
+            lidos.cenarios.push_back(std::move(c));
+        }
+    }
+    lidos.comparacao = lidos.comparacao || lidos.cenarios.size() > 1;
+    return lidos;
+}
+
+} // namespace
+
+ComandoLido lerComando(OpcoesDadas opcoes)
+{
+    ComandoLido comando;
+    comando.nucleos = lerNucleos(opcoes);
+    aplicarOpcoes(opcoes, Cenario());
+    for (const std::string& figura : opcoes.valores("figura"))
+        comando.figuras.push_back(lerPedidoFigura(figura));
+    comando.cenarios = lerCenarios(opcoes.valores("cenario"));
+    comando.opcoes = std::move(opcoes);
+    return comando;
+}
+
+Cenario aplicarOpcoes(const OpcoesDadas& opcoes, Cenario base)
+{
+    for (const ParametroCenario& p : parametrosCenario)
+        if (opcoes.tem(p.nome))
+            base.atribuir(p.nome, opcoes.valor(p.nome));
+    return base;
+}
+
+Cenario cenarioDoComando(const ComandoLido& comando)
+{
+    const auto& cenarios = comando.cenarios.cenarios;
+    return aplicarOpcoes(
+        comando.opcoes, cenarios.empty() ? Cenario() : Cenario::de(cenarios.front().parametros));
+}
+
+std::vector<std::string> parametrosDoUsuario(const OpcoesDadas& opcoes)
+{
+    std::vector<std::string> nomes;
+    for (const ParametroCenario& p : parametrosCenario)
+        if (opcoes.tem(p.nome))
+            nomes.emplace_back(p.nome);
+    return nomes;
+}

@@ -1,0 +1,120 @@
+#include "ajustecomando.h"
+#include "comandos.h"
+#include "errouso.h"
+#include "exportacao.h"
+#include "figurasestudo.h"
+#include "incertezacomando.h"
+#include "saidas.h"
+#include "saidascomando.h"
+#include "varredura.h"
+
+namespace {
+
+// The study of the one scenario: its parameters and, with --dados, the observed cases, which
+// fill the parameters the command line does not give.
+Estudo estudoDoComando(const ComandoLido& comando)
+{
+    const Cenario cenario = cenarioDoComando(comando);
+    Estudo estudo;
+    estudo.definirParametros(ParametrosExecucao::de(cenario.simulacao, cenario.dias));
+    const OpcoesDadas& opcoes = comando.opcoes;
+    if (opcoes.tem("dados"))
+        estudo.definirObservados(
+            lerDadosDoComando(opcoes.valor("dados"), opcoes.valorSeDado("local"),
+                opcoes.valorSeDado("dados-inicio"), opcoes.valorSeDado("dados-minimo")),
+            parametrosDoUsuario(opcoes));
+    // Told before the ranges or the fit are read, as they need a scenario that can run: a
+    // setter's refusal or persons who cannot exist together.
+    Simulacao verificacao;
+    estudo.parametros().aplicar(verificacao);
+    return estudo;
+}
+
+// --incerteza, --amostras and --semente around the study's parameters.
+void pedirFaixas(const OpcoesDadas& opcoes, Estudo& estudo)
+{
+    PedidoIncerteza pedido;
+    pedido.base = estudo.parametros();
+    for (const std::string& faixa : opcoes.valores("incerteza"))
+        pedido.faixas.push_back(lerFaixaIncerteza(faixa));
+    if (opcoes.tem("amostras"))
+        pedido.sorteios = lerSorteios(opcoes.valor("amostras"));
+    if (opcoes.tem("semente"))
+        pedido.semente = lerSemente(opcoes.valor("semente"));
+    verificarIncerteza(pedido);
+    estudo.definirIncerteza(pedido);
+}
+
+// --ajustar: the fit to the observed cases, its values then the study's parameters rounded to
+// the panel's places, as the window's "Aplicar" runs them.
+void ajustarEstudo(const OpcoesDadas& opcoes, Estudo& estudo, const PoolTrabalho& pool)
+{
+    const int ultimoDia = estudo.pontosObservados().back().first;
+    const PedidoAjuste pedido
+        = estudo.pedidoAjuste(lerListaAjuste(opcoes.valor("ajustar"), ultimoDia));
+    try {
+        estudo.ajustar(pedido, {}, &pool);
+    } catch (const ErroAjuste& e) {
+        throw ErroUso(e.what());
+    }
+    estudo.aplicarAjuste();
+}
+
+// Everything the command asks of the study, made in memory in the order it is written: the
+// data files, the figures, the report, then standard output (the fit's line, the summary, or
+// the data when nothing else is asked).
+std::vector<Saida> saidasDoEstudo(const ComandoLido& comando, const Estudo& estudo)
+{
+    const OpcoesDadas& opcoes = comando.opcoes;
+    std::vector<Saida> saidas;
+    for (const FormatoDados formato : formatosDados)
+        if (opcoes.tem(nomeFormato(formato))) {
+            const std::string arquivo = opcoes.valor(nomeFormato(formato));
+            saidas.push_back(
+                { arquivo, bytesPara(arquivo, [&] { return bytesDados(estudo, formato); }) });
+        }
+    const std::vector<QByteArray> figuras = figurasDoEstudo(estudo, comando.figuras);
+    for (std::size_t k = 0; k < figuras.size(); ++k)
+        saidas.push_back({ comando.figuras[k].arquivo, figuras[k].toStdString() });
+    if (opcoes.tem("relatorio"))
+        saidas.push_back({ opcoes.valor("relatorio"), relatorioDoEstudo(estudo).toStdString() });
+    const bool comArquivos = !saidas.empty();
+    if (estudo.ajuste())
+        saidas.push_back({ "-", linhaJsonAjuste(estudo) });
+    else if (opcoes.tem("resumo"))
+        saidas.push_back({ "-", textoResumoEstudo(estudo) });
+    else if (!comArquivos)
+        saidas.push_back({ "-", bytesDados(estudo, FormatoDados::Csv) });
+    return saidas;
+}
+
+// --varrer: one run per value, one line each, to --csv or standard output.
+int executarVarredura(const ComandoLido& comando, std::ostream& saida)
+{
+    const Varredura varredura = lerVarredura(comando.opcoes.valor("varrer"));
+    const std::string texto
+        = textoVarredura(varrer(cenarioDoComando(comando), varredura, comando.nucleos));
+    const std::string arquivo = comando.opcoes.tem("csv") ? comando.opcoes.valor("csv") : "-";
+    gravarSaidas({ { arquivo, texto } }, saida);
+    return 0;
+}
+
+} // namespace
+
+int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida)
+{
+    const OpcoesDadas& opcoes = comando.opcoes;
+    if (opcoes.tem("varrer"))
+        return executarVarredura(comando, saida);
+    Estudo estudo = estudoDoComando(comando);
+    const PoolTrabalho pool(comando.nucleos);
+    if (opcoes.tem("incerteza"))
+        pedirFaixas(opcoes, estudo);
+    if (opcoes.tem("ajustar"))
+        ajustarEstudo(opcoes, estudo, pool);
+    estudo.executar({}, &pool);
+    for (const PedidoFigura& f : comando.figuras)
+        verificarPedidoFigura(estudo.execucao()->resultados, f);
+    gravarSaidas(saidasDoEstudo(comando, estudo), saida);
+    return 0;
+}

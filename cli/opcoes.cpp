@@ -1,0 +1,261 @@
+#include "opcoes.h"
+
+#include "cenario.h"
+#include "errouso.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <fmt/format.h>
+
+void OpcoesDadas::dar(const std::string& nome, std::string valor)
+{
+    _valores[nome].push_back(std::move(valor));
+}
+
+const std::vector<std::string>& OpcoesDadas::valores(std::string_view nome) const
+{
+    static const std::vector<std::string> nenhum;
+    const auto achado = _valores.find(nome);
+    return achado == _valores.end() ? nenhum : achado->second;
+}
+
+std::string OpcoesDadas::valor(std::string_view nome) const
+{
+    const auto& todos = valores(nome);
+    return todos.empty() ? std::string() : todos.back();
+}
+
+std::optional<std::string> OpcoesDadas::valorSeDado(std::string_view nome) const
+{
+    if (!tem(nome))
+        return std::nullopt;
+    return valor(nome);
+}
+
+namespace {
+
+QString q(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+
+// An option with one name; no value name for a flag.
+struct DefinicaoOpcao {
+    const char* nome;
+    const char* descricao;
+    const char* valor = "";
+};
+
+constexpr DefinicaoOpcao opcaoCenario = { "cenario",
+    "Lê os parâmetros de um arquivo de cenário (.vastrel); as opções de parâmetro dadas "
+    "valem em todos os cenários, por cima dos valores do arquivo. Pode ser repetida; com um "
+    "conjunto de comparação ou mais de um arquivo, os cenários são comparados.",
+    "ARQUIVO" };
+
+// The options after the ten parameters, in the order the help lists them.
+constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
+    { "csv", "Grava os dados (ou a varredura) em texto separado por ponto e vírgula.", "ARQUIVO" },
+    { "xlsx", "Grava os dados numa planilha XLSX.", "ARQUIVO" },
+    { "jsonl", "Grava os dados em JSON lines.", "ARQUIVO" },
+    { "figura",
+        "Salva a figura de uma página (casos, infectados, suscetiveis, circulacao, barras ou "
+        "barras@K, "
+        "a amostra K) no formato pdf, png, jpg ou svg, a 300 dpi. Pode ser repetida.",
+        "PAGINA:FORMATO:ARQUIVO" },
+    { "resumo", "Mostra um resumo da simulação." },
+    { "varrer",
+        "Executa um cenário para cada valor de um parâmetro, por exemplo controle=0.5:10:0.5, e "
+        "escreve uma "
+        "linha por valor: valor;pico de infectados;dia do pico;casos no fim.",
+        "NOME=INICIO:FIM:PASSO" },
+    { "nucleos",
+        "Número de núcleos da varredura, do lote ou dos sorteios (padrão: todos; com mpirun, os do "
+        "computador divididos pelos processos nele).",
+        "N" },
+    { "lote",
+        "Executa um lote: uma linha JSON por cenário (\"-\" para a entrada padrão) e uma linha "
+        "JSON de resultado por cenário, na ordem da entrada.",
+        "ARQUIVO" },
+    { "lote-series",
+        "Com --lote, inclui as séries periodo, casos, infectados, suscetiveis e circulacao." },
+    { "progresso",
+        "Com --lote, escreve a cada 10 s na saída de erro quantos cenários foram concluídos e "
+        "lidos." },
+    { "incerteza",
+        "Dá uma faixa a um parâmetro incerto (r0, tempo-infeccao, circulacao, controle, "
+        "inicio-controle ou efetivacao; percentuais em %), que deve conter o valor do cenário. "
+        "O cenário é executado com valores sorteados nas faixas por hipercubo latino, e os "
+        "dados saem como percentis por amostra. Pode ser repetida, uma vez por parâmetro.",
+        "NOME=MIN:MAX" },
+    { "amostras", "Com --incerteza, o número de sorteios, de 2 a 100000 (padrão: 500).", "N" },
+    { "semente",
+        "Com --incerteza, a semente dos sorteios (padrão: 1); a mesma semente e as mesmas "
+        "faixas dão a mesma saída.",
+        "S" },
+    { "relatorio", "Grava o relatório da simulação em PDF (A4): parâmetros, resumo e figuras.",
+        "ARQUIVO.pdf" },
+    { "dados",
+        "Lê os casos confirmados acumulados observados de um lugar (\"-\" para a entrada "
+        "padrão): dia;casos, data;casos, o painel do Ministério da Saúde ou caso.csv. Os casos "
+        "do dia 0 viram --confirmados, --recuperados vira 0 e a população do arquivo vira "
+        "--habitantes, a menos que essas opções sejam dadas.",
+        "ARQUIVO" },
+    { "local",
+        "Com --dados, o lugar do arquivo: um nome único nele, \"Nome/UF\", o código do IBGE ou "
+        "a UF de um estado (sem diferença de maiúsculas e acentos).",
+        "NOME" },
+    { "dados-inicio", "Com --dados, o dia 0 não vem antes desta data (AAAA-MM-DD).", "AAAA-MM-DD" },
+    { "dados-minimo", "Com --dados, o dia 0 é o primeiro com pelo menos N casos (padrão: 1).",
+        "N" },
+    { "ajustar",
+        "Com --dados, ajusta aos casos observados os parâmetros da lista (r0, circulacao, "
+        "controle, inicio-controle, separados por vírgula) e escreve uma linha JSON com os "
+        "valores, os intervalos de 95 % e o erro na saída padrão; --csv, --xlsx, --jsonl, "
+        "--figura e --relatorio usam o cenário ajustado.",
+        "LISTA" },
+};
+
+QCommandLineOption opcaoDe(const DefinicaoOpcao& d)
+{
+    return QCommandLineOption(d.nome, d.descricao, d.valor);
+}
+
+// Every option, in the order the help lists them.
+std::vector<QCommandLineOption> tabelaDeOpcoes()
+{
+    std::vector<QCommandLineOption> opcoes {
+        { { "h", "ajuda", "help" }, "Mostra esta ajuda e termina." },
+        { { "v", "versao", "version" }, "Mostra a versão e termina." },
+        opcaoDe(opcaoCenario),
+    };
+    const Cenario padrao;
+    for (const ParametroCenario& p : parametrosCenario)
+        opcoes.emplace_back(q(p.nome),
+            q(fmt::format("{} (padrão: {}).", p.descricao,
+                textoPainel(p, p.valor(padrao.simulacao, padrao.dias)))),
+            "VALOR");
+    for (const DefinicaoOpcao& d : opcoesDepoisDosParametros)
+        opcoes.push_back(opcaoDe(d));
+    return opcoes;
+}
+
+// "ajuda" of -h, --ajuda, --help.
+std::string nomeLongo(const QCommandLineOption& opcao)
+{
+    for (const QString& nome : opcao.names())
+        if (nome.size() > 1)
+            return nome.toStdString();
+    return opcao.names().first().toStdString();
+}
+
+void prepararAnalisador(QCommandLineParser& parser, const std::vector<QCommandLineOption>& opcoes)
+{
+    parser.setApplicationDescription("Vastrel - Simulador da Epidemia Covid-19, sem janela.");
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const QCommandLineOption& opcao : opcoes)
+        parser.addOption(opcao);
+}
+
+// What QCommandLineParser refused, in Portuguese: its own texts are English.
+std::string erroDoAnalisador(const QCommandLineParser& parser)
+{
+    const QStringList desconhecidas = parser.unknownOptionNames();
+    if (!desconhecidas.isEmpty())
+        return fmt::format("Opção desconhecida: {}{} (veja --ajuda).",
+            desconhecidas.first().size() == 1 ? "-" : "--", desconhecidas.first().toStdString());
+    const QString texto = parser.errorText();
+    const int aspas = texto.indexOf('\'');
+    const int fim = aspas < 0 ? -1 : texto.indexOf('\'', aspas + 1);
+    const std::string opcao
+        = fim < 0 ? std::string() : texto.mid(aspas + 1, fim - aspas - 1).toStdString();
+    if (texto.startsWith("Missing value after") && !opcao.empty())
+        return fmt::format("Falta o valor da opção {} (veja --ajuda).", opcao);
+    if (texto.startsWith("Unexpected value after") && !opcao.empty())
+        return fmt::format("A opção {} não leva valor (veja --ajuda).", opcao);
+    return "Linha de comando inválida (veja --ajuda).";
+}
+
+constexpr const char* comoCombinam
+    = "\nSem --csv, --xlsx, --jsonl, --figura, --relatorio ou --resumo, os dados vão para a "
+      "saída padrão "
+      "em texto separado por ponto e vírgula. \"-\" como nome de arquivo é a saída padrão "
+      "(no máximo uma saída). Os números saem com ponto decimal; nos valores dados, vale "
+      "ponto ou vírgula.\n"
+      "\nCom --cenario, os parâmetros vêm de um arquivo .vastrel, e as opções de "
+      "parâmetro dadas valem por cima dele. Com vários cenários (um conjunto de "
+      "comparação, ou --cenario mais de uma vez), a saída padrão (ou --resumo) recebe a "
+      "tabela de resumo, uma linha por cenário; --csv, --xlsx e --jsonl gravam um arquivo "
+      "por cenário, e o nome dado precisa conter {nome}, trocado pelo nome do cenário "
+      "(\"/\", \"\\\", caracteres de controle e pontos iniciais viram \"_\"); "
+      "--figura desenha todos os cenários numa só figura (barras não tem comparação); "
+      "--varrer não é aceita.\n"
+      "\nCom --incerteza, o cenário é executado uma vez por sorteio, nos núcleos de "
+      "--nucleos, e --csv, --xlsx e --jsonl (ou a saída padrão) recebem, por amostra, "
+      "periodo e os percentis 5, 25, 50, 75 e 95 de casos, infectados, suscetiveis e "
+      "circulacao (colunas casos_p5 ... circulacao_p95, com cabeçalho; a circulação "
+      "como fração). Os percentis de cada amostra interpolam linearmente entre as "
+      "estatísticas de ordem dos sorteios (tipo 7). --resumo dá a mediana e o intervalo "
+      "de 90 % do pico de infectados, do dia do pico e dos casos no fim, cada um tirado "
+      "do resumo de cada sorteio. A mesma semente e as mesmas faixas dão os mesmos bytes "
+      "com qualquer --nucleos. --figura desenha as faixas sobre a simulação do cenário, "
+      "como a janela. --incerteza não combina com --varrer, --lote, --relatorio nem com "
+      "vários cenários.\n"
+      "\nCom --lote, cada linha da entrada é um objeto JSON com um \"id\" opcional e "
+      "parâmetros com os nomes das opções (ou um cenário com formato, versao, nome e "
+      "parametros); o que a linha não dá vem das opções de parâmetro e de um --cenario, "
+      "ou do padrão. A saída tem uma linha JSON por cenário com \"id\", \"parametros\" e "
+      "\"resumo\" (ou \"erro\" e \"linha\"), na ordem da entrada; só --jsonl, "
+      "--lote-series, --progresso e --nucleos combinam com --lote. Lançado por mpirun ou "
+      "srun, o lote se divide entre os processos.\n"
+      "\nCom --dados, o dia 0 é o primeiro dia do lugar com pelo menos --dados-minimo "
+      "casos, a partir de --dados-inicio. Com --ajustar, a saída padrão recebe só a "
+      "linha JSON do ajuste, {\"ajuste\": {\"r0\": {\"valor\": 2.31, \"ic95\": [2.27, "
+      "2.35]}, ...}, \"rmse_log\": 0.041, \"pontos\": 63, \"dia0\": \"2020-03-17\", "
+      "\"correcoes\": 0}: as chaves de \"ajuste\" são os nomes dados, os valores nas "
+      "unidades do painel (percentual para as circulações, dias inteiros para o início "
+      "do controle), [null, null] para um parâmetro que os dados não determinam e null "
+      "para uma ponta que chega ao limite; \"dia0\" é null num arquivo de números de "
+      "dia e \"correcoes\" conta as quedas aceitas como correções. r0 e circulacao não "
+      "se ajustam juntos. --resumo e \"-\" como arquivo não combinam com --ajustar.\n"
+      "\nCódigos de saída:\n"
+      "  0  sucesso\n"
+      "  1  reservado a um lote em que alguma linha falhou\n"
+      "  2  algo que o usuário pode corrigir: opção, valor, arquivo, falha de gravação "
+      "(uma linha na saída de erro explica)\n"
+      "Interrompido por um sinal (Ctrl+C, kill), o programa termina por esse sinal e não "
+      "deixa arquivos temporários; cada arquivo fica como estava ou completo.\n";
+
+} // namespace
+
+OpcoesDadas lerOpcoes(const QStringList& argumentos)
+{
+    const std::vector<QCommandLineOption> opcoes = tabelaDeOpcoes();
+    QCommandLineParser parser;
+    prepararAnalisador(parser, opcoes);
+    if (!parser.parse(argumentos))
+        throw ErroUso(erroDoAnalisador(parser));
+    OpcoesDadas dadas;
+    for (const QCommandLineOption& opcao : opcoes) {
+        if (!parser.isSet(opcao))
+            continue;
+        const std::string nome = nomeLongo(opcao);
+        if (opcao.valueName().isEmpty())
+            dadas.dar(nome, std::string());
+        for (const QString& valor : parser.values(opcao))
+            dadas.dar(nome, valor.toStdString());
+    }
+    for (const QString& argumento : parser.positionalArguments())
+        dadas.posicionais.push_back(argumento.toStdString());
+    return dadas;
+}
+
+std::string textoAjuda()
+{
+    QCommandLineParser parser;
+    prepararAnalisador(parser, tabelaDeOpcoes());
+    QString texto = parser.helpText();
+    texto.replace("Usage:", "Uso:");
+    texto.replace("Options:", "Opções:");
+    texto.replace("[options]", "[opções]");
+    return texto.toStdString() + comoCombinam;
+}

@@ -1,0 +1,139 @@
+#include "saidas.h"
+
+#include "exportacao.h"
+#include "exportacaoincerteza.h"
+#include "exportacaoresumo.h"
+#include "tabelaexportacao.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The one choice of a writer by format.
+template <typename Csv, typename Xlsx, typename Jsonl>
+std::string noFormato(FormatoDados formato, Csv csv, Xlsx xlsx, Jsonl jsonl)
+{
+    switch (formato) {
+    case FormatoDados::Csv:
+        return csv();
+    case FormatoDados::Xlsx:
+        return xlsx();
+    case FormatoDados::Jsonl:
+        return jsonl();
+    }
+    throw std::invalid_argument("formato de dados desconhecido");
+}
+
+} // namespace
+
+std::string_view nomeFormato(FormatoDados formato)
+{
+    static constexpr std::array<std::string_view, 3> nomes { "csv", "xlsx", "jsonl" };
+    return nomes.at(static_cast<std::size_t>(formato));
+}
+
+std::string bytesExecucao(const ExecucaoEstudo& execucao, FormatoDados formato)
+{
+    const TabelaExportacao tabela(execucao.resultados);
+    return noFormato(
+        formato, [&] { return textoCsv(tabela); }, [&] { return bytesXlsx(tabela); },
+        [&] { return textoJsonl(tabela); });
+}
+
+std::string bytesFaixas(const ResultadoIncerteza& faixas, FormatoDados formato)
+{
+    return noFormato(
+        formato, [&] { return textoCsvIncerteza(faixas); },
+        [&] { return bytesXlsxIncerteza(faixas); }, [&] { return textoJsonlIncerteza(faixas); });
+}
+
+std::string bytesComparacao(const std::vector<LinhaResumo>& linhas, FormatoDados formato)
+{
+    return noFormato(
+        formato, [&] { return textoCsvResumo(linhas); }, [&] { return bytesXlsxResumo(linhas); },
+        [&] { return textoJsonlResumo(linhas); });
+}
+
+namespace {
+
+const ExecucaoEstudo& execucaoDe(const Estudo& estudo)
+{
+    if (!estudo.execucao())
+        throw SaidaIndisponivel("Ainda não há simulação concluída: execute a simulação antes.");
+    return *estudo.execucao();
+}
+
+} // namespace
+
+std::string bytesDados(const Estudo& estudo, FormatoDados formato)
+{
+    const ExecucaoEstudo& execucao = execucaoDe(estudo);
+    if (estudo.faixas())
+        return bytesFaixas(*estudo.faixas(), formato);
+    return bytesExecucao(execucao, formato);
+}
+
+std::string bytesComparacao(const Estudo& estudo, FormatoDados formato)
+{
+    if (!estudo.execucao() && estudo.fixadas().empty())
+        throw SaidaIndisponivel("Não há simulações para comparar: execute ou fixe uma antes.");
+    return bytesComparacao(estudo.linhasComparacao(), formato);
+}
+
+std::string textoResumoEstudo(const Estudo& estudo)
+{
+    const ExecucaoEstudo& execucao = execucaoDe(estudo);
+    if (estudo.faixas())
+        return textoResumoIncerteza(
+            *estudo.faixas(), estudo.incerteza() ? estudo.incerteza()->semente : 0);
+    return textoResumo(resumir(execucao));
+}
+
+std::string textoResumoIncerteza(const ResultadoIncerteza& r, std::uint64_t semente)
+{
+    return fmt::format("Sorteios: {} (semente {}); medianas e intervalos de 90 % (p5 a p95)\n"
+                       "Pico de infectados: {:.0f} pessoas (de {:.0f} a {:.0f})\n"
+                       "Dia do pico: {:.2f} (de {:.2f} a {:.2f})\n"
+                       "Casos no fim da simulação: {:.0f} (de {:.0f} a {:.0f})\n",
+        r.sorteios, semente, r.pico.mediana, r.pico.p5, r.pico.p95, r.diaPico.mediana, r.diaPico.p5,
+        r.diaPico.p95, r.casosFim.mediana, r.casosFim.p5, r.casosFim.p95);
+}
+
+std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie)
+{
+    using Json = nlohmann::ordered_json;
+    // Whole days for the start of the control, the JSON lines rounding for the rest.
+    const auto numero = [](const std::string& nome, double v) -> Json {
+        if (nome == "inicio-controle")
+            return static_cast<long long>(std::llround(v));
+        return arredondadoJson(v);
+    };
+    const auto ponta = [&](const std::string& nome, const std::optional<double>& v) -> Json {
+        return v ? numero(nome, *v) : Json(nullptr);
+    };
+    Json ajuste = Json::object();
+    for (const ValorAjustado& v : resultado.valores) {
+        Json valor = Json::object();
+        valor["valor"] = numero(v.nome, v.valor);
+        valor["ic95"] = v.identificavel
+            ? Json::array({ ponta(v.nome, v.inferior), ponta(v.nome, v.superior) })
+            : Json::array({ nullptr, nullptr });
+        ajuste[v.nome] = std::move(valor);
+    }
+    Json linha = Json::object();
+    linha["ajuste"] = std::move(ajuste);
+    linha["rmse_log"] = arredondadoJson(resultado.rmseLog);
+    linha["pontos"] = resultado.pontos;
+    linha["dia0"] = serie.dia0 ? Json(*serie.dia0) : Json(nullptr);
+    linha["correcoes"] = serie.correcoes;
+    return linha.dump() + '\n';
+}
+
+std::string linhaJsonAjuste(const Estudo& estudo)
+{
+    if (!estudo.ajuste() || !estudo.observados())
+        throw SaidaIndisponivel("Não há ajuste aos casos observados para descrever.");
+    return linhaJsonAjuste(estudo.ajuste()->resultado, estudo.observados()->serie);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ajuste.h"
+#include "estudo.h"
+#include "incerteza.h"
+#include "resumo.h"
+#include "serieobservada.h"
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The study's outputs as bytes: what every data export writes, for the runner and the window's
+// menus alike. The callers write the bytes through io/; none picks a writer of its own.
+//
+// The bytes functions raise what the exports raise: std::domain_error for a value the format
+// cannot hold (JSON, the workbook) and ErroPlanilha for a workbook that cannot be built;
+// bytesPara (exportacao.h) turns both into the ErroGravacao of the file they were meant for.
+
+enum class FormatoDados { Csv, Xlsx, Jsonl };
+
+inline constexpr std::array<FormatoDados, 3> formatosDados { FormatoDados::Csv, FormatoDados::Xlsx,
+    FormatoDados::Jsonl };
+
+// "csv", "xlsx" or "jsonl": the runner's option and the usual extension.
+std::string_view nomeFormato(FormatoDados formato);
+
+// An output the study cannot give yet: no run, no bands, no fit. what() says why, in
+// Portuguese.
+class SaidaIndisponivel : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// ---------------------------------------------------------------- what the outputs hold
+
+// A run's series, one row a sample (TabelaExportacao).
+std::string bytesExecucao(const ExecucaoEstudo& execucao, FormatoDados formato);
+// The bands' percentile series, one row a sample (colunasIncerteza).
+std::string bytesFaixas(const ResultadoIncerteza& faixas, FormatoDados formato);
+// The summary table of these rows, one a run (colunasResumo).
+std::string bytesComparacao(const std::vector<LinhaResumo>& linhas, FormatoDados formato);
+
+// ---------------------------------------------------------------- of a study
+
+// The study's data: the bands' series while it has bands, else its current run's series.
+// Raises SaidaIndisponivel before the first run.
+std::string bytesDados(const Estudo& estudo, FormatoDados formato);
+// The study's comparison table (Estudo::linhasComparacao). Raises SaidaIndisponivel with
+// neither a current run nor a pinned one.
+std::string bytesComparacao(const Estudo& estudo, FormatoDados formato);
+
+// The summary as text, one fact a line: with bands, the medians and 90 % intervals over the
+// draws (with the seed of the study's ranges); else the current run's summary (textoResumo).
+// Raises SaidaIndisponivel before the first run.
+std::string textoResumoEstudo(const Estudo& estudo);
+// The medians and 90 % intervals of the bands' summary quantities, one a line.
+std::string textoResumoIncerteza(const ResultadoIncerteza& faixas, std::uint64_t semente);
+
+// The one JSON line of a fit: {"ajuste": {nome: {"valor", "ic95"}, ...}, "rmse_log",
+// "pontos", "dia0", "correcoes"}, LF-terminated: the values in the panel's units rounded as
+// the JSON lines export rounds them (whole days for "inicio-controle"), [null, null] for a
+// parameter the data do not determine and null for an end at its bound.
+std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie);
+// The line of the study's fit and observed series. Raises SaidaIndisponivel without a fit.
+std::string linhaJsonAjuste(const Estudo& estudo);
