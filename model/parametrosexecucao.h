@@ -8,7 +8,8 @@ class Simulacao;
 
 // The ten numbers of one run, as the engine holds them (the circulation shares as fractions):
 // the snapshot a run keeps of what it used, whatever the panel or the simulation object hold
-// later. The members follow the parameter panel's order (parametrosCenario).
+// later. The parameter table (parametrosCenario) describes every member; whatever goes by index
+// goes through it.
 struct ParametrosExecucao {
     int habitantes = 211000;
     int confirmados = 20;
@@ -49,6 +50,9 @@ struct ParametrosExecucao {
     bool operator==(const ParametrosExecucao& outro) const;
     bool operator!=(const ParametrosExecucao& outro) const { return !(*this == outro); }
 };
+
+// The defaults of a run.
+inline constexpr ParametrosExecucao parametrosPadrao {};
 
 // `nome`, or the first of "nome (2)", "nome (3)", ... that `existe` does not know.
 template <typename Existe> std::string nomeUnico(const std::string& nome, Existe existe)
