@@ -51,7 +51,7 @@ struct ParametrosExecucao {
     bool operator!=(const ParametrosExecucao& outro) const { return !(*this == outro); }
 };
 
-// The defaults of a run.
+// The defaults, which the simulation object starts with too.
 inline constexpr ParametrosExecucao parametrosPadrao {};
 
 // `nome`, or the first of "nome (2)", "nome (3)", ... that `existe` does not know.

@@ -79,6 +79,11 @@ constexpr double limiteReproducao = 1.05001;
 
 } // namespace
 
+Simulacao::Simulacao(const ParametrosExecucao& p)
+    : Simulacao(p.habitantes, p.confirmados, p.recuperados, p.circulacao, p.tInfeccao,
+        p.indiceReproducaoBasal, p.controle, p.inicioControle, p.deltaT)
+{ }
+
 Simulacao::Simulacao(int habitantes, int confirmados, int recuperados, double circulacao,
     double tInfeccao, double indiceReproducaoBasal, double controle, int inicioControle, int deltaT)
     : _habit(habitantes)

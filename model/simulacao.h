@@ -1,6 +1,7 @@
 #pragma once
 
 #include "integrador.h"
+#include "parametrosexecucao.h"
 #include "transicao.h"
 
 #include <Eigen/Core>
@@ -58,9 +59,17 @@ private:
 // Portuguese message and leave the object as it was.
 class Simulacao {
 public:
-    explicit Simulacao(int habitantes = 211000, int confirmados = 20, int recuperados = 12,
-        double circulacao = 1.0, double tInfeccao = 5.5, double indiceReproducaoBasal = 2.25,
-        double controle = 0.012, int inicioControle = 28, int deltaT = 5);
+    // The nine parameters of the record (its days go to execute()), unchecked like the
+    // positional form.
+    explicit Simulacao(const ParametrosExecucao& parametros = parametrosPadrao);
+    // The parameters one by one, unchecked: verificarConjunto and the setters check.
+    explicit Simulacao(int habitantes, int confirmados = parametrosPadrao.confirmados,
+        int recuperados = parametrosPadrao.recuperados,
+        double circulacao = parametrosPadrao.circulacao,
+        double tInfeccao = parametrosPadrao.tInfeccao,
+        double indiceReproducaoBasal = parametrosPadrao.indiceReproducaoBasal,
+        double controle = parametrosPadrao.controle,
+        int inicioControle = parametrosPadrao.inicioControle, int deltaT = parametrosPadrao.deltaT);
 
     int habitantes() const { return _habit; }
     void setHabitantes(int valor);
