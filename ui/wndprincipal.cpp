@@ -403,7 +403,7 @@ bool WndPrincipal::executarComProgresso(Simulacao& alvo, int dias)
     };
     QString falha;
     try {
-        alvo.execute(dias, 35, 1.4, 10, 0.25, receptor);
+        alvo.execute(dias, tLimPadrao, vLimPadrao, iLimPadrao, passoPadrao, receptor);
         return true;
     } catch (const std::exception& erro) {
         falha = QString::fromUtf8(erro.what());
