@@ -117,6 +117,8 @@ public:
     // The samples of a run of `dias` days with that step: floor(dias / step) + 1 (none for
     // negative days).
     static std::size_t amostrasDe(int dias, double step = passoPadrao);
+    // Raises std::invalid_argument, as execute does, for days a run cannot have (negative).
+    static void verificarDias(int dias);
 
     // Builds the control transition from p at time t to pf at t + dt.
     void initTransf(double p, double pf, double t, double dt);
