@@ -209,34 +209,65 @@ struct Minimo {
 
 using Objetivo = std::function<double(const std::vector<double>&)>;
 
-// BOBYQA within the unit cube from `inicio`; the best point seen is kept whatever way the
-// optimizer stops. Exceptions of the objective (cancellation, a failed run) come through.
-Minimo minimizar(const Objetivo& f, const std::vector<double>& inicio, double toleranciaValor)
-{
-    const std::size_t n = inicio.size();
-    if (n == 0)
-        return { {}, f({}) };
-    Minimo melhor { inicio, infinito };
-    std::exception_ptr erro;
-    nlopt::opt otimizador(nlopt::LN_BOBYQA, static_cast<unsigned>(n));
-    const auto chamar = [&](const std::vector<double>& u) {
+// What BOBYQA minimises: the objective at a point of the unit cube. It keeps the best point
+// seen, whatever way the optimizer stops, and stops the optimizer on an exception of the
+// objective (cancellation, a failed run), which it keeps for the caller.
+class ObjetivoOtimizador {
+public:
+    ObjetivoOtimizador(const Objetivo& f, nlopt::opt& otimizador, std::vector<double> inicio)
+        : _f(f)
+        , _otimizador(otimizador)
+        , _melhor { std::move(inicio), infinito }
+    {
+        _otimizador.set_min_objective(&ObjetivoOtimizador::chamar, this);
+    }
+    ObjetivoOtimizador(const ObjetivoOtimizador&) = delete;
+    ObjetivoOtimizador& operator=(const ObjetivoOtimizador&) = delete;
+
+    bool falhou() const { return static_cast<bool>(_erro); }
+
+    // The best point, or the objective's exception.
+    Minimo resultado() const
+    {
+        if (_erro)
+            std::rethrow_exception(_erro);
+        if (!std::isfinite(_melhor.valor))
+            throw ErroAjuste("O otimizador não encontrou nenhum ponto em que o modelo se aproxime "
+                             "dos dados; reveja os limites e os dias observados.");
+        return _melhor;
+    }
+
+private:
+    // What NLopt calls, with this object as its data.
+    static double chamar(const std::vector<double>& u, std::vector<double>&, void* dados)
+    {
+        return static_cast<ObjetivoOtimizador*>(dados)->avaliar(u);
+    }
+
+    double avaliar(const std::vector<double>& u)
+    {
         try {
-            const double v = f(u);
-            if (v < melhor.valor)
-                melhor = { u, v };
+            const double v = _f(u);
+            if (v < _melhor.valor)
+                _melhor = { u, v };
             return std::isfinite(v) ? v : std::numeric_limits<double>::max();
         } catch (...) {
-            erro = std::current_exception();
-            otimizador.force_stop();
+            _erro = std::current_exception();
+            _otimizador.force_stop();
             return std::numeric_limits<double>::max();
         }
-    };
-    using Chamar = decltype(chamar);
-    otimizador.set_min_objective(
-        [](const std::vector<double>& u, std::vector<double>&, void* dados) {
-            return (*static_cast<const Chamar*>(dados))(u);
-        },
-        const_cast<void*>(static_cast<const void*>(&chamar)));
+    }
+
+    const Objetivo& _f;
+    nlopt::opt& _otimizador;
+    Minimo _melhor;
+    std::exception_ptr _erro;
+};
+
+// Bounds of the unit cube, tolerances, evaluations and first steps for BOBYQA from `inicio`.
+void configurar(nlopt::opt& otimizador, const std::vector<double>& inicio, double toleranciaValor)
+{
+    const std::size_t n = inicio.size();
     otimizador.set_lower_bounds(std::vector<double>(n, 0.0));
     otimizador.set_upper_bounds(std::vector<double>(n, 1.0));
     otimizador.set_xtol_abs(1e-6);
@@ -246,6 +277,18 @@ Minimo minimizar(const Objetivo& f, const std::vector<double>& inicio, double to
     for (std::size_t j = 0; j < n; ++j)
         passo[j] = std::clamp(std::max(inicio[j], 1.0 - inicio[j]) / 2.0, 1e-3, 0.1);
     otimizador.set_initial_step(passo);
+}
+
+// BOBYQA within the unit cube from `inicio`; the best point seen is kept whatever way the
+// optimizer stops. Exceptions of the objective (cancellation, a failed run) come through.
+Minimo minimizar(const Objetivo& f, const std::vector<double>& inicio, double toleranciaValor)
+{
+    const std::size_t n = inicio.size();
+    if (n == 0)
+        return { {}, f({}) };
+    nlopt::opt otimizador(nlopt::LN_BOBYQA, static_cast<unsigned>(n));
+    const ObjetivoOtimizador objetivo(f, otimizador, inicio);
+    configurar(otimizador, inicio, toleranciaValor);
     std::vector<double> x = inicio;
     for (double& v : x)
         v = std::clamp(v, 0.0, 1.0);
@@ -255,17 +298,12 @@ Minimo minimizar(const Objetivo& f, const std::vector<double>& inicio, double to
     } catch (const nlopt::roundoff_limited&) {
     } catch (const nlopt::forced_stop&) {
     } catch (const std::invalid_argument& e) {
-        if (!erro)
+        if (!objetivo.falhou())
             throw ErroAjuste(fmt::format("O otimizador recusou o problema: {}.", e.what()));
     } catch (const std::runtime_error&) {
         // A general failure: the best point seen stands if there is one.
     }
-    if (erro)
-        std::rethrow_exception(erro);
-    if (!std::isfinite(melhor.valor))
-        throw ErroAjuste("O otimizador não encontrou nenhum ponto em que o modelo se aproxime "
-                         "dos dados; reveja os limites e os dias observados.");
-    return melhor;
+    return objetivo.resultado();
 }
 
 // A coarse grid over the cube, then BOBYQA from its best points, so that a poor start does
