@@ -396,8 +396,8 @@ struct InicioAjustado {
 // optimised at every point, each optimisation warm-started from the last.
 class PerfilContinuo {
 public:
-    PerfilContinuo(const std::function<double(const std::vector<double>&)>& desvio,
-        const DiaPerfil& dia, std::size_t j, double sentido, double desvioMinimo, double margem)
+    PerfilContinuo(const Objetivo& desvio, const DiaPerfil& dia, std::size_t j, double sentido,
+        double desvioMinimo, double margem)
         : _desvio(desvio)
         , _u(dia.minimo.u)
         , _j(j)
@@ -426,7 +426,7 @@ public:
     }
 
 private:
-    const std::function<double(const std::vector<double>&)>& _desvio;
+    const Objetivo& _desvio;
     const std::vector<double>& _u;
     std::size_t _j;
     double _sentido;
@@ -649,8 +649,7 @@ private:
         const double distanciaLimite = sentido < 0 ? u0 : 1.0 - u0;
         if (distanciaLimite <= 1e-9)
             return std::nullopt;
-        const std::function<double(const std::vector<double>&)> desvio
-            = [&](const std::vector<double>& u) { return desvioEm(u, dia.dia); };
+        const Objetivo desvio = [&](const std::vector<double>& u) { return desvioEm(u, dia.dia); };
         PerfilContinuo perfil(desvio, dia, j, sentido, _desvioMinimo, _escala * _limiar);
         const auto g = [&perfil](double t) { return perfil(t); };
         double passo = primeiroPasso(dia, j, sentido, distanciaLimite);
