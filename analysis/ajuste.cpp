@@ -1,6 +1,5 @@
 #include "ajuste.h"
 
-#include "leitura.h"
 #include "parametrocenario.h"
 #include "simulacao.h"
 
@@ -188,8 +187,8 @@ public:
         ParametrosExecucao p = _pedido.base;
         for (std::size_t j = 0; j < _continuos.size(); ++j) {
             const std::size_t i = indiceParametro(_pedido.parametros[_continuos[j]].nome);
-            const bool percentual = parametrosCenario[i].tipo == ParametroCenario::Tipo::Percentual;
-            p.definirMotor(i, percentual ? valor(j, u[j]) / 100.0 : valor(j, u[j]));
+            p.definirMotor(
+                i, parametrosCenario[i].percentual() ? valor(j, u[j]) / 100.0 : valor(j, u[j]));
         }
         if (_inicio)
             p.inicioControle = dia;
@@ -209,34 +208,65 @@ struct Minimo {
 
 using Objetivo = std::function<double(const std::vector<double>&)>;
 
-// BOBYQA within the unit cube from `inicio`; the best point seen is kept whatever way the
-// optimizer stops. Exceptions of the objective (cancellation, a failed run) come through.
-Minimo minimizar(const Objetivo& f, const std::vector<double>& inicio, double toleranciaValor)
-{
-    const std::size_t n = inicio.size();
-    if (n == 0)
-        return { {}, f({}) };
-    Minimo melhor { inicio, infinito };
-    std::exception_ptr erro;
-    nlopt::opt otimizador(nlopt::LN_BOBYQA, static_cast<unsigned>(n));
-    const auto chamar = [&](const std::vector<double>& u) {
+// What BOBYQA minimises: the objective at a point of the unit cube. It keeps the best point
+// seen, whatever way the optimizer stops, and stops the optimizer on an exception of the
+// objective (cancellation, a failed run), which it keeps for the caller.
+class ObjetivoOtimizador {
+public:
+    ObjetivoOtimizador(const Objetivo& f, nlopt::opt& otimizador, std::vector<double> inicio)
+        : _f(f)
+        , _otimizador(otimizador)
+        , _melhor { std::move(inicio), infinito }
+    {
+        _otimizador.set_min_objective(&ObjetivoOtimizador::chamar, this);
+    }
+    ObjetivoOtimizador(const ObjetivoOtimizador&) = delete;
+    ObjetivoOtimizador& operator=(const ObjetivoOtimizador&) = delete;
+
+    bool falhou() const { return static_cast<bool>(_erro); }
+
+    // The best point, or the objective's exception.
+    Minimo resultado() const
+    {
+        if (_erro)
+            std::rethrow_exception(_erro);
+        if (!std::isfinite(_melhor.valor))
+            throw ErroAjuste("O otimizador não encontrou nenhum ponto em que o modelo se aproxime "
+                             "dos dados; reveja os limites e os dias observados.");
+        return _melhor;
+    }
+
+private:
+    // What NLopt calls, with this object as its data.
+    static double chamar(const std::vector<double>& u, std::vector<double>&, void* dados)
+    {
+        return static_cast<ObjetivoOtimizador*>(dados)->avaliar(u);
+    }
+
+    double avaliar(const std::vector<double>& u)
+    {
         try {
-            const double v = f(u);
-            if (v < melhor.valor)
-                melhor = { u, v };
+            const double v = _f(u);
+            if (v < _melhor.valor)
+                _melhor = { u, v };
             return std::isfinite(v) ? v : std::numeric_limits<double>::max();
         } catch (...) {
-            erro = std::current_exception();
-            otimizador.force_stop();
+            _erro = std::current_exception();
+            _otimizador.force_stop();
             return std::numeric_limits<double>::max();
         }
-    };
-    using Chamar = decltype(chamar);
-    otimizador.set_min_objective(
-        [](const std::vector<double>& u, std::vector<double>&, void* dados) {
-            return (*static_cast<const Chamar*>(dados))(u);
-        },
-        const_cast<void*>(static_cast<const void*>(&chamar)));
+    }
+
+    const Objetivo& _f;
+    nlopt::opt& _otimizador;
+    Minimo _melhor;
+    std::exception_ptr _erro;
+};
+
+// Bounds of the unit cube, tolerances, evaluations and first steps for BOBYQA from `inicio`.
+void configurar(nlopt::opt& otimizador, const std::vector<double>& inicio, double toleranciaValor)
+{
+    const std::size_t n = inicio.size();
     otimizador.set_lower_bounds(std::vector<double>(n, 0.0));
     otimizador.set_upper_bounds(std::vector<double>(n, 1.0));
     otimizador.set_xtol_abs(1e-6);
@@ -246,6 +276,18 @@ Minimo minimizar(const Objetivo& f, const std::vector<double>& inicio, double to
     for (std::size_t j = 0; j < n; ++j)
         passo[j] = std::clamp(std::max(inicio[j], 1.0 - inicio[j]) / 2.0, 1e-3, 0.1);
     otimizador.set_initial_step(passo);
+}
+
+// BOBYQA within the unit cube from `inicio`; the best point seen is kept whatever way the
+// optimizer stops. Exceptions of the objective (cancellation, a failed run) come through.
+Minimo minimizar(const Objetivo& f, const std::vector<double>& inicio, double toleranciaValor)
+{
+    const std::size_t n = inicio.size();
+    if (n == 0)
+        return { {}, f({}) };
+    nlopt::opt otimizador(nlopt::LN_BOBYQA, static_cast<unsigned>(n));
+    const ObjetivoOtimizador objetivo(f, otimizador, inicio);
+    configurar(otimizador, inicio, toleranciaValor);
     std::vector<double> x = inicio;
     for (double& v : x)
         v = std::clamp(v, 0.0, 1.0);
@@ -255,17 +297,12 @@ Minimo minimizar(const Objetivo& f, const std::vector<double>& inicio, double to
     } catch (const nlopt::roundoff_limited&) {
     } catch (const nlopt::forced_stop&) {
     } catch (const std::invalid_argument& e) {
-        if (!erro)
+        if (!objetivo.falhou())
             throw ErroAjuste(fmt::format("O otimizador recusou o problema: {}.", e.what()));
     } catch (const std::runtime_error&) {
         // A general failure: the best point seen stands if there is one.
     }
-    if (erro)
-        std::rethrow_exception(erro);
-    if (!std::isfinite(melhor.valor))
-        throw ErroAjuste("O otimizador não encontrou nenhum ponto em que o modelo se aproxime "
-                         "dos dados; reveja os limites e os dias observados.");
-    return melhor;
+    return objetivo.resultado();
 }
 
 // A coarse grid over the cube, then BOBYQA from its best points, so that a poor start does
@@ -341,6 +378,362 @@ double limiarPerfil(std::size_t intervalos, std::size_t parametros)
     return boost::math::quantile(boost::math::fisher_f_distribution<double>(1.0, graus), 0.95);
 }
 
+// The least deviance over the continuous parameters at one start of the control.
+struct DiaPerfil {
+    int dia;
+    Minimo minimo;
+};
+
+// The start of the control as its profile over days places it.
+struct InicioAjustado {
+    std::optional<int> inferior;
+    std::optional<int> superior;
+    bool identificavel = true;
+};
+
+// The continuous parameter j's profile on one side of one start's optimum, t along the cube
+// from it: g(t) = D_perfil(u0 + sentido t) − D_min − φ·limiar, the other continuous parameters
+// optimised at every point, each optimisation warm-started from the last.
+class PerfilContinuo {
+public:
+    PerfilContinuo(const Objetivo& desvio, const DiaPerfil& dia, std::size_t j, double sentido,
+        double desvioMinimo, double margem)
+        : _desvio(desvio)
+        , _u(dia.minimo.u)
+        , _j(j)
+        , _sentido(sentido)
+        , _desvioMinimo(desvioMinimo)
+        , _margem(margem)
+    {
+        for (std::size_t i = 0; i < _u.size(); ++i)
+            if (i != j)
+                _partida.push_back(_u[i]);
+    }
+
+    double operator()(double t)
+    {
+        const double u0 = _u[_j];
+        const Minimo m = minimizar(
+            [&](const std::vector<double>& v) {
+                std::vector<double> u(_u.size());
+                for (std::size_t i = 0, o = 0; i < u.size(); ++i)
+                    u[i] = i == _j ? u0 + _sentido * t : v[o++];
+                return _desvio(u);
+            },
+            _partida, 1e-6);
+        _partida = m.u;
+        return m.valor - _desvioMinimo - _margem;
+    }
+
+private:
+    const Objetivo& _desvio;
+    const std::vector<double>& _u;
+    std::size_t _j;
+    double _sentido;
+    double _desvioMinimo;
+    double _margem; // φ·limiar
+    std::vector<double> _partida;
+};
+
+// One fit, step by step: the estimate, the profile of the start of the control, the profiles
+// of the continuous parameters, the values with their intervals.
+class Ajuste {
+public:
+    Ajuste(const PedidoAjuste& pedido, const ControleTrabalho& controle, const PoolTrabalho* pool)
+        : _pedido(pedido)
+        , _controle(controle)
+        , _pool(pool)
+        , _modelo(pedido, controle)
+        , _espaco(pedido)
+        , _progresso(controle)
+        , _n(_espaco.dimensao())
+        , _primeiroDia(_espaco.primeiroDia())
+        , _dias(static_cast<std::size_t>(_espaco.ultimoDia() - _primeiroDia + 1))
+    { }
+
+    ResultadoAjuste executar()
+    {
+        estimar();
+        ResultadoAjuste resultado;
+        const Minimo& estimativa = _porDia[_melhorDia];
+        resultado.ajustados = _espaco.parametros(estimativa.u, diaDe(_melhorDia));
+        resultado.pontos = static_cast<int>(_pedido.pontos.size());
+        resultado.rmseLog
+            = std::sqrt(estimativa.valor / static_cast<double>(_pedido.pontos.size()));
+
+        // The intervals: profile likelihood of the new cases between observed days, Poisson
+        // with a scale φ estimated from Pearson's statistic (quasi-Poisson).
+        _limiar = limiarPerfil(_modelo.intervalos(), _pedido.parametros.size());
+        _perfilDias = { { diaDe(_melhorDia), minimoDesvio(estimativa.u, diaDe(_melhorDia)) } };
+        _desvioMinimo = atualizarEscala();
+        const InicioAjustado inicio = _espaco.inicio() ? perfilDoInicio() : InicioAjustado {};
+        const std::vector<std::optional<double>> extremos = extremosContinuos();
+        resultado.valores = valores(resultado.ajustados, inicio, extremos);
+        resultado.execucoes = _modelo.execucoes();
+        return resultado;
+    }
+
+private:
+    int diaDe(std::size_t i) const { return _primeiroDia + static_cast<int>(i); }
+
+    // The estimate: least squares on log(1 + cases), the continuous parameters optimised for
+    // every day the control can start.
+    void estimar()
+    {
+        _porDia.assign(_dias, Minimo {});
+        emParalelo(
+            _pool, _dias,
+            [&](std::size_t i) {
+                const Objetivo f = [&, dia = diaDe(i)](const std::vector<double>& u) {
+                    return _modelo.somaQuadrados(_modelo.casos(_espaco.parametros(u, dia)));
+                };
+                // A finer grid and two starts when there is one day: its start matters more
+                // than in a scan of many.
+                const int grade = _dias > 1 ? 3 : _n == 1 ? 9 : 5;
+                _porDia[i] = minimizarGlobal(f, _n, grade, _dias > 1 ? 1 : 2, 1e-10);
+                _progresso.avancar();
+            },
+            _controle);
+        _melhorDia = 0;
+        for (std::size_t i = 1; i < _dias; ++i)
+            if (_porDia[i].valor < _porDia[_melhorDia].valor)
+                _melhorDia = i;
+    }
+
+    double desvioEm(const std::vector<double>& u, int dia) const
+    {
+        return _modelo.desvio(_modelo.casos(_espaco.parametros(u, dia)));
+    }
+
+    Minimo minimoDesvio(const std::vector<double>& inicio, int dia) const
+    {
+        return minimizar(
+            [&](const std::vector<double>& u) { return desvioEm(u, dia); }, inicio, 1e-6);
+    }
+
+    static std::vector<DiaPerfil>::const_iterator menorDesvio(const std::vector<DiaPerfil>& dias)
+    {
+        return std::min_element(dias.begin(), dias.end(),
+            [](const DiaPerfil& a, const DiaPerfil& b) { return a.minimo.valor < b.minimo.valor; });
+    }
+
+    // φ from the day of least deviance; that deviance.
+    double atualizarEscala()
+    {
+        const auto menor = menorDesvio(_perfilDias);
+        const double chi2
+            = _modelo.pearson(_modelo.casos(_espaco.parametros(menor->minimo.u, menor->dia)));
+        const std::size_t livres = _modelo.intervalos() - _pedido.parametros.size();
+        _escala = std::max(chi2 / static_cast<double>(livres), 1e-12);
+        return menor->minimo.valor;
+    }
+
+    // The start's profile, walked out from the estimate each way until it leaves the 95 %
+    // region or reaches a bound; the contiguous days within the region around the best one
+    // give its interval and become the plausible starts.
+    InicioAjustado perfilDoInicio()
+    {
+        const std::array<bool, 2> noLimite = caminharDias();
+        _desvioMinimo = atualizarEscala();
+        const auto dentro = [&](const DiaPerfil& d) {
+            return d.minimo.valor - _desvioMinimo <= _escala * _limiar;
+        };
+        const auto melhor = menorDesvio(_perfilDias);
+        auto primeiro = melhor;
+        while (primeiro != _perfilDias.begin() && dentro(*(primeiro - 1)))
+            --primeiro;
+        auto ultimo = melhor;
+        while (ultimo + 1 != _perfilDias.end() && dentro(*(ultimo + 1)))
+            ++ultimo;
+        const bool atingeInicio = primeiro == _perfilDias.begin() && noLimite[0];
+        const bool atingeFim = ultimo + 1 == _perfilDias.end() && noLimite[1];
+        InicioAjustado inicio;
+        inicio.identificavel = !(atingeInicio && atingeFim);
+        if (inicio.identificavel) {
+            if (!atingeInicio)
+                inicio.inferior = primeiro->dia;
+            if (!atingeFim)
+                inicio.superior = ultimo->dia;
+        }
+        manterPlausiveis(primeiro, ultimo + 1, melhor->dia);
+        _progresso.avancar();
+        return inicio;
+    }
+
+    // Both walks, the days they reached added in order; whether each reached its bound.
+    std::array<bool, 2> caminharDias()
+    {
+        std::array<std::vector<DiaPerfil>, 2> lados;
+        std::array<bool, 2> noLimite { false, false };
+        emParalelo(
+            _pool, 2,
+            [&](std::size_t lado) { noLimite[lado] = caminhar(lado == 0 ? -1 : 1, lados[lado]); },
+            _controle);
+        for (auto& lado : lados)
+            for (auto& d : lado)
+                _perfilDias.push_back(std::move(d));
+        std::sort(_perfilDias.begin(), _perfilDias.end(),
+            [](const DiaPerfil& a, const DiaPerfil& b) { return a.dia < b.dia; });
+        return noLimite;
+    }
+
+    // One walk from the best day; true when it reached the last day on its side.
+    bool caminhar(int sentido, std::vector<DiaPerfil>& lado) const
+    {
+        double menor = _perfilDias.front().minimo.valor;
+        for (std::size_t i = _melhorDia;;) {
+            if ((sentido < 0 && i == 0) || (sentido > 0 && i + 1 == _dias))
+                return true;
+            i = sentido < 0 ? i - 1 : i + 1;
+            Minimo m = minimoDesvio(_porDia[i].u, diaDe(i));
+            menor = std::min(menor, m.valor);
+            const double v = m.valor;
+            lado.push_back({ diaDe(i), std::move(m) });
+            if (v - menor > _escala * _limiar * 1.5)
+                return false;
+        }
+    }
+
+    // The continuous profiles let the start move over the plausible days (the seven nearest
+    // the best at most).
+    void manterPlausiveis(std::vector<DiaPerfil>::const_iterator primeiro,
+        std::vector<DiaPerfil>::const_iterator fim, int melhorDia)
+    {
+        std::vector<DiaPerfil> plausiveis(primeiro, fim);
+        std::stable_sort(
+            plausiveis.begin(), plausiveis.end(), [&](const DiaPerfil& a, const DiaPerfil& b) {
+                return std::abs(a.dia - melhorDia) < std::abs(b.dia - melhorDia);
+            });
+        if (plausiveis.size() > 7)
+            plausiveis.resize(7);
+        _perfilDias = std::move(plausiveis);
+    }
+
+    // Each continuous parameter's profile, one task per parameter and side, the lower end of
+    // parameter j at 2j and the upper at 2j + 1.
+    std::vector<std::optional<double>> extremosContinuos()
+    {
+        std::vector<std::optional<double>> extremos(2 * _n);
+        emParalelo(
+            _pool, 2 * _n,
+            [&](std::size_t tarefa) {
+                extremos[tarefa] = extremo(tarefa / 2, tarefa % 2 == 0 ? -1.0 : 1.0);
+                _progresso.avancar();
+            },
+            _controle);
+        return extremos;
+    }
+
+    // The profile is the least deviance over the plausible starts, so its 95 % region is the
+    // union of each start's own region: every start is profiled from its own optimum and the
+    // end is the outermost. An end on the bound for one plausible start is an end on the bound.
+    std::optional<double> extremo(std::size_t j, double sentido) const
+    {
+        std::optional<double> maisLonge;
+        for (const DiaPerfil& dia : _perfilDias) {
+            const std::optional<double> fim = fimDoPerfil(dia, j, sentido);
+            if (!fim)
+                return std::nullopt;
+            const double valor = _espaco.valor(j, dia.minimo.u[j] + sentido * *fim);
+            if (!maisLonge || (sentido < 0 ? valor < *maisLonge : valor > *maisLonge))
+                maisLonge = valor;
+        }
+        return maisLonge;
+    }
+
+    // Where one start's profile of parameter j leaves the region on one side, as a distance
+    // in the cube; nothing when it reaches the bound first.
+    std::optional<double> fimDoPerfil(const DiaPerfil& dia, std::size_t j, double sentido) const
+    {
+        const double u0 = dia.minimo.u[j];
+        const double distanciaLimite = sentido < 0 ? u0 : 1.0 - u0;
+        if (distanciaLimite <= 1e-9)
+            return std::nullopt;
+        const Objetivo desvio = [&](const std::vector<double>& u) { return desvioEm(u, dia.dia); };
+        PerfilContinuo perfil(desvio, dia, j, sentido, _desvioMinimo, _escala * _limiar);
+        const auto g = [&perfil](double t) { return perfil(t); };
+        double passo = primeiroPasso(dia, j, sentido, distanciaLimite);
+        double dentro = 0.0;
+        double gDentro = dia.minimo.valor - _desvioMinimo - _escala * _limiar;
+        for (;;) {
+            const double gPasso = g(passo);
+            if (gPasso > 0.0) {
+                std::uintmax_t iteracoes = 30;
+                const auto raiz = boost::math::tools::toms748_solve(
+                    g, dentro, passo, gDentro, gPasso,
+                    [](double a, double b) { return std::abs(b - a) < 1e-5; }, iteracoes);
+                return (raiz.first + raiz.second) / 2.0;
+            }
+            if (passo >= distanciaLimite)
+                return std::nullopt;
+            dentro = passo;
+            gDentro = gPasso;
+            passo = std::min(2.0 * passo, distanciaLimite);
+        }
+    }
+
+    // A first step from the curvature along the parameter alone.
+    double primeiroPasso(
+        const DiaPerfil& dia, std::size_t j, double sentido, double distanciaLimite) const
+    {
+        const double h = std::min(1e-3, distanciaLimite);
+        std::vector<double> u = dia.minimo.u;
+        u[j] = dia.minimo.u[j] + sentido * h;
+        const double curvatura
+            = std::max(2.0 * (desvioEm(u, dia.dia) - dia.minimo.valor) / (h * h), 1e-12);
+        return std::clamp(std::sqrt(2.0 * _escala * _limiar / curvatura), 1e-5, distanciaLimite);
+    }
+
+    std::vector<ValorAjustado> valores(const ParametrosExecucao& ajustados,
+        const InicioAjustado& inicio, const std::vector<std::optional<double>>& extremos) const
+    {
+        std::vector<ValorAjustado> lista;
+        for (std::size_t i = 0; i < _pedido.parametros.size(); ++i) {
+            const LimitesAjuste& l = _pedido.parametros[i];
+            ValorAjustado v;
+            v.nome = l.nome;
+            v.valor = ajustados.valorPainel(l.nome);
+            if (ehInicio(l.nome)) {
+                v.identificavel = inicio.identificavel;
+                v.inferior = inicio.inferior;
+                v.superior = inicio.superior;
+            } else {
+                const auto& continuos = _espaco.continuos();
+                const auto j = static_cast<std::size_t>(
+                    std::find(continuos.begin(), continuos.end(), i) - continuos.begin());
+                v.inferior = extremos[2 * j];
+                v.superior = extremos[2 * j + 1];
+                v.identificavel = v.inferior || v.superior;
+            }
+            // The estimate minimises the log least squares, the region the deviance: the
+            // interval is widened to hold the estimate when the two disagree.
+            if (v.inferior)
+                v.inferior = std::min(*v.inferior, v.valor);
+            if (v.superior)
+                v.superior = std::max(*v.superior, v.valor);
+            lista.push_back(std::move(v));
+        }
+        return lista;
+    }
+
+    const PedidoAjuste& _pedido;
+    const ControleTrabalho& _controle;
+    const PoolTrabalho* _pool;
+    const Modelo _modelo;
+    const Espaco _espaco;
+    Progresso _progresso;
+    std::size_t _n; // continuous parameters
+    int _primeiroDia;
+    std::size_t _dias; // days the start of the control can take
+    std::vector<Minimo> _porDia; // the estimate at each of them
+    std::size_t _melhorDia = 0;
+    double _limiar = 0.0;
+    double _escala = 1.0; // φ
+    double _desvioMinimo = 0.0;
+    // The deviance of every day the walk reached, then of the plausible starts.
+    std::vector<DiaPerfil> _perfilDias;
+};
+
 } // namespace
 
 LimitesAjuste limitesPadrao(std::string_view nome, int ultimoDia)
@@ -354,55 +747,69 @@ LimitesAjuste limitesPadrao(std::string_view nome, int ultimoDia)
     return { std::string(nome), 0.0, static_cast<double>(std::max(ultimoDia, 0)) };
 }
 
-void verificarAjuste(const PedidoAjuste& pedido)
+namespace {
+
+bool pedidoTem(const PedidoAjuste& pedido, std::string_view nome)
 {
-    if (pedido.parametros.empty())
-        throw ErroAjuste("Escolha pelo menos um parâmetro para ajustar.");
-    const int ultimoDia = ultimoDiaDe(pedido);
-    const auto pedidoTem = [&](std::string_view nome) {
-        return std::any_of(pedido.parametros.begin(), pedido.parametros.end(),
-            [&](const LimitesAjuste& l) { return l.nome == nome; });
-    };
-    for (std::size_t i = 0; i < pedido.parametros.size(); ++i) {
-        const LimitesAjuste& l = pedido.parametros[i];
-        if (std::find(parametrosAjuste.begin(), parametrosAjuste.end(), l.nome)
-            == parametrosAjuste.end())
-            throw ErroAjuste(fmt::format("O parâmetro \"{}\" não pode ser ajustado; podem ser "
-                                         "ajustados r0, circulacao, controle e inicio-controle.",
-                l.nome));
-        for (std::size_t j = 0; j < i; ++j)
-            if (pedido.parametros[j].nome == l.nome)
-                throw ErroAjuste(
-                    fmt::format("{} foi escolhido mais de uma vez para o ajuste.", rotulo(l.nome)));
-        if (!std::isfinite(l.minimo) || !std::isfinite(l.maximo) || !(l.minimo < l.maximo))
-            throw ErroAjuste(fmt::format(
-                "Os limites de {} precisam ter o mínimo menor que o máximo.", rotulo(l.nome)));
-        const ParametroCenario& campo = *parametroCenario(l.nome);
-        const auto texto = [&](double v) { return textoPainel(campo, v); };
-        if (l.nome == "r0" && l.minimo <= 0.0)
-            throw ErroAjuste("O índice de reprodução basal ajustado precisa ficar acima de zero.");
-        if ((l.nome == "circulacao" || l.nome == "controle")
-            && (l.minimo <= 0.0 || l.maximo > 100.0))
-            throw ErroAjuste(fmt::format("Os limites de {} precisam ficar acima de 0 e até 100 %"
-                                         "{}.",
-                rotulo(l.nome), l.nome == "controle" ? " (0 quer dizer sem controle)" : ""));
-        if (ehInicio(l.nome)) {
-            if (l.minimo < 0.0 || l.maximo > ultimoDia)
-                throw ErroAjuste(fmt::format("O início do controle só pode ser ajustado entre o "
-                                             "dia 0 e o último dia observado ({}); pediu-se de "
-                                             "{} a {}.",
-                    ultimoDia, texto(l.minimo), texto(l.maximo)));
-            if (std::ceil(l.minimo) > std::floor(l.maximo))
-                throw ErroAjuste("Os limites do início do controle não contêm nenhum dia inteiro.");
-        }
-    }
-    if (pedidoTem("r0") && pedidoTem("circulacao"))
+    return std::any_of(pedido.parametros.begin(), pedido.parametros.end(),
+        [&](const LimitesAjuste& l) { return l.nome == nome; });
+}
+
+// Bounds of the start of the control: observed days, at least one whole day.
+void verificarInicio(const LimitesAjuste& l, int ultimoDia)
+{
+    const auto texto = [&](double v) { return textoPainel(*parametroCenario(l.nome), v); };
+    if (l.minimo < 0.0 || l.maximo > ultimoDia)
+        throw ErroAjuste(fmt::format("O início do controle só pode ser ajustado entre o "
+                                     "dia 0 e o último dia observado ({}); pediu-se de "
+                                     "{} a {}.",
+            ultimoDia, texto(l.minimo), texto(l.maximo)));
+    if (std::ceil(l.minimo) > std::floor(l.maximo))
+        throw ErroAjuste("Os limites do início do controle não contêm nenhum dia inteiro.");
+}
+
+// Parameter i of the request and its bounds, given the ones before it.
+void verificarParametro(const PedidoAjuste& pedido, std::size_t i, int ultimoDia)
+{
+    const LimitesAjuste& l = pedido.parametros[i];
+    if (std::find(parametrosAjuste.begin(), parametrosAjuste.end(), l.nome)
+        == parametrosAjuste.end())
+        throw ErroAjuste(fmt::format("O parâmetro \"{}\" não pode ser ajustado; podem ser "
+                                     "ajustados r0, circulacao, controle e inicio-controle.",
+            l.nome));
+    for (std::size_t j = 0; j < i; ++j)
+        if (pedido.parametros[j].nome == l.nome)
+            throw ErroAjuste(
+                fmt::format("{} foi escolhido mais de uma vez para o ajuste.", rotulo(l.nome)));
+    if (!std::isfinite(l.minimo) || !std::isfinite(l.maximo) || !(l.minimo < l.maximo))
+        throw ErroAjuste(fmt::format(
+            "Os limites de {} precisam ter o mínimo menor que o máximo.", rotulo(l.nome)));
+    if (l.nome == "r0" && l.minimo <= 0.0)
+        throw ErroAjuste("O índice de reprodução basal ajustado precisa ficar acima de zero.");
+    if ((l.nome == "circulacao" || l.nome == "controle") && (l.minimo <= 0.0 || l.maximo > 100.0))
+        throw ErroAjuste(fmt::format("Os limites de {} precisam ficar acima de 0 e até 100 %"
+                                     "{}.",
+            rotulo(l.nome), l.nome == "controle" ? " (0 quer dizer sem controle)" : ""));
+    if (ehInicio(l.nome))
+        verificarInicio(l, ultimoDia);
+}
+
+// Parameters the data cannot tell apart, or one that changes nothing.
+void verificarCombinacao(const PedidoAjuste& pedido)
+{
+    if (pedidoTem(pedido, "r0") && pedidoTem(pedido, "circulacao"))
         throw ErroAjuste("Os dados não distinguem o índice de reprodução basal do percentual de "
                          "circulação: antes do controle os dois agem só pelo produto que formam na "
                          "taxa de contato. Ajuste um deles com o outro fixo.");
-    if (pedidoTem("inicio-controle") && !pedidoTem("controle") && pedido.base.controle == 0.0)
+    if (pedidoTem(pedido, "inicio-controle") && !pedidoTem(pedido, "controle")
+        && pedido.base.controle == 0.0)
         throw ErroAjuste("Com a circulação de controle em 0 (sem controle), o início do controle "
                          "não muda a simulação: dê uma circulação de controle ou ajuste-a também.");
+}
+
+// The observed points: increasing days, valid cases, enough of them, and some growth.
+void verificarPontos(const PedidoAjuste& pedido)
+{
     for (std::size_t i = 0; i < pedido.pontos.size(); ++i) {
         const auto& [dia, casos] = pedido.pontos[i];
         if (dia < 0 || (i > 0 && dia <= pedido.pontos[i - 1].first))
@@ -423,6 +830,19 @@ void verificarAjuste(const PedidoAjuste& pedido)
             [&](const auto& ponto) { return ponto.second == primeiro; }))
         throw ErroAjuste("Os casos observados são os mesmos em todos os dias: não há "
                          "crescimento a que ajustar o modelo.");
+}
+
+} // namespace
+
+void verificarAjuste(const PedidoAjuste& pedido)
+{
+    if (pedido.parametros.empty())
+        throw ErroAjuste("Escolha pelo menos um parâmetro para ajustar.");
+    const int ultimoDia = ultimoDiaDe(pedido);
+    for (std::size_t i = 0; i < pedido.parametros.size(); ++i)
+        verificarParametro(pedido, i, ultimoDia);
+    verificarCombinacao(pedido);
+    verificarPontos(pedido);
     try {
         Simulacao simulacao;
         pedido.base.aplicar(simulacao);
@@ -446,245 +866,8 @@ std::optional<ResultadoAjuste> ajustar(
 {
     verificarAjuste(pedido);
     try {
-        const Modelo modelo(pedido, controle);
-        const Espaco espaco(pedido);
-        Progresso progresso(controle);
-        const std::size_t n = espaco.dimensao();
-        const int primeiroDia = espaco.primeiroDia();
-        const auto dias = static_cast<std::size_t>(espaco.ultimoDia() - primeiroDia + 1);
-        const auto diaDe = [&](std::size_t i) { return primeiroDia + static_cast<int>(i); };
-
-        // The estimate: least squares on log(1 + cases), the continuous parameters optimised
-        // for every day the control can start.
-        std::vector<Minimo> porDia(dias);
-        emParalelo(
-            pool, dias,
-            [&](std::size_t i) {
-                const Objetivo f = [&, dia = diaDe(i)](const std::vector<double>& u) {
-                    return modelo.somaQuadrados(modelo.casos(espaco.parametros(u, dia)));
-                };
-                // A finer grid and two starts when there is one day: its start matters more
-                // than in a scan of many.
-                const int grade = dias > 1 ? 3 : n == 1 ? 9 : 5;
-                porDia[i] = minimizarGlobal(f, n, grade, dias > 1 ? 1 : 2, 1e-10);
-                progresso.avancar();
-            },
-            controle);
-        std::size_t melhorDia = 0;
-        for (std::size_t i = 1; i < dias; ++i)
-            if (porDia[i].valor < porDia[melhorDia].valor)
-                melhorDia = i;
-        const Minimo& estimativa = porDia[melhorDia];
-
-        ResultadoAjuste resultado;
-        resultado.ajustados = espaco.parametros(estimativa.u, diaDe(melhorDia));
-        resultado.pontos = static_cast<int>(pedido.pontos.size());
-        resultado.rmseLog = std::sqrt(estimativa.valor / static_cast<double>(pedido.pontos.size()));
-
-        // The intervals: profile likelihood of the new cases between observed days, Poisson
-        // with a scale φ estimated from Pearson's statistic (quasi-Poisson).
-        const std::size_t k = pedido.parametros.size();
-        const double limiar = limiarPerfil(modelo.intervalos(), k);
-        const auto desvioEm = [&](const std::vector<double>& u, int dia) {
-            return modelo.desvio(modelo.casos(espaco.parametros(u, dia)));
-        };
-        const auto minimoDesvio = [&](const std::vector<double>& inicio, int dia) {
-            return minimizar(
-                [&](const std::vector<double>& u) { return desvioEm(u, dia); }, inicio, 1e-6);
-        };
-
-        // The deviance of every day the walk reached, the continuous ones optimised.
-        struct DiaPerfil {
-            int dia;
-            Minimo minimo;
-        };
-        std::vector<DiaPerfil> perfilDias { { diaDe(melhorDia),
-            minimoDesvio(estimativa.u, diaDe(melhorDia)) } };
-        double escala = 1.0;
-        const auto atualizarEscala = [&] {
-            const auto menor = std::min_element(
-                perfilDias.begin(), perfilDias.end(), [](const DiaPerfil& a, const DiaPerfil& b) {
-                    return a.minimo.valor < b.minimo.valor;
-                });
-            const double chi2
-                = modelo.pearson(modelo.casos(espaco.parametros(menor->minimo.u, menor->dia)));
-            escala = std::max(chi2 / static_cast<double>(modelo.intervalos() - k), 1e-12);
-            return menor->minimo.valor;
-        };
-        double desvioMinimo = atualizarEscala();
-        std::optional<int> diaInferior;
-        std::optional<int> diaSuperior;
-        bool inicioIdentificavel = true;
-        if (espaco.inicio()) {
-            // The start's profile, walked out from the estimate each way until it leaves the
-            // 95 % region or reaches a bound.
-            std::array<std::vector<DiaPerfil>, 2> lados;
-            std::array<bool, 2> noLimite { false, false };
-            emParalelo(
-                pool, 2,
-                [&](std::size_t lado) {
-                    const int sentido = lado == 0 ? -1 : 1;
-                    double menor = perfilDias.front().minimo.valor;
-                    for (std::size_t i = melhorDia;;) {
-                        if ((sentido < 0 && i == 0) || (sentido > 0 && i + 1 == dias)) {
-                            noLimite[lado] = true;
-                            return;
-                        }
-                        i = sentido < 0 ? i - 1 : i + 1;
-                        Minimo m = minimoDesvio(porDia[i].u, diaDe(i));
-                        menor = std::min(menor, m.valor);
-                        const double v = m.valor;
-                        lados[lado].push_back({ diaDe(i), std::move(m) });
-                        if (v - menor > escala * limiar * 1.5)
-                            return;
-                    }
-                },
-                controle);
-            for (auto& lado : lados)
-                for (auto& d : lado)
-                    perfilDias.push_back(std::move(d));
-            std::sort(perfilDias.begin(), perfilDias.end(),
-                [](const DiaPerfil& a, const DiaPerfil& b) { return a.dia < b.dia; });
-            desvioMinimo = atualizarEscala();
-            const auto dentro = [&](const DiaPerfil& d) {
-                return d.minimo.valor - desvioMinimo <= escala * limiar;
-            };
-            // The contiguous days within the region around the best one.
-            const auto melhor = std::min_element(
-                perfilDias.begin(), perfilDias.end(), [](const DiaPerfil& a, const DiaPerfil& b) {
-                    return a.minimo.valor < b.minimo.valor;
-                });
-            auto primeiro = melhor;
-            while (primeiro != perfilDias.begin() && dentro(*(primeiro - 1)))
-                --primeiro;
-            auto ultimo = melhor;
-            while (ultimo + 1 != perfilDias.end() && dentro(*(ultimo + 1)))
-                ++ultimo;
-            const bool atingeInicio = primeiro == perfilDias.begin() && noLimite[0];
-            const bool atingeFim = ultimo + 1 == perfilDias.end() && noLimite[1];
-            inicioIdentificavel = !(atingeInicio && atingeFim);
-            if (inicioIdentificavel) {
-                if (!atingeInicio)
-                    diaInferior = primeiro->dia;
-                if (!atingeFim)
-                    diaSuperior = ultimo->dia;
-            }
-            // The continuous profiles let the start move over the plausible days (the seven
-            // nearest the best at most).
-            std::vector<DiaPerfil> plausiveis(primeiro, ultimo + 1);
-            std::stable_sort(
-                plausiveis.begin(), plausiveis.end(), [&](const DiaPerfil& a, const DiaPerfil& b) {
-                    return std::abs(a.dia - melhor->dia) < std::abs(b.dia - melhor->dia);
-                });
-            if (plausiveis.size() > 7)
-                plausiveis.resize(7);
-            perfilDias = std::move(plausiveis);
-            progresso.avancar();
-        }
-        // Each continuous parameter's profile, one task per parameter and side. The profile is
-        // the least deviance over the plausible starts, so its 95 % region is the union of each
-        // start's own region: every start is profiled from its own optimum, the others
-        // optimised at every point, and the ends are the outermost.
-        struct Extremo {
-            std::optional<double> valor;
-        };
-        std::vector<Extremo> extremos(2 * n);
-        emParalelo(
-            pool, 2 * n,
-            [&](std::size_t tarefa) {
-                const std::size_t j = tarefa / 2;
-                const double sentido = tarefa % 2 == 0 ? -1.0 : 1.0;
-                std::optional<double> maisLonge;
-                for (const DiaPerfil& dia : perfilDias) {
-                    const double u0 = dia.minimo.u[j];
-                    const double distanciaLimite = sentido < 0 ? u0 : 1.0 - u0;
-                    std::vector<double> partida;
-                    for (std::size_t i = 0; i < n; ++i)
-                        if (i != j)
-                            partida.push_back(dia.minimo.u[i]);
-                    // g(t) = D_perfil(u0 + sentido t) − D_min − φ·limiar, warm-started from the
-                    // last point.
-                    const auto g = [&](double t) {
-                        const Minimo m = minimizar(
-                            [&](const std::vector<double>& v) {
-                                std::vector<double> u(n);
-                                for (std::size_t i = 0, o = 0; i < n; ++i)
-                                    u[i] = i == j ? u0 + sentido * t : v[o++];
-                                return desvioEm(u, dia.dia);
-                            },
-                            partida, 1e-6);
-                        partida = m.u;
-                        return m.valor - desvioMinimo - escala * limiar;
-                    };
-                    const auto fim = [&]() -> std::optional<double> {
-                        if (distanciaLimite <= 1e-9)
-                            return std::nullopt;
-                        // A first step from the curvature along the parameter alone.
-                        const double h = std::min(1e-3, distanciaLimite);
-                        std::vector<double> u = dia.minimo.u;
-                        u[j] = u0 + sentido * h;
-                        const double curvatura = std::max(
-                            2.0 * (desvioEm(u, dia.dia) - dia.minimo.valor) / (h * h), 1e-12);
-                        double passo = std::clamp(
-                            std::sqrt(2.0 * escala * limiar / curvatura), 1e-5, distanciaLimite);
-                        double dentro = 0.0;
-                        double gDentro = dia.minimo.valor - desvioMinimo - escala * limiar;
-                        for (;;) {
-                            const double gPasso = g(passo);
-                            if (gPasso > 0.0) {
-                                std::uintmax_t iteracoes = 30;
-                                const auto raiz = boost::math::tools::toms748_solve(
-                                    g, dentro, passo, gDentro, gPasso,
-                                    [](double a, double b) { return std::abs(b - a) < 1e-5; },
-                                    iteracoes);
-                                return (raiz.first + raiz.second) / 2.0;
-                            }
-                            if (passo >= distanciaLimite)
-                                return std::nullopt;
-                            dentro = passo;
-                            gDentro = gPasso;
-                            passo = std::min(2.0 * passo, distanciaLimite);
-                        }
-                    }();
-                    // An end on the bound for one plausible start is an end on the bound.
-                    if (!fim)
-                        return progresso.avancar();
-                    const double valor = espaco.valor(j, u0 + sentido * *fim);
-                    if (!maisLonge || (sentido < 0 ? valor < *maisLonge : valor > *maisLonge))
-                        maisLonge = valor;
-                }
-                extremos[tarefa].valor = maisLonge;
-                progresso.avancar();
-            },
-            controle);
-
-        for (std::size_t i = 0; i < pedido.parametros.size(); ++i) {
-            const LimitesAjuste& l = pedido.parametros[i];
-            ValorAjustado v;
-            v.nome = l.nome;
-            v.valor = resultado.ajustados.valorPainel(l.nome);
-            if (ehInicio(l.nome)) {
-                v.identificavel = inicioIdentificavel;
-                v.inferior = diaInferior;
-                v.superior = diaSuperior;
-            } else {
-                const std::size_t j = static_cast<std::size_t>(
-                    std::find(espaco.continuos().begin(), espaco.continuos().end(), i)
-                    - espaco.continuos().begin());
-                v.inferior = extremos[2 * j].valor;
-                v.superior = extremos[2 * j + 1].valor;
-                v.identificavel = v.inferior || v.superior;
-            }
-            // The estimate minimises the log least squares, the region the deviance: the
-            // interval is widened to hold the estimate when the two disagree.
-            if (v.inferior)
-                v.inferior = std::min(*v.inferior, v.valor);
-            if (v.superior)
-                v.superior = std::max(*v.superior, v.valor);
-            resultado.valores.push_back(std::move(v));
-        }
-        resultado.execucoes = modelo.execucoes();
-        return resultado;
+        Ajuste ajuste(pedido, controle, pool);
+        return ajuste.executar();
     } catch (const Cancelado&) {
         return std::nullopt;
     }
@@ -697,8 +880,7 @@ ParametrosExecucao aplicarAjuste(const ResultadoAjuste& resultado, const PedidoA
         const ParametroCenario* campo = parametroCenario(l.nome);
         const double v = resultado.ajustados.valorPainel(l.nome);
         // As the panel writes it and reads it back.
-        const bool percentual = campo->tipo == ParametroCenario::Tipo::Percentual;
-        const std::optional<double> lido = lerDecimal(textoPainel(*campo, v), percentual ? 2 : 0);
+        const std::optional<double> lido = campo->lerTexto(textoPainel(*campo, v));
         if (!lido)
             continue;
         p.definirMotor(indiceParametro(l.nome), *lido);

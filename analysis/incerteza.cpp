@@ -53,73 +53,90 @@ struct Dimensao {
     double maximo;
 };
 
+// The index of the range's parameter, one that may get a range and has none yet.
+std::size_t indiceDaFaixa(const FaixaIncerteza& f, const std::vector<Dimensao>& lista)
+{
+    const std::size_t i = indiceParametro(f.nome);
+    if (i == parametrosCenario.size()
+        || std::find(parametrosIncerteza.begin(), parametrosIncerteza.end(), f.nome)
+            == parametrosIncerteza.end())
+        throw ErroIncerteza(fmt::format("Parâmetro sem faixa de incerteza: \"{}\"; use r0, "
+                                        "tempo-infeccao, circulacao, controle, "
+                                        "inicio-controle ou efetivacao.",
+            f.nome));
+    for (const Dimensao& d : lista)
+        if (d.parametro == i)
+            throw ErroIncerteza(
+                fmt::format("A faixa de incerteza de \"{}\" foi dada mais de uma vez.", f.nome));
+    return i;
+}
+
+// Finite ends in order, whole numbers for a whole-number parameter.
+void verificarFaixa(const FaixaIncerteza& f, const ParametroCenario& p)
+{
+    if (!std::isfinite(f.minimo) || !std::isfinite(f.maximo))
+        throw ErroIncerteza(fmt::format(
+            "A faixa de incerteza de \"{}\" precisa de um mínimo e um máximo finitos.", f.nome));
+    if (f.minimo > f.maximo)
+        throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o mínimo ({}) é maior "
+                                        "que o máximo ({}).",
+            f.nome, textoDecimalCurto(f.minimo), textoDecimalCurto(f.maximo)));
+    if (p.tipo == Tipo::Inteiro
+        && (std::floor(f.minimo) != f.minimo || std::floor(f.maximo) != f.maximo
+            || f.minimo < std::numeric_limits<int>::min()
+            || f.maximo > std::numeric_limits<int>::max()))
+        throw ErroIncerteza(
+            fmt::format("A faixa de incerteza de \"{}\" aceita só números inteiros.", f.nome));
+}
+
+// One end (k = 0 the minimum, 1 the maximum) in the engine's units, through the simulation's
+// own setters: a setter accepts an interval, so every draw between the ends is accepted too.
+double extremoAceito(const PedidoIncerteza& pedido, const FaixaIncerteza& f, std::size_t i, int k)
+{
+    const char* nomesExtremos[2] { "mínimo", "máximo" };
+    const double lido = k == 0 ? f.minimo : f.maximo;
+    const std::optional<double> v
+        = parametrosCenario[i].percentual() ? fracao(lido) : std::optional<double>(lido);
+    if (!v)
+        throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o {} ({}) não "
+                                        "é um percentual.",
+            f.nome, nomesExtremos[k], textoDecimalCurto(lido)));
+    ParametrosExecucao extremo = pedido.base;
+    extremo.definirMotor(i, *v);
+    try {
+        Simulacao s;
+        extremo.aplicar(s);
+    } catch (const std::invalid_argument& e) {
+        throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o {} ({}) não "
+                                        "é aceito: {}.",
+            f.nome, nomesExtremos[k], textoDecimalCurto(lido), e.what()));
+    }
+    return *v;
+}
+
+// One range, checked against what is there already.
+Dimensao dimensao(
+    const PedidoIncerteza& pedido, const FaixaIncerteza& f, const std::vector<Dimensao>& lista)
+{
+    const std::size_t i = indiceDaFaixa(f, lista);
+    verificarFaixa(f, parametrosCenario[i]);
+    const double minimo = extremoAceito(pedido, f, i, 0);
+    const double maximo = extremoAceito(pedido, f, i, 1);
+    const double valor = pedido.base.valorMotor(i);
+    if (!(minimo <= valor && valor <= maximo))
+        throw ErroIncerteza(fmt::format("A faixa de incerteza de \"{}\" ({} a {}) não contém o "
+                                        "valor do cenário ({}).",
+            f.nome, textoDecimalCurto(f.minimo), textoDecimalCurto(f.maximo),
+            pedido.base.textoPainel(i)));
+    return { i, f.minimo, f.maximo };
+}
+
 // The ranges in the panel's order, checked.
 std::vector<Dimensao> dimensoes(const PedidoIncerteza& pedido)
 {
     std::vector<Dimensao> lista;
-    for (const FaixaIncerteza& f : pedido.faixas) {
-        const std::size_t i = indiceParametro(f.nome);
-        if (i == parametrosCenario.size()
-            || std::find(parametrosIncerteza.begin(), parametrosIncerteza.end(), f.nome)
-                == parametrosIncerteza.end())
-            throw ErroIncerteza(fmt::format("Parâmetro sem faixa de incerteza: \"{}\"; use r0, "
-                                            "tempo-infeccao, circulacao, controle, "
-                                            "inicio-controle ou efetivacao.",
-                f.nome));
-        for (const Dimensao& d : lista)
-            if (d.parametro == i)
-                throw ErroIncerteza(fmt::format(
-                    "A faixa de incerteza de \"{}\" foi dada mais de uma vez.", f.nome));
-        const ParametroCenario& p = parametrosCenario[i];
-        if (!std::isfinite(f.minimo) || !std::isfinite(f.maximo))
-            throw ErroIncerteza(fmt::format(
-                "A faixa de incerteza de \"{}\" precisa de um mínimo e um máximo finitos.",
-                f.nome));
-        if (f.minimo > f.maximo)
-            throw ErroIncerteza(
-                fmt::format("Na faixa de incerteza de \"{}\", o mínimo ({}) é maior que o "
-                            "máximo ({}).",
-                    f.nome, textoDecimalCurto(f.minimo), textoDecimalCurto(f.maximo)));
-        if (p.tipo == Tipo::Inteiro
-            && (std::floor(f.minimo) != f.minimo || std::floor(f.maximo) != f.maximo
-                || f.minimo < std::numeric_limits<int>::min()
-                || f.maximo > std::numeric_limits<int>::max()))
-            throw ErroIncerteza(
-                fmt::format("A faixa de incerteza de \"{}\" aceita só números inteiros.", f.nome));
-
-        // Both ends through the simulation's own setters: a setter accepts an interval, so
-        // every draw between them is accepted too.
-        double extremos[2] {};
-        const char* nomesExtremos[2] { "mínimo", "máximo" };
-        const double lidos[2] { f.minimo, f.maximo };
-        for (int k = 0; k < 2; ++k) {
-            std::optional<double> v = lidos[k];
-            if (p.tipo == Tipo::Percentual)
-                v = fracao(lidos[k]);
-            if (!v)
-                throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o {} ({}) não "
-                                                "é um percentual.",
-                    f.nome, nomesExtremos[k], textoDecimalCurto(lidos[k])));
-            ParametrosExecucao extremo = pedido.base;
-            extremo.definirMotor(i, *v);
-            try {
-                Simulacao s;
-                extremo.aplicar(s);
-            } catch (const std::invalid_argument& e) {
-                throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o {} ({}) não "
-                                                "é aceito: {}.",
-                    f.nome, nomesExtremos[k], textoDecimalCurto(lidos[k]), e.what()));
-            }
-            extremos[k] = *v;
-        }
-        const double valor = pedido.base.valorMotor(i);
-        if (!(extremos[0] <= valor && valor <= extremos[1]))
-            throw ErroIncerteza(fmt::format("A faixa de incerteza de \"{}\" ({} a {}) não contém o "
-                                            "valor do cenário ({}).",
-                f.nome, textoDecimalCurto(f.minimo), textoDecimalCurto(f.maximo),
-                pedido.base.textoPainel(i)));
-        lista.push_back({ i, f.minimo, f.maximo });
-    }
+    for (const FaixaIncerteza& f : pedido.faixas)
+        lista.push_back(dimensao(pedido, f, lista));
     std::sort(lista.begin(), lista.end(),
         [](const Dimensao& a, const Dimensao& b) { return a.parametro < b.parametro; });
     return lista;
@@ -270,6 +287,129 @@ private:
     std::unique_ptr<double, Liberar> _dados;
 };
 
+// The draws' four series (casos, infectados, suscetiveis, circulacao) cut into blocks of
+// samples, each block of each series keeping the draws together, draw after draw: what one
+// percentile task reads is one contiguous run of memory, which every draw wrote a piece of.
+// Nothing lies between the pieces.
+class BlocosSorteios {
+public:
+    static constexpr std::size_t series = 4;
+
+    BlocosSorteios(std::size_t sorteios, std::size_t amostras)
+        : _sorteios(sorteios)
+        , _amostras(amostras)
+        , _blocos((amostras + porBloco - 1) / porBloco)
+        , _valores(series * sorteios * amostras)
+    { }
+
+    // Tasks of the percentiles: one per block of one series.
+    std::size_t tarefas() const { return series * _blocos; }
+
+    // Draw i's run written into its pieces.
+    void guardar(std::size_t i, const Resultados& r) const
+    {
+        const double* origem[series] { r.casos->data(), r.result->data() + 1, r.result->data(),
+            r.circulacao->data() };
+        const std::size_t passo[series] { 1, 3, 3, 1 }; // the state matrix is row-major
+        for (std::size_t serie = 0; serie < series; ++serie)
+            for (std::size_t b = 0; b < _blocos; ++b) {
+                const std::size_t s0 = b * porBloco;
+                const std::size_t m = noBloco(b);
+                double* destino = inicio(serie, b) + i * m;
+                for (std::size_t j = 0; j < m; ++j)
+                    destino[j] = origem[serie][(s0 + j) * passo[serie]];
+            }
+    }
+
+    // The percentiles per sample of one task's block, into saidas[serie * k + q]: the block's
+    // values are gathered sample-major so each sample's draws lie together.
+    void percentisDaTarefa(std::size_t tarefa, std::vector<std::vector<double>>& saidas) const
+    {
+        constexpr std::size_t k = percentisBanda.size();
+        const std::size_t serie = tarefa / _blocos;
+        const std::size_t b = tarefa % _blocos;
+        const std::size_t s0 = b * porBloco;
+        const std::size_t m = noBloco(b);
+        const std::size_t n = _sorteios;
+        const double* origem = inicio(serie, b);
+        // Every value is written below before it is read.
+        const std::unique_ptr<double[]> juntos(new double[m * n]);
+        for (std::size_t d = 0; d < n; ++d)
+            for (std::size_t j = 0; j < m; ++j)
+                juntos[j * n + d] = origem[d * m + j];
+        double resultado[k];
+        for (std::size_t j = 0; j < m; ++j) {
+            percentis(juntos.get() + j * n, n, percentisBanda.data(), k, resultado);
+            for (std::size_t q = 0; q < k; ++q)
+                saidas[serie * k + q][s0 + j] = resultado[q];
+        }
+    }
+
+private:
+    static constexpr std::size_t porBloco = 256;
+
+    std::size_t noBloco(std::size_t bloco) const
+    {
+        return std::min(porBloco, _amostras - bloco * porBloco);
+    }
+    double* inicio(std::size_t serie, std::size_t bloco) const
+    {
+        return _valores.dados() + (serie * _amostras + bloco * porBloco) * _sorteios;
+    }
+
+    std::size_t _sorteios;
+    std::size_t _amostras;
+    std::size_t _blocos;
+    SeriesSorteios _valores;
+};
+
+// Each draw's own summary, unrounded.
+struct ResumosSorteios {
+    explicit ResumosSorteios(std::size_t n)
+        : pico(n)
+        , diaPico(n)
+        , casosFim(n)
+    { }
+    std::vector<double> pico;
+    std::vector<double> diaPico;
+    std::vector<double> casosFim;
+};
+
+// Runs draw i, writes its series into the blocks and its summary into slot i.
+Resultados executarSorteio(const ParametrosExecucao& sorteio, std::size_t i, std::size_t amostras,
+    const BlocosSorteios& blocos, ResumosSorteios& resumos)
+{
+    Simulacao simulacao;
+    const int dias = sorteio.aplicar(simulacao);
+    Resultados r = simulacao.execute(dias);
+    if (r.amostras() != amostras)
+        throw std::logic_error("amostras inesperadas numa execução do conjunto");
+    blocos.guardar(i, r);
+    const Resumo resumo = resumir(r, simulacao.eventos(), simulacao.habitantes());
+    resumos.pico[i] = resumo.picoInfectados;
+    resumos.diaPico[i] = resumo.diaPico;
+    resumos.casosFim[i] = resumo.casosFim;
+    return r;
+}
+
+// The five percentile series of series `serie`, moved out of saidas.
+PercentisSerie compartilhar(std::vector<std::vector<double>>& saidas, std::size_t serie)
+{
+    constexpr std::size_t k = percentisBanda.size();
+    const auto pegar = [&](std::size_t q) {
+        return std::make_shared<const std::vector<double>>(std::move(saidas[serie * k + q]));
+    };
+    return PercentisSerie { pegar(0), pegar(1), pegar(2), pegar(3), pegar(4) };
+}
+
+IntervaloIncerteza intervalo(std::vector<double>& v)
+{
+    const double p[3] { 0.05, 0.5, 0.95 };
+    double r[3];
+    percentis(v.data(), v.size(), p, 3, r);
+    return IntervaloIncerteza { r[0], r[1], r[2] };
+}
+
 } // namespace
 
 std::optional<ResultadoIncerteza> executarIncerteza(
@@ -278,46 +418,13 @@ std::optional<ResultadoIncerteza> executarIncerteza(
     const std::vector<ParametrosExecucao> sorteios = sortearParametros(pedido);
     const std::size_t n = sorteios.size();
     const std::size_t amostras = amostrasExecucao(pedido.base.dias);
-    constexpr std::size_t series = 4;
-
-    // The series are cut into blocks of samples, and each block of each series keeps the
-    // draws together, draw after draw: what one percentile task reads is one contiguous run
-    // of memory, which every draw wrote a piece of. Nothing lies between the pieces.
-    constexpr std::size_t porBloco = 256;
-    const std::size_t blocos = (amostras + porBloco - 1) / porBloco;
-    const SeriesSorteios valores(series * n * amostras);
-    const auto noBloco
-        = [&](std::size_t bloco) { return std::min(porBloco, amostras - bloco * porBloco); };
-    const auto inicioBloco = [&](std::size_t serie, std::size_t bloco) {
-        return valores.dados() + (serie * amostras + bloco * porBloco) * n;
-    };
-    std::vector<double> pico(n), diaPico(n), casosFim(n);
+    const BlocosSorteios blocos(n, amostras);
+    ResumosSorteios resumos(n);
     std::shared_ptr<const std::vector<double>> periodo;
-
     const bool completo = pool.executar(
         n,
         [&](std::size_t i) {
-            Simulacao simulacao;
-            const int dias = sorteios[i].aplicar(simulacao);
-            const Resultados r = simulacao.execute(dias);
-            if (r.amostras() != amostras)
-                throw std::logic_error("amostras inesperadas numa execução do conjunto");
-            // casos, infectados, suscetiveis, circulacao.
-            const double* origem[series] { r.casos->data(), r.result->data() + 1, r.result->data(),
-                r.circulacao->data() };
-            const std::size_t passo[series] { 1, 3, 3, 1 }; // the state matrix is row-major
-            for (std::size_t serie = 0; serie < series; ++serie)
-                for (std::size_t b = 0; b < blocos; ++b) {
-                    const std::size_t s0 = b * porBloco;
-                    const std::size_t m = noBloco(b);
-                    double* destino = inicioBloco(serie, b) + i * m;
-                    for (std::size_t j = 0; j < m; ++j)
-                        destino[j] = origem[serie][(s0 + j) * passo[serie]];
-                }
-            const Resumo resumo = resumir(r, simulacao.eventos(), simulacao.habitantes());
-            pico[i] = resumo.picoInfectados;
-            diaPico[i] = resumo.diaPico;
-            casosFim[i] = resumo.casosFim;
+            const Resultados r = executarSorteio(sorteios[i], i, amostras, blocos, resumos);
             if (i == 0)
                 periodo = r.periodo;
         },
@@ -325,55 +432,24 @@ std::optional<ResultadoIncerteza> executarIncerteza(
     if (!completo)
         return std::nullopt;
 
-    // Percentiles per sample, a block of samples of one series per task: the block's values
-    // are gathered sample-major so each sample's draws lie together.
     constexpr std::size_t k = percentisBanda.size();
-    std::vector<std::vector<double>> saidas(series * k, std::vector<double>(amostras));
-    const bool percentisCompletos = pool.executar(series * blocos,
-        [&](std::size_t tarefa) {
-            const std::size_t serie = tarefa / blocos;
-            const std::size_t b = tarefa % blocos;
-            const std::size_t s0 = b * porBloco;
-            const std::size_t m = noBloco(b);
-            const double* origem = inicioBloco(serie, b);
-            // Every value is written below before it is read.
-            const std::unique_ptr<double[]> juntos(new double[m * n]);
-            for (std::size_t d = 0; d < n; ++d)
-                for (std::size_t j = 0; j < m; ++j)
-                    juntos[j * n + d] = origem[d * m + j];
-            double resultado[k];
-            for (std::size_t j = 0; j < m; ++j) {
-                percentis(juntos.get() + j * n, n, percentisBanda.data(), k, resultado);
-                for (std::size_t q = 0; q < k; ++q)
-                    saidas[serie * k + q][s0 + j] = resultado[q];
-            }
-        },
+    std::vector<std::vector<double>> saidas(
+        BlocosSorteios::series * k, std::vector<double>(amostras));
+    const bool percentisCompletos = pool.executar(blocos.tarefas(),
+        [&](std::size_t tarefa) { blocos.percentisDaTarefa(tarefa, saidas); },
         { controle.cancelado, {} });
     if (!percentisCompletos)
         return std::nullopt;
 
-    const auto compartilhar = [&](std::size_t serie) {
-        const auto pegar = [&](std::size_t q) {
-            return std::make_shared<const std::vector<double>>(std::move(saidas[serie * k + q]));
-        };
-        return PercentisSerie { pegar(0), pegar(1), pegar(2), pegar(3), pegar(4) };
-    };
-    const auto intervalo = [](std::vector<double>& v) {
-        const double p[3] { 0.05, 0.5, 0.95 };
-        double r[3];
-        percentis(v.data(), v.size(), p, 3, r);
-        return IntervaloIncerteza { r[0], r[1], r[2] };
-    };
-
     ResultadoIncerteza resultado;
     resultado.periodo = periodo;
-    resultado.casos = compartilhar(0);
-    resultado.infectados = compartilhar(1);
-    resultado.suscetiveis = compartilhar(2);
-    resultado.circulacao = compartilhar(3);
-    resultado.pico = intervalo(pico);
-    resultado.diaPico = intervalo(diaPico);
-    resultado.casosFim = intervalo(casosFim);
+    resultado.casos = compartilhar(saidas, 0);
+    resultado.infectados = compartilhar(saidas, 1);
+    resultado.suscetiveis = compartilhar(saidas, 2);
+    resultado.circulacao = compartilhar(saidas, 3);
+    resultado.pico = intervalo(resumos.pico);
+    resultado.diaPico = intervalo(resumos.diaPico);
+    resultado.casosFim = intervalo(resumos.casosFim);
     resultado.sorteios = static_cast<int>(n);
     return resultado;
 }

@@ -7,8 +7,7 @@
 Cenario Cenario::de(const ParametrosExecucao& p)
 {
     Cenario cenario;
-    cenario.simulacao = Simulacao(p.habitantes, p.confirmados, p.recuperados, p.circulacao,
-        p.tInfeccao, p.indiceReproducaoBasal, p.controle, p.inicioControle, p.deltaT);
+    cenario.simulacao = Simulacao(p);
     cenario.dias = p.dias;
     return cenario;
 }

@@ -108,6 +108,42 @@ struct Integrador::Metodos {
         : explicito(odeint::make_controlled(tolAbs, tolRel, Explicito()))
         , rigido(odeint::make_controlled(tolAbs, tolRel, Rigido()))
     { }
+
+    // One try of the current method from y at t: on success y and t move on and `passo` is
+    // the step the method suggests next; on failure `passo` is a smaller one to try.
+    odeint::controlled_step_result tentar(
+        const FullModel& modelo, Estado& y, Estado& dydt, double& t, double& passo)
+    {
+        if (!modoRigido)
+            return explicito.try_step(SistemaExplicito { &modelo }, y, dydt, t, passo);
+        const auto sistema = std::make_pair(SistemaRigido { &modelo }, JacobianaRigida { &modelo });
+        for (int i = 0; i < 3; ++i)
+            estadoRigido[i] = y[i];
+        const auto resultado = rigido.try_step(sistema, estadoRigido, t, passo);
+        if (resultado == odeint::success)
+            y = { estadoRigido[0], estadoRigido[1], estadoRigido[2] };
+        return resultado;
+    }
+
+    // Stiffness test after a step of `tomado` days, `dt` the next: an explicit step held at
+    // its stability limit moves to the stiff method; a stiff step small enough for the
+    // explicit one moves back. True when the method changed.
+    bool testarRigidez(const FullModel& modelo, const Estado& y, double tomado, double dt)
+    {
+        const double raio = raioRigidez(modelo, y);
+        if (!modoRigido) {
+            contagem = (tomado * raio > limiteEstabilidade) ? contagem + 1 : 0;
+            if (contagem < passosParaRigido)
+                return false;
+        } else {
+            contagem = (dt * raio < limiteRetorno) ? contagem + 1 : 0;
+            if (contagem < passosParaExplicito)
+                return false;
+        }
+        modoRigido = !modoRigido;
+        contagem = 0;
+        return true;
+    }
 };
 
 Integrador::Integrador()
@@ -179,8 +215,6 @@ void Integrador::integrar(
     const double t0 = tempos[0];
     const double t1 = tempos[n - 1];
     Metodos& m = *_metodos;
-    const SistemaExplicito explicito { &modelo };
-    const auto rigido = std::make_pair(SistemaRigido { &modelo }, JacobianaRigida { &modelo });
 
     // The step the previous call ended with is the best guess for this one.
     double dt = m.passoSugerido > 0.0
@@ -205,17 +239,7 @@ void Integrador::integrar(
             const bool ultimo = dt >= alvo - t;
             double passo = ultimo ? alvo - t : dt;
             const double tAntes = t;
-            odeint::controlled_step_result resultado;
-            if (m.modoRigido) {
-                for (int i = 0; i < 3; ++i)
-                    m.estadoRigido[i] = y[i];
-                resultado = m.rigido.try_step(rigido, m.estadoRigido, t, passo);
-                if (resultado == odeint::success)
-                    y = { m.estadoRigido[0], m.estadoRigido[1], m.estadoRigido[2] };
-            } else {
-                resultado = m.explicito.try_step(explicito, y, dydt, t, passo);
-            }
-            if (resultado != odeint::success) {
+            if (m.tentar(modelo, y, dydt, t, passo) != odeint::success) {
                 dt = passo;
                 if (!(dt > 1e-13 * std::max(1.0, std::abs(t))))
                     falhar(t, "o passo de integração ficou pequeno demais");
@@ -230,25 +254,11 @@ void Integrador::integrar(
             if (!ultimo || passo > dt)
                 dt = passo;
             ++(m.modoRigido ? _estatisticas.passosRigidos : _estatisticas.passosExplicitos);
-
-            // Stiffness test: an explicit step held at its stability limit moves to the
-            // stiff method; a stiff step small enough for the explicit one moves back.
-            const double raio = raioRigidez(modelo, y);
-            if (!m.modoRigido) {
-                m.contagem = (tomado * raio > limiteEstabilidade) ? m.contagem + 1 : 0;
-                if (m.contagem >= passosParaRigido) {
-                    m.modoRigido = true;
-                    m.contagem = 0;
-                    ++_estatisticas.trocas;
-                }
-            } else {
-                m.contagem = (dt * raio < limiteRetorno) ? m.contagem + 1 : 0;
-                if (m.contagem >= passosParaExplicito) {
-                    m.modoRigido = false;
-                    m.contagem = 0;
-                    ++_estatisticas.trocas;
+            if (m.testarRigidez(modelo, y, tomado, dt)) {
+                ++_estatisticas.trocas;
+                // The explicit method carries the derivative from step to step.
+                if (!m.modoRigido)
                     modelo(y, dydt, t);
-                }
             }
         }
         saida[proxima] = y;

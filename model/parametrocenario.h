@@ -1,28 +1,60 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 class Simulacao;
+struct ParametrosExecucao;
 
-// One of the ten numbers that describe a scenario, as the parameter panel holds it: whole
-// numbers, decimals, and the circulation fractions as percentages from 0 to 100.
+// One of the ten numbers that describe a scenario: a member of ParametrosExecucao, the
+// simulation's setter and getter of it, and the field of the parameter panel that shows it
+// (whole numbers, decimals, and the circulation fractions as percentages from 0 to 100).
 struct ParametroCenario {
     enum class Tipo { Inteiro, Decimal, Percentual };
 
-    std::string_view nome; // short name, also the headless runner's option
+    // One end of the values the engine accepts, in the panel's units.
+    struct Limite {
+        double valor;
+        bool incluido; // the end itself is accepted
+    };
+
+    std::string_view nome; // short name, also the headless runner's option and the JSON key
     Tipo tipo;
     std::string_view descricao;
     std::string_view rotulo; // the label of the panel's field
+    std::string_view unidade; // "pessoas", "dias", "%", or empty
     int largura; // characters of the panel's field (whole-number digits at most, for Inteiro)
     int casas; // decimals the panel writes
-    // Reads `texto` as the panel reads it ("." or "," as the decimal point, a percentage
-    // divided by 100) and stores it through the simulation's setter, or in `dias`. False when the
-    // text is not a number; a setter that refuses the value raises its std::invalid_argument.
-    bool (*atribuir)(Simulacao& simulacao, int& dias, std::string_view texto);
+    Limite minimo;
+    Limite maximo;
+
+    // The member of the record in the engine's units, and its assignment without checks
+    // (whole numbers truncated).
+    double (*lerRegistro)(const ParametrosExecucao& parametros);
+    void (*gravarRegistro)(ParametrosExecucao& parametros, double valor);
+    // The same value in the simulation, or in `dias`; the assignment goes through the
+    // simulation's setter, which raises its std::invalid_argument for a value it refuses.
+    double (*lerSimulacao)(const Simulacao& simulacao, int dias);
+    void (*gravarSimulacao)(Simulacao& simulacao, int& dias, double valor);
+
+    // A share: percent in the panel, a fraction in the engine.
+    bool percentual() const { return tipo == Tipo::Percentual; }
+    // An engine value in the panel's units.
+    double painel(double motor) const { return percentual() ? motor * 100.0 : motor; }
+    // `texto` as the panel reads it, in the engine's units: "." or "," as the decimal point,
+    // a percentage divided by 100. Nothing when the text is not a number.
+    std::optional<double> lerTexto(std::string_view texto) const;
+    // Reads `texto` as the panel does and stores it through the simulation's setter, or in
+    // `dias`. False when the text is not a number; a setter that refuses the value raises its
+    // std::invalid_argument.
+    bool atribuir(Simulacao& simulacao, int& dias, std::string_view texto) const;
     // The value as the panel shows it (a percentage for the circulation fractions).
-    double (*valor)(const Simulacao& simulacao, int dias);
+    double valor(const Simulacao& simulacao, int dias) const
+    {
+        return painel(lerSimulacao(simulacao, dias));
+    }
 };
 
 // The ten, in the order in which the panel reads and writes them.

@@ -8,7 +8,8 @@ class Simulacao;
 
 // The ten numbers of one run, as the engine holds them (the circulation shares as fractions):
 // the snapshot a run keeps of what it used, whatever the panel or the simulation object hold
-// later. The members follow the parameter panel's order (parametrosCenario).
+// later. The parameter table (parametrosCenario) describes every member; whatever goes by index
+// goes through it.
 struct ParametrosExecucao {
     int habitantes = 211000;
     int confirmados = 20;
@@ -24,9 +25,10 @@ struct ParametrosExecucao {
     // The parameters of `simulacao` with `dias` simulated days.
     static ParametrosExecucao de(const Simulacao& simulacao, int dias);
 
-    // Sets the nine parameters through the simulation's setters and returns the days. A value
-    // a setter refuses raises its std::invalid_argument, and a set of persons that cannot
-    // exist ConjuntoImpossivel; the simulation may then hold some of the new values.
+    // Sets the nine parameters through the simulation's setters, in the table's order, and
+    // returns the days. A value a setter refuses raises its std::invalid_argument, and a set of
+    // persons that cannot exist ConjuntoImpossivel; the simulation may then hold some of the
+    // new values.
     int aplicar(Simulacao& simulacao) const;
 
     // Parameter i of parametrosCenario as the panel shows it (percent for the shares), and
@@ -36,7 +38,8 @@ struct ParametrosExecucao {
     // std::invalid_argument for a name that is none of the ten.
     double valorPainel(std::string_view nome) const;
     // Parameter i in the engine's units (fractions for the shares), and its member set to such
-    // a value without the simulation's checks (whole numbers truncated).
+    // a value without the simulation's checks (whole numbers truncated). An i that is none of
+    // the ten raises std::out_of_range.
     double valorMotor(std::size_t i) const;
     void definirMotor(std::size_t i, double valor);
     std::string textoPainel(std::size_t i) const;
@@ -49,6 +52,9 @@ struct ParametrosExecucao {
     bool operator==(const ParametrosExecucao& outro) const;
     bool operator!=(const ParametrosExecucao& outro) const { return !(*this == outro); }
 };
+
+// The defaults, which the simulation object starts with too.
+inline constexpr ParametrosExecucao parametrosPadrao {};
 
 // `nome`, or the first of "nome (2)", "nome (3)", ... that `existe` does not know.
 template <typename Existe> std::string nomeUnico(const std::string& nome, Existe existe)

@@ -3,6 +3,8 @@
 #include "fullmodel.h"
 #include "integrador.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fmt/format.h>
 #include <stdexcept>
@@ -78,6 +80,11 @@ constexpr double duracaoAderencia = 5.0;
 constexpr double limiteReproducao = 1.05001;
 
 } // namespace
+
+Simulacao::Simulacao(const ParametrosExecucao& p)
+    : Simulacao(p.habitantes, p.confirmados, p.recuperados, p.circulacao, p.tInfeccao,
+        p.indiceReproducaoBasal, p.controle, p.inicioControle, p.deltaT)
+{ }
 
 Simulacao::Simulacao(int habitantes, int confirmados, int recuperados, double circulacao,
     double tInfeccao, double indiceReproducaoBasal, double controle, int inicioControle, int deltaT)
@@ -193,24 +200,31 @@ std::size_t Simulacao::amostrasDe(int dias, double step)
     return dias < 0 ? 0 : static_cast<std::size_t>(std::floor(dias / step)) + 1;
 }
 
-Resultados Simulacao::execute(
-    int dias, double tLim, double vLim, double iLim, double step, const ReceptorProgresso& callback)
+void Simulacao::verificarDias(int dias)
 {
-    verificarConjunto();
     if (dias < 0)
         throw std::invalid_argument("O número de dias da simulação deve ser maior ou igual a zero");
+}
+
+namespace {
+
+void verificarPasso(double step)
+{
     if (!(step > 0.0) || !std::isfinite(step))
         throw std::invalid_argument("O passo de amostragem deve ser maior que zero");
+}
 
-    SemSubnormais semSubnormais;
-    FullModel modelo(_habit, _irb, _tInfeccao);
-    FullModel::Estado inicial { static_cast<double>(_habit) - _confirmados,
-        static_cast<double>(_infectados), static_cast<double>(_recuperados) };
+[[noreturn]] void circulacaoForaDoIntervalo()
+{
+    throw std::runtime_error("A circulação saiu do intervalo [0, 1] durante a simulação.");
+}
 
-    // floor(dias / step) + 1 samples spread evenly over [0, dias + step], both ends included,
-    // so they lie a little more than `step` apart; with fewer days than one step the only
-    // sample is day 0.
-    const std::size_t n = amostrasDe(dias, step);
+// floor(dias / step) + 1 sample times spread evenly over [0, dias + step], both ends
+// included, so they lie a little more than `step` apart; with fewer days than one step the
+// only sample is day 0.
+std::shared_ptr<std::vector<double>> gradeDeAmostras(int dias, double step)
+{
+    const std::size_t n = Simulacao::amostrasDe(dias, step);
     auto periodo = std::make_shared<std::vector<double>>(n, 0.0);
     if (n > 1) {
         const double fim = dias + step;
@@ -219,10 +233,165 @@ Resultados Simulacao::execute(
             (*periodo)[k] = static_cast<double>(k) * espaco;
         periodo->back() = fim;
     }
-    auto result = std::make_shared<MatrizEstado>(static_cast<Eigen::Index>(n), 3);
-    auto casos = std::make_shared<std::vector<double>>(n, 0.0);
-    auto circulacao = std::make_shared<std::vector<double>>(n, 0.0);
+    return periodo;
+}
 
+// What the adherence test compares with (see tLimPadrao).
+struct LimitesAderencia {
+    double tLim;
+    double vLim;
+    double iLim;
+};
+
+// One run in progress: the model and its state, the circulation fraction and the transitions
+// it follows, and the series, filled sample after sample.
+class Corrida {
+public:
+    Corrida(Simulacao& simulacao, std::shared_ptr<std::vector<double>> periodo,
+        LimitesAderencia limites, double step)
+        : _simulacao(simulacao)
+        , _limites(limites)
+        , _janela(static_cast<long>(std::floor(limites.tLim / step)) - 1)
+        , _modelo(simulacao.habitantes(), simulacao.indiceReproducaoBasal(), simulacao.tInfeccao())
+        , _estado { static_cast<double>(simulacao.habitantes()) - simulacao.confirmados(),
+            static_cast<double>(simulacao.infectados()),
+            static_cast<double>(simulacao.recuperados()) }
+        , _periodo(std::move(periodo))
+        , _result(std::make_shared<MatrizEstado>(static_cast<Eigen::Index>(amostras()), 3))
+        , _casos(std::make_shared<std::vector<double>>(amostras(), 0.0))
+        , _circulacao(std::make_shared<std::vector<double>>(amostras(), 0.0))
+        , _p(simulacao.circulacao())
+        , _integrador(simulacao.opcoesIntegrador())
+    { }
+
+    std::size_t amostras() const { return _periodo->size(); }
+
+    // Sample k: the circulation at its time, and the state integrated up to it.
+    void amostrar(std::size_t k)
+    {
+        const double t = (*_periodo)[k];
+        if (k == 0) {
+            _t0 = t;
+            (*_circulacao)[0] = _p;
+            return;
+        }
+        testarAderencia(k, t);
+        (*_circulacao)[k] = _p;
+        transicaoDeControle(t);
+        integrarAte(t);
+    }
+
+    void guardar(std::size_t k)
+    {
+        const auto linha = static_cast<Eigen::Index>(k);
+        (*_result)(linha, 0) = _estado[0];
+        (*_result)(linha, 1) = _estado[1];
+        (*_result)(linha, 2) = _estado[2];
+        (*_casos)[k] = _estado[1] + _estado[2];
+    }
+
+    const EventosExecucao& eventos() const { return _eventos; }
+    const Integrador::Estatisticas& estatisticas() const { return _integrador.estatisticas(); }
+    // The series, handed over once the run is complete.
+    Resultados entregar()
+    {
+        return { std::move(_periodo), std::move(_result), std::move(_casos),
+            std::move(_circulacao) };
+    }
+
+private:
+    // In the adherence region the circulation goes to 1.2 % over 5 days from the first sample
+    // in it, and the control no longer acts.
+    void testarAderencia(std::size_t k, double t)
+    {
+        if (!(t > _limites.tLim) || !naRegiaoDeAderencia(k))
+            return;
+        if (_primAderencia) {
+            _simulacao.initTransf(_p, circulacaoAderencia, t, duracaoAderencia);
+            _tf = t + duracaoAderencia;
+            _primAderencia = false;
+        }
+        _p = t > _tf ? circulacaoAderencia : (*_simulacao.polyTransf())(t);
+        if (_decide)
+            _eventos.aderencia = t;
+        _decide = false;
+    }
+
+    // Few infected, cases hardly growing over the window, effective reproduction number near
+    // one: all as of the previous sample.
+    bool naRegiaoDeAderencia(std::size_t k) const
+    {
+        const double c = _estado[1] + _estado[2];
+        const long inicioJanela
+            = std::clamp(static_cast<long>(k) - _janela, 0L, static_cast<long>(k) - 1);
+        const double vel = (c - (*_casos)[static_cast<std::size_t>(inicioJanela)]) / _limites.tLim;
+        const auto beta = _modelo.getBeta(_p);
+        if (!beta)
+            circulacaoForaDoIntervalo();
+        const double irbN = *beta * _simulacao.tInfeccao();
+        return vel < _limites.vLim && irbN < limiteReproducao && _estado[1] < _limites.iLim;
+    }
+
+    // Past its start, and unless the run reached the adherence region, the circulation goes
+    // to the control's over deltaT days from the first sample after the start.
+    void transicaoDeControle(double t)
+    {
+        const double controle = _simulacao.controle();
+        const bool atua = _decide && controle != 0.0 && t > _simulacao.inicioControle();
+        if (!atua)
+            return;
+        if (_primControle) {
+            _simulacao.initTransf(_p, controle, t, _simulacao.deltaT());
+            _tf = t + _simulacao.deltaT();
+            _primControle = false;
+            _eventos.inicioControle = t;
+            _eventos.fimControle = _tf;
+        }
+        _p = t > _tf ? controle : (*_simulacao.polyTransf())(t);
+    }
+
+    // The integrator ends a step on every time it is given, so times in between would change
+    // its steps and the state at t: it gets only the previous sample and this one.
+    void integrarAte(double t)
+    {
+        _modelo.update(_p);
+        if (!_modelo.beta())
+            circulacaoForaDoIntervalo();
+        const std::array<double, 2> tempos { _t0, t };
+        _integrador.integrar(_modelo, _estado, tempos.data(), tempos.size(), _saida.data());
+        _t0 = t;
+    }
+
+    Simulacao& _simulacao;
+    LimitesAderencia _limites;
+    long _janela; // length of the growth window in samples
+    FullModel _modelo;
+    FullModel::Estado _estado;
+    std::shared_ptr<std::vector<double>> _periodo;
+    std::shared_ptr<MatrizEstado> _result;
+    std::shared_ptr<std::vector<double>> _casos;
+    std::shared_ptr<std::vector<double>> _circulacao;
+    double _p; // circulation fraction
+    double _t0 = 0.0; // previous sample
+    double _tf = 0.0; // end of the transition last built
+    bool _primAderencia = true;
+    bool _primControle = true;
+    bool _decide = true; // not yet in the adherence region
+    EventosExecucao _eventos;
+    Integrador _integrador;
+    std::array<FullModel::Estado, 2> _saida;
+};
+
+} // namespace
+
+Resultados Simulacao::execute(
+    int dias, double tLim, double vLim, double iLim, double step, const ReceptorProgresso& callback)
+{
+    verificarConjunto();
+    verificarDias(dias);
+    verificarPasso(step);
+
+    SemSubnormais semSubnormais;
     const auto progresso = [&](int valor) {
         const SemSubnormais::Pausa pausa(semSubnormais);
         if (callback)
@@ -230,88 +399,20 @@ Resultados Simulacao::execute(
         else
             dummy(valor);
     };
-
-    // Length of the growth window in samples.
-    const long rec = static_cast<long>(std::floor(tLim / step)) - 1;
-    bool primAderencia = true;
-    bool primControle = true;
-    bool decide = true;
-    double p = _circ;
-    double t0 = 0.0;
-    double tf = 0.0;
-    EventosExecucao eventos;
-
-    Integrador integrador(_opcoesIntegrador);
-    std::array<FullModel::Estado, 2> saida;
-
+    Corrida corrida(*this, gradeDeAmostras(dias, step), { tLim, vLim, iLim }, step);
+    const std::size_t n = corrida.amostras();
     for (std::size_t k = 0; k < n; ++k) {
-        const double t = (*periodo)[k];
-        if (k == 0) {
-            t0 = t;
-            (*circulacao)[0] = p;
-        } else {
-            // Adherence region: few infected, cases hardly growing, effective
-            // reproduction number near one.
-            if (t > tLim) {
-                const double c = inicial[1] + inicial[2];
-                const long inicioJanela
-                    = std::clamp(static_cast<long>(k) - rec, 0L, static_cast<long>(k) - 1);
-                const double vel = (c - (*casos)[static_cast<std::size_t>(inicioJanela)]) / tLim;
-                const auto beta = modelo.getBeta(p);
-                if (!beta)
-                    throw std::runtime_error(
-                        "A circulação saiu do intervalo [0, 1] durante a simulação.");
-                const double irbN = *beta * _tInfeccao;
-                if (vel < vLim && irbN < limiteReproducao && inicial[1] < iLim) {
-                    if (primAderencia) {
-                        initTransf(p, circulacaoAderencia, t, duracaoAderencia);
-                        tf = t + duracaoAderencia;
-                        primAderencia = false;
-                    }
-                    p = t > tf ? circulacaoAderencia : (*_polyTransf)(t);
-                    if (decide)
-                        eventos.aderencia = t;
-                    decide = false;
-                }
-            }
-            (*circulacao)[k] = p;
-
-            if (decide && _circControle != 0.0 && t > _inicioControle) {
-                if (primControle) {
-                    initTransf(p, _circControle, t, _deltaT);
-                    tf = t + _deltaT;
-                    primControle = false;
-                    eventos.inicioControle = t;
-                    eventos.fimControle = tf;
-                }
-                p = t > tf ? _circControle : (*_polyTransf)(t);
-            }
-
-            modelo.update(p);
-            if (!modelo.beta())
-                throw std::runtime_error(
-                    "A circulação saiu do intervalo [0, 1] durante a simulação.");
-
-            // Integrate from the previous sample to this one. The integrator ends a step on
-            // every time it is given, so times in between would change its steps and the
-            // state at t: it gets only the two ends.
-            const std::array<double, 2> tempos { t0, t };
-            integrador.integrar(modelo, inicial, tempos.data(), tempos.size(), saida.data());
-            t0 = t;
-        }
-
+        corrida.amostrar(k);
         progresso(static_cast<int>((k + 1) * 100 / n));
-        (*result)(static_cast<Eigen::Index>(k), 0) = inicial[0];
-        (*result)(static_cast<Eigen::Index>(k), 1) = inicial[1];
-        (*result)(static_cast<Eigen::Index>(k), 2) = inicial[2];
-        (*casos)[k] = inicial[1] + inicial[2];
+        corrida.guardar(k);
     }
 
-    _estatisticas = integrador.estatisticas();
-    _eventos = eventos;
-    _periodo = std::move(periodo);
-    _result = std::move(result);
-    _casos = std::move(casos);
-    _circulacao = std::move(circulacao);
+    _estatisticas = corrida.estatisticas();
+    _eventos = corrida.eventos();
+    Resultados novos = corrida.entregar();
+    _periodo = std::move(novos.periodo);
+    _result = std::move(novos.result);
+    _casos = std::move(novos.casos);
+    _circulacao = std::move(novos.circulacao);
     return resultados();
 }

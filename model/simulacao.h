@@ -1,6 +1,7 @@
 #pragma once
 
 #include "integrador.h"
+#include "parametrosexecucao.h"
 #include "transicao.h"
 
 #include <Eigen/Core>
@@ -32,6 +33,14 @@ double casosNoDia(const Resultados& resultados, double dia);
 
 using ReceptorProgresso = std::function<void(int)>;
 
+// A run's defaults: past day tLim, a run whose cases grew by less than vLim a day over the
+// last tLim days, with fewer than iLim infected and an effective reproduction number near one,
+// enters the adherence region; samples lie a little more than passoPadrao days apart.
+inline constexpr double tLimPadrao = 35;
+inline constexpr double vLimPadrao = 1.4;
+inline constexpr double iLimPadrao = 10;
+inline constexpr double passoPadrao = 0.25;
+
 // What happened to the circulation during a run, in days since day 0.
 struct EventosExecucao {
     std::optional<double> inicioControle; // sample at which the control transition was built
@@ -58,9 +67,17 @@ private:
 // Portuguese message and leave the object as it was.
 class Simulacao {
 public:
-    explicit Simulacao(int habitantes = 211000, int confirmados = 20, int recuperados = 12,
-        double circulacao = 1.0, double tInfeccao = 5.5, double indiceReproducaoBasal = 2.25,
-        double controle = 0.012, int inicioControle = 28, int deltaT = 5);
+    // The nine parameters of the record (its days go to execute()), unchecked like the
+    // positional form.
+    explicit Simulacao(const ParametrosExecucao& parametros = parametrosPadrao);
+    // The parameters one by one, unchecked: verificarConjunto and the setters check.
+    explicit Simulacao(int habitantes, int confirmados = parametrosPadrao.confirmados,
+        int recuperados = parametrosPadrao.recuperados,
+        double circulacao = parametrosPadrao.circulacao,
+        double tInfeccao = parametrosPadrao.tInfeccao,
+        double indiceReproducaoBasal = parametrosPadrao.indiceReproducaoBasal,
+        double controle = parametrosPadrao.controle,
+        int inicioControle = parametrosPadrao.inicioControle, int deltaT = parametrosPadrao.deltaT);
 
     int habitantes() const { return _habit; }
     void setHabitantes(int valor);
@@ -94,11 +111,14 @@ public:
     // stay in the object. Raises std::invalid_argument for an impossible set of parameters
     // (verificarConjunto) or a negative `dias`, and
     // std::runtime_error when the integration fails; on failure the previous series stay.
-    Resultados execute(int dias = 80, double tLim = 35, double vLim = 1.4, double iLim = 10,
-        double step = 0.25, const ReceptorProgresso& callback = {});
+    Resultados execute(int dias = parametrosPadrao.dias, double tLim = tLimPadrao,
+        double vLim = vLimPadrao, double iLim = iLimPadrao, double step = passoPadrao,
+        const ReceptorProgresso& callback = {});
     // The samples of a run of `dias` days with that step: floor(dias / step) + 1 (none for
     // negative days).
-    static std::size_t amostrasDe(int dias, double step = 0.25);
+    static std::size_t amostrasDe(int dias, double step = passoPadrao);
+    // Raises std::invalid_argument, as execute does, for days a run cannot have (negative).
+    static void verificarDias(int dias);
 
     // Builds the control transition from p at time t to pf at t + dt.
     void initTransf(double p, double pf, double t, double dt);

@@ -38,20 +38,7 @@ QString q(const std::string& s)
 
 QString unidade(const ParametroCenario& p)
 {
-    switch (p.tipo) {
-    case ParametroCenario::Tipo::Percentual:
-        return QStringLiteral("%");
-    default:
-        break;
-    }
-    const std::string_view nome = p.nome;
-    if (nome == "habitantes" || nome == "confirmados" || nome == "recuperados")
-        return QStringLiteral("pessoas");
-    if (nome == "tempo-infeccao" || nome == "dias" || nome == "efetivacao")
-        return QStringLiteral("dias");
-    if (nome == "inicio-controle")
-        return QStringLiteral("dia");
-    return QString();
+    return QString::fromUtf8(p.unidade.data(), static_cast<int>(p.unidade.size()));
 }
 
 // One figure of the report: what it draws and its caption.

@@ -172,9 +172,10 @@ void tituloSemAtalho(QDockWidget* doca)
 
 } // namespace
 
-// One row of the panel: the field and label of the parameter in the same place of
-// parametrosCenario, which says how the field shows the value (width and decimals).
+// One row of the panel: the parameter whose value the field shows, as the parameter says
+// (width and decimals), the field and its label.
 struct WndPrincipal::LinhaPainel {
+    const ParametroCenario* parametro;
     QLineEdit* campo;
     QLabel* rotulo;
 };
@@ -229,26 +230,25 @@ WndPrincipal::~WndPrincipal()
 std::array<WndPrincipal::LinhaPainel, 10> WndPrincipal::linhasPainel() const
 {
     return { {
-        { edHabitantes, lbHabitantes },
-        { edConfirmados, lbConfirmados },
-        { edIndRepBasal, lbIndRepBasal },
-        { edTempoInfeccao, lbTempoInfeccao },
-        { edRecuperados, lbRecuperados },
-        { edPercentualCirculacao, lbPercentualCirculacao },
-        { edTempoTotalSimulacao, lbTempoTotalSimulacao },
-        { edP, lbP },
-        { edT, lbT },
-        { edDt, lbDt },
+        { parametroCenario("habitantes"), edHabitantes, lbHabitantes },
+        { parametroCenario("confirmados"), edConfirmados, lbConfirmados },
+        { parametroCenario("r0"), edIndRepBasal, lbIndRepBasal },
+        { parametroCenario("tempo-infeccao"), edTempoInfeccao, lbTempoInfeccao },
+        { parametroCenario("recuperados"), edRecuperados, lbRecuperados },
+        { parametroCenario("circulacao"), edPercentualCirculacao, lbPercentualCirculacao },
+        { parametroCenario("dias"), edTempoTotalSimulacao, lbTempoTotalSimulacao },
+        { parametroCenario("controle"), edP, lbP },
+        { parametroCenario("inicio-controle"), edT, lbT },
+        { parametroCenario("efetivacao"), edDt, lbDt },
     } };
 }
 
 void WndPrincipal::lerVirgulaComoPonto()
 {
     auto* filtro = new VirgulaComoPonto(this);
-    const auto linhas = linhasPainel();
-    for (std::size_t i = 0; i < linhas.size(); ++i)
-        if (parametrosCenario[i].tipo != ParametroCenario::Tipo::Inteiro)
-            linhas[i].campo->installEventFilter(filtro);
+    for (const LinhaPainel& linha : linhasPainel())
+        if (linha.parametro->tipo != ParametroCenario::Tipo::Inteiro)
+            linha.campo->installEventFilter(filtro);
 }
 
 void WndPrincipal::simulacaoParaView()
@@ -258,10 +258,9 @@ void WndPrincipal::simulacaoParaView()
 
 void WndPrincipal::mostrarNoPainel(const ParametrosExecucao& parametros)
 {
-    const auto linhas = linhasPainel();
-    for (std::size_t i = 0; i < linhas.size(); ++i)
-        linhas[i].campo->setText(
-            QString::fromStdString(textoCampo(parametrosCenario[i], parametros.valorPainel(i))));
+    for (const LinhaPainel& linha : linhasPainel())
+        linha.campo->setText(QString::fromStdString(
+            textoCampo(*linha.parametro, parametros.valorPainel(linha.parametro->nome))));
 }
 
 std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::viewParaSimulacao()
@@ -283,10 +282,9 @@ std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::parametrosDoPainel(
 std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::lerPainel(Simulacao& alvo, int& dias)
 {
     const auto linhas = linhasPainel();
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
-        const LinhaPainel& linha = linhas[i];
+    for (const LinhaPainel& linha : linhas) {
         try {
-            if (!parametrosCenario[i].atribuir(alvo, dias, linha.campo->text().toStdString()))
+            if (!linha.parametro->atribuir(alvo, dias, linha.campo->text().toStdString()))
                 return FalhaLeitura { linha.campo,
                     QStringLiteral("O campo \"%1\" não contém um número válido.")
                         .arg(textoDoRotulo(linha.rotulo)) };
@@ -298,9 +296,9 @@ std::optional<WndPrincipal::FalhaLeitura> WndPrincipal::lerPainel(Simulacao& alv
         alvo.verificarConjunto();
     } catch (const ConjuntoImpossivel& rejeicao) {
         QLineEdit* campo = linhas.front().campo;
-        for (std::size_t i = 0; i < linhas.size(); ++i)
-            if (parametrosCenario[i].nome == rejeicao.parametro())
-                campo = linhas[i].campo;
+        for (const LinhaPainel& linha : linhas)
+            if (linha.parametro->nome == rejeicao.parametro())
+                campo = linha.campo;
         return FalhaLeitura { campo, QString::fromUtf8(rejeicao.what()) };
     }
     return std::nullopt;
@@ -405,7 +403,7 @@ bool WndPrincipal::executarComProgresso(Simulacao& alvo, int dias)
     };
     QString falha;
     try {
-        alvo.execute(dias, 35, 1.4, 10, 0.25, receptor);
+        alvo.execute(dias, tLimPadrao, vLimPadrao, iLimPadrao, passoPadrao, receptor);
         return true;
     } catch (const std::exception& erro) {
         falha = QString::fromUtf8(erro.what());
