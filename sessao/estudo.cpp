@@ -90,7 +90,7 @@ ExecucaoEstudo Estudo::executarCenario(
 {
     Simulacao simulacao;
     const int dias = parametros.aplicar(simulacao);
-    simulacao.execute(dias, 35, 1.4, 10, 0.25, progresso);
+    simulacao.execute(dias, tLimPadrao, vLimPadrao, iLimPadrao, passoPadrao, progresso);
     return { parametros, simulacao.resultados(), simulacao.eventos() };
 }
 
