@@ -16,7 +16,7 @@
 #include "incertezacomando.h"
 #include "leitura.h"
 #include "lote.h"
-#include "relatorio.h"
+#include "relatoriocomando.h"
 #include "resumo.h"
 #include "saidadescritor.h"
 #include "tabelaexportacao.h"
@@ -24,7 +24,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -68,7 +67,8 @@ struct Opcoes {
         "PAGINA:FORMATO:ARQUIVO" };
     QCommandLineOption resumo { "resumo", "Mostra um resumo da simulação." };
     QCommandLineOption relatorio { "relatorio",
-        "Grava o relatório da simulação em PDF (A4): parâmetros, resumo e figuras.",
+        "Grava o relatório da simulação em PDF (A4): parâmetros, resumo e figuras, com os "
+        "dados de --dados e o ajuste de --ajustar quando dados.",
         "ARQUIVO.pdf" };
     QCommandLineOption varrer { "varrer",
         "Executa um cenário para cada valor de um parâmetro, por exemplo controle=0.5:10:0.5, e "
@@ -432,13 +432,10 @@ int executarComparacao(const QCommandLineParser& parser, const Opcoes& opcoes,
         if (d.opcao == "--relatorio") {
             // As the window's report after opening the set: the first scenario is the run,
             // the others are pinned beside it.
-            DadosRelatorio dados = DadosRelatorio::daExecucao(
-                cenarios.front().simulacao, cenarios.front().dias, QDateTime::currentDateTime());
+            Estudo estudo = estudoDoCenario(cenarios.front());
             for (std::size_t k = 1; k < cenarios.size(); ++k)
-                dados.comparacao.push_back({ q(nomeados[k].nome), paletaComparacao()[k - 1],
-                    resultados[k], resumir(cenarios[k].simulacao) });
-            const QByteArray bytes = gerarRelatorio(dados);
-            saidas.push_back({ d.arquivo, bytes.toStdString() });
+                estudo.fixar(nomeados[k].nome, execucaoDoCenario(cenarios[k]));
+            saidas.push_back({ d.arquivo, bytesDoRelatorio(estudo) });
             continue;
         }
         if (d.cenario == std::string::npos) {
@@ -767,6 +764,7 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
     // --ajustar: the fit first, then every output of the fitted scenario rounded to the panel's
     // places, as the window's "Aplicar" runs it.
     std::string linhaAjuste;
+    std::optional<AjusteEstudo> ajusteFeito;
     if (comAjuste) {
         PedidoAjuste pedido;
         pedido.base = ParametrosExecucao::de(cenario.simulacao, cenario.dias);
@@ -781,6 +779,7 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
             throw ErroUso(e.what());
         }
         linhaAjuste = linhaJsonAjuste(*resultado, *serie);
+        ajusteFeito = AjusteEstudo { pedido, *resultado };
         cenario = Cenario::de(aplicarAjuste(*resultado, pedido));
         cenario.verificar();
     }
@@ -813,10 +812,11 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         saidas.push_back({ f.arquivo, bytes.toStdString() });
     }
     if (parser.isSet(opcoes.relatorio)) {
-        // The window's report of the same run, apart from the date and time.
-        const QByteArray bytes = gerarRelatorio(DadosRelatorio::daExecucao(
-            cenario.simulacao, cenario.dias, QDateTime::currentDateTime()));
-        saidas.push_back({ u(parser.value(opcoes.relatorio)), bytes.toStdString() });
+        // The window's report of the same study, apart from the date and time.
+        Estudo estudo = estudoDoCenario(cenario, serie);
+        if (ajusteFeito)
+            estudo.definirAjuste(*ajusteFeito);
+        saidas.push_back({ u(parser.value(opcoes.relatorio)), bytesDoRelatorio(estudo) });
     }
     const bool comArquivos = !saidas.empty();
     if (comAjuste)
