@@ -67,8 +67,8 @@ struct Opcoes {
         "PAGINA:FORMATO:ARQUIVO" };
     QCommandLineOption resumo { "resumo", "Mostra um resumo da simulação." };
     QCommandLineOption relatorio { "relatorio",
-        "Grava o relatório da simulação em PDF (A4): parâmetros, resumo e figuras, com os "
-        "dados de --dados e o ajuste de --ajustar quando dados.",
+        "Grava o relatório da simulação em PDF (A4): parâmetros, resumo e figuras, com as "
+        "faixas de --incerteza, os dados de --dados e o ajuste de --ajustar quando dados.",
         "ARQUIVO.pdf" };
     QCommandLineOption varrer { "varrer",
         "Executa um cenário para cada valor de um parâmetro, por exemplo controle=0.5:10:0.5, e "
@@ -169,8 +169,8 @@ std::string textoAjuda(QCommandLineParser& parser)
              "de 90 % do pico de infectados, do dia do pico e dos casos no fim, cada um tirado "
              "do resumo de cada sorteio. A mesma semente e as mesmas faixas dão os mesmos bytes "
              "com qualquer --nucleos. --figura desenha as faixas sobre a simulação do cenário, "
-             "como a janela. --incerteza não combina com --varrer, --lote, --relatorio nem com "
-             "vários cenários.\n"
+             "como a janela, e --relatorio as mostra nas figuras e no resumo. --incerteza não "
+             "combina com --varrer, --lote nem com vários cenários.\n"
              "\nCom --lote, cada linha da entrada é um objeto JSON com um \"id\" opcional e "
              "parâmetros com os nomes das opções (ou um cenário com formato, versao, nome e "
              "parametros); o que a linha não dá vem das opções de parâmetro e de um --cenario, "
@@ -570,12 +570,11 @@ int executarModoLote(
 // outputs (standard output by default) and the intervals of the summary with --resumo.
 int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes, Cenario cenario,
     const std::vector<PedidoFigura>& figuras, unsigned nucleos, std::ostream& saida,
-    const std::vector<std::pair<int, double>>& observados)
+    const std::optional<SerieObservada>& serie)
 {
-    for (const QCommandLineOption* outra : { &opcoes.varrer, &opcoes.relatorio })
-        if (parser.isSet(*outra))
-            throw ErroUso(
-                fmt::format("Com --incerteza não se pode pedir --{}.", u(outra->names().first())));
+    if (parser.isSet(opcoes.varrer))
+        throw ErroUso("Com --incerteza não se pode pedir --varrer.");
+    const auto observados = serie ? serie->pontos : decltype(serie->pontos) {};
     cenario.verificar();
     PedidoIncerteza pedido;
     pedido.base = ParametrosExecucao::de(cenario.simulacao, cenario.dias);
@@ -586,8 +585,9 @@ int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes, Ce
     if (parser.isSet(opcoes.semente))
         pedido.semente = lerSemente(u(parser.value(opcoes.semente)));
     verificarIncerteza(pedido);
-    // The figures show the scenario's own run over the bands, as the window's pages do.
-    if (!figuras.empty()) {
+    // The figures and the report show the scenario's own run over the bands, as the window's
+    // pages do.
+    if (!figuras.empty() || parser.isSet(opcoes.relatorio)) {
         try {
             cenario.simulacao.execute(cenario.dias);
         } catch (const std::runtime_error& e) {
@@ -616,6 +616,12 @@ int executarComFaixas(const QCommandLineParser& parser, const Opcoes& opcoes, Ce
     for (const PedidoFigura& f : figuras)
         saidas.push_back({ f.arquivo,
             renderizarFigura(cenario.simulacao, f, bandas, observados).toStdString() });
+    if (parser.isSet(opcoes.relatorio)) {
+        Estudo estudo = estudoDoCenario(cenario, serie);
+        estudo.definirIncerteza(pedido);
+        estudo.definirFaixas(bandas);
+        saidas.push_back({ u(parser.value(opcoes.relatorio)), bytesDoRelatorio(estudo) });
+    }
     const bool comArquivos = !saidas.empty();
     if (parser.isSet(opcoes.resumo))
         saidas.push_back({ "-", textoResumoIncerteza(*bandas, pedido.semente) });
@@ -745,8 +751,7 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
         if (comAjuste)
             throw ErroUso("Com --ajustar não se pode pedir --incerteza: ajuste primeiro e dê as "
                           "faixas em torno dos valores ajustados.");
-        return executarComFaixas(parser, opcoes, cenario, figuras, nucleos, saida,
-            serie ? serie->pontos : decltype(serie->pontos) {});
+        return executarComFaixas(parser, opcoes, cenario, figuras, nucleos, saida, serie);
     }
 
     if (parser.isSet(opcoes.varrer)) {

@@ -460,6 +460,8 @@ private slots:
         QTest::addColumn<QString>("local");
         QTest::addColumn<bool>("ajuste");
         QTest::addColumn<bool>("faixas");
+        QTest::newRow("incerteza")
+            << "--incerteza r0=2:2.5 --amostras 40" << QString() << QString() << false << true;
         QTest::newRow("dados por dia, ajuste de r0")
             << "--dados '" VASTREL_EXEMPLOS "/observados-dias.csv' --ajustar r0"
             << "observados-dias.csv" << QString() << true << false;
@@ -468,6 +470,10 @@ private slots:
                "--ajustar r0"
             << "observados-painel.csv"
             << "São Paulo/SP" << true << false;
+        QTest::newRow("dados e incerteza")
+            << "--dados '" VASTREL_EXEMPLOS "/observados-dias.csv' --incerteza r0=2:2.5 "
+               "--amostras 40"
+            << "observados-dias.csv" << QString() << false << true;
     }
     void mesmoEstudo()
     {

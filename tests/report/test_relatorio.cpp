@@ -261,6 +261,22 @@ private slots:
         QCOMPARE(semDataDeGeracao(texto), semDataDeGeracao(textoDoPdf(doExecutor, "-layout")));
     }
 
+    // With bands on, the window's report is the runner's of the same ranges, byte for byte.
+    void faixasIguaisAoExecutor()
+    {
+        const apoio::DataFixada fixada("1766068200");
+        PedidoIncerteza pedido;
+        pedido.faixas = { { "r0", 2.0, 2.5 } };
+        pedido.sorteios = 40;
+        QVERIFY(janela->executarComIncerteza(pedido));
+        const std::string daJanela = relatorioDaJanela("janela.pdf");
+        const std::string doExecutor
+            = relatorioDoExecutor("--incerteza r0=2:2.5 --amostras 40", "executor.pdf");
+        QVERIFY(!doExecutor.empty());
+        QVERIFY(textoDoPdf(daJanela).contains("Faixas de incerteza"));
+        QCOMPARE(lerBytes(daJanela), lerBytes(doExecutor));
+    }
+
     // Observed data imported and R0 fitted and applied in the window: the report of the
     // runner's --dados and --ajustar r0, byte for byte; new data forget the fit.
     void ajusteIgualAoExecutor()
