@@ -242,7 +242,7 @@ void Composicao::tabela(const TabelaRelatorio& pedida)
     }
     garantir(alturas[0] + (alturas.size() > 1 ? alturas[1] : 0.0));
     double inicio = _y;
-    const auto fecharParte = [&] {
+    const auto fecharTrecho = [&] {
         _pintor.setPen(QPen(Qt::black, mm(0.2)));
         _pintor.drawLine(QPointF(_area.left(), _y), QPointF(_area.right(), _y));
         anotar(CaixaRelatorio::Tipo::Tabela, QRectF(_area.left(), inicio, largura(), _y - inicio));
@@ -250,7 +250,7 @@ void Composicao::tabela(const TabelaRelatorio& pedida)
     linhaDaTabela(t, t.linhas[0], nullptr, true);
     for (std::size_t l = 1; l < t.linhas.size(); ++l) {
         if (_y + alturas[l] > _area.bottom()) {
-            fecharParte();
+            fecharTrecho();
             novaPagina();
             inicio = _y;
             linhaDaTabela(t, t.linhas[0], nullptr, true);
@@ -261,7 +261,7 @@ void Composicao::tabela(const TabelaRelatorio& pedida)
         const QColor* cor = l - 1 < t.cores.size() ? &t.cores[l - 1] : nullptr;
         linhaDaTabela(t, t.linhas[l], cor, false);
     }
-    fecharParte();
+    fecharTrecho();
 }
 
 double Composicao::alturaComLegenda(const QString& legenda) const

@@ -34,7 +34,7 @@ std::optional<QDateTime> momentoFixado();
 struct CaixaRelatorio {
     enum class Tipo {
         Texto, // a paragraph, a title, a bullet item, a footer
-        Tabela, // a table, or the part of one on that page
+        Tabela, // a table, or the rows of one that a page holds
         Figura, // a figure's drawing
         Quadro, // the legend inside a figure, naming its curves
         Legenda, // the caption below a figure
