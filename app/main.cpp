@@ -4,6 +4,7 @@
 #include "wndprincipal.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMessageBox>
 
 #if defined(Q_OS_WIN) && defined(VASTREL_WINEXTRAS)
@@ -12,6 +13,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The same hash order in every run: a report's bytes depend only on its study.
+    qSetGlobalQHashSeed(0);
 #if defined(Q_OS_WIN) && defined(VASTREL_WINEXTRAS)
     // Groups the program's task bar buttons under its own identifier.
     QtWin::setCurrentProcessExplicitAppUserModelID(QStringLiteral("tolmneru.vastrel.2005050020"));

@@ -159,9 +159,8 @@ void verificarModos(const OpcoesDadas& opcoes)
         if (opcoes.tem("ajustar"))
             throw ErroUso("Com --ajustar não se pode pedir --incerteza: ajuste primeiro e dê as "
                           "faixas em torno dos valores ajustados.");
-        for (const std::string_view outra : Nomes { "varrer", "relatorio" })
-            if (opcoes.tem(outra))
-                throw ErroUso(fmt::format("Com --incerteza não se pode pedir --{}.", outra));
+        if (opcoes.tem("varrer"))
+            throw ErroUso("Com --incerteza não se pode pedir --varrer.");
         return;
     }
     if (opcoes.tem("varrer"))

@@ -130,6 +130,19 @@ QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
     return renderizarPedido(descricao, pedido);
 }
 
+QByteArray renderizarFigura(const Estudo& estudo, const PedidoFigura& pedido)
+{
+    if (!estudo.execucao()) {
+        std::vector<CurvaFixada> curvas;
+        for (const ExecucaoFixada& f : estudo.fixadas())
+            curvas.push_back({ QString::fromStdString(f.nome), QColor(static_cast<QRgb>(f.cor)),
+                f.execucao.resultados, f.visivel });
+        return renderizarComparacao(curvas, pedido);
+    }
+    verificarPedidoFigura(estudo.execucao()->resultados, pedido);
+    return renderizarPedido(estudo.figura(paginaDoPedido(pedido), pedido.amostra), pedido);
+}
+
 void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido)
 {
     const QByteArray dados = renderizarFigura(simulacao, pedido);

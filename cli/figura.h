@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "curvafixada.h"
+#include "estudo.h"
 #include "incerteza.h"
 #include "simulacao.h"
 
@@ -46,6 +47,11 @@ QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
 // comparison, or when the picture cannot be made.
 QByteArray renderizarComparacao(
     const std::vector<CurvaFixada>& cenarios, const PedidoFigura& pedido);
+
+// The request's figure as the study shows it: its current run with the bands, the pinned runs
+// and, on "casos", the observed points; without a current run, its pinned runs compared as
+// renderizarComparacao draws them.
+QByteArray renderizarFigura(const Estudo& estudo, const PedidoFigura& pedido);
 
 // Writes renderizarFigura's bytes to the request's file through the program's one file
 // write. Raises ErroUso when the request fails its check or the file cannot be written.

@@ -4,6 +4,7 @@
 #include "saidadescritor.h"
 
 #include <QApplication>
+#include <QHash>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
@@ -25,6 +26,8 @@ void semDiagnosticos(QtMsgType tipo, const QMessageLogContext&, const QString& m
 
 int main(int argc, char** argv)
 {
+    // The same hash order in every run: a report's bytes depend only on its study.
+    qSetGlobalQHashSeed(0);
     qInstallMessageHandler(semDiagnosticos);
     // The runner never opens a window; figures are drawn offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -92,7 +92,9 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
         "Com --incerteza, a semente dos sorteios (padrão: 1); a mesma semente e as mesmas "
         "faixas dão a mesma saída.",
         "S" },
-    { "relatorio", "Grava o relatório da simulação em PDF (A4): parâmetros, resumo e figuras.",
+    { "relatorio",
+        "Grava o relatório da simulação em PDF (A4): parâmetros, resumo e figuras, com as "
+        "faixas de --incerteza, os dados de --dados e o ajuste de --ajustar quando dados.",
         "ARQUIVO.pdf" },
     { "dados",
         "Lê os casos confirmados acumulados observados de um lugar (\"-\" para a entrada "
@@ -198,8 +200,8 @@ constexpr const char* comoCombinam
       "de 90 % do pico de infectados, do dia do pico e dos casos no fim, cada um tirado "
       "do resumo de cada sorteio. A mesma semente e as mesmas faixas dão os mesmos bytes "
       "com qualquer --nucleos. --figura desenha as faixas sobre a simulação do cenário, "
-      "como a janela. --incerteza não combina com --varrer, --lote, --relatorio nem com "
-      "vários cenários.\n"
+      "como a janela, e --relatorio as mostra nas figuras e no resumo. --incerteza não "
+      "combina com --varrer, --lote nem com vários cenários.\n"
       "\nCom --lote, cada linha da entrada é um objeto JSON com um \"id\" opcional e "
       "parâmetros com os nomes das opções (ou um cenário com formato, versao, nome e "
       "parametros); o que a linha não dá vem das opções de parâmetro e de um --cenario, "

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <qwt_dyngrid_layout.h>
+#include <qwt_legend.h>
 #include <qwt_painter.h>
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
@@ -196,11 +198,54 @@ QByteArray Canvas::renderizar(FormatoFigura formato, int dpi) const
     return dados;
 }
 
-void Canvas::desenhar(QPainter& pintor, const QRectF& area) const
+namespace {
+
+// A renderer that keeps where the legend's entries were drawn, as QwtLegend lays them out in
+// the legend's box.
+class RenderizadorComLegenda : public QwtPlotRenderer {
+public:
+    mutable QRectF legenda; // in device coordinates
+
+protected:
+    void renderLegend(const QwtPlot* figura, QPainter* pintor, const QRectF& area) const override
+    {
+        QwtPlotRenderer::renderLegend(figura, pintor, area);
+        QRectF entradas = area;
+        const auto* quadro = qobject_cast<const QwtLegend*>(figura->legend());
+        const auto* grade = quadro
+            ? qobject_cast<const QwtDynGridLayout*>(quadro->contentsWidget()->layout())
+            : nullptr;
+        if (grade) {
+            const QMargins margens = quadro->contentsMargins();
+            QRect dentro;
+            dentro.setLeft(static_cast<int>(std::ceil(area.left())) + margens.left());
+            dentro.setTop(static_cast<int>(std::ceil(area.top())) + margens.top());
+            dentro.setRight(static_cast<int>(std::floor(area.right())) - margens.right());
+            dentro.setBottom(static_cast<int>(std::floor(area.bottom())) - margens.bottom());
+            QRect uniao;
+            for (const QRect& item :
+                grade->layoutItems(dentro, grade->columnsForWidth(dentro.width())))
+                uniao |= item;
+            entradas = uniao;
+        }
+        legenda = pintor->worldTransform().mapRect(entradas);
+    }
+};
+
+} // namespace
+
+QRectF Canvas::desenhar(QPainter& pintor, const QRectF& area) const
 {
     _figura->updateAxes();
     fixarDistanciasDasEscalas();
-    QwtPlotRenderer().render(_figura, &pintor, area);
+    QwtPlotLayout* disposicao = _figura->plotLayout();
+    const double proporcao = disposicao->legendRatio();
+    disposicao->setLegendPosition(disposicao->legendPosition(), 1.0);
+    RenderizadorComLegenda renderizador;
+    const QTransform base = pintor.worldTransform();
+    renderizador.render(_figura, &pintor, area);
+    disposicao->setLegendPosition(disposicao->legendPosition(), proporcao);
+    return renderizador.legenda.isNull() ? QRectF() : base.inverted().mapRect(renderizador.legenda);
 }
 
 void Canvas::salvar(const QString& arquivo, FormatoFigura formato, int dpi) const

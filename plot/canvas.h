@@ -47,8 +47,10 @@ public:
     QByteArray renderizar(FormatoFigura formato, int dpi = 300) const;
 
     // Draws the figure as it is shown now into `area` of `pintor`, for a document that lays it
-    // out at its physical size and scales it; on a vector device text stays text.
-    void desenhar(QPainter& pintor, const QRectF& area) const;
+    // out at its physical size and scales it; on a vector device text stays text. A drawn
+    // legend cannot scroll: it gets all the height its entries need. Returns the box the
+    // legend's entries take, in the painter's coordinates (empty without a legend).
+    QRectF desenhar(QPainter& pintor, const QRectF& area) const;
 
     // Saves renderizar(formato, dpi) in `arquivo`, whatever its suffix, through the program's
     // one file write: the file is written in full or not at all. Throws ErroFigura, with a

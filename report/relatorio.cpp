@@ -1,24 +1,19 @@
 #include "relatorio.h"
 
-#include "canvas.h"
-#include "errogravacao.h"
-#include "figuraresultados.h"
+#include "composicao.h"
 #include "gravacaoatomica.h"
 #include "parametrocenario.h"
-#include "renderizacao.h"
 
 #include <QBuffer>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <fmt/format.h>
-#include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -29,334 +24,361 @@ const char* const versaoPrograma = "versão 1.0 - maio/2020";
 const char* const tituloRelatorio = "Relatório da simulação";
 
 constexpr int dpi = 300;
-constexpr double margemMm = 20.0;
+// A pinned run's name in a figure's legend, at most, in characters.
+constexpr int nomeNaLegenda = 60;
 
-QString q(const std::string& s)
+QString q(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+
+// A number the engine or a table wrote with a point, with the report's decimal comma.
+QString virgula(std::string texto)
+{
+    std::replace(texto.begin(), texto.end(), '.', ',');
+    return q(texto);
 }
 
 QString unidade(const ParametroCenario& p)
 {
-    return QString::fromUtf8(p.unidade.data(), static_cast<int>(p.unidade.size()));
+    if (p.tipo == ParametroCenario::Tipo::Percentual)
+        return QStringLiteral("%");
+    const std::string_view nome = p.nome;
+    if (nome == "habitantes" || nome == "confirmados" || nome == "recuperados")
+        return QStringLiteral("pessoas");
+    if (nome == "tempo-infeccao" || nome == "dias" || nome == "efetivacao")
+        return QStringLiteral("dias");
+    if (nome == "inicio-controle")
+        return QStringLiteral("dia");
+    return QString();
 }
 
-// One figure of the report: what it draws and its caption.
-struct FiguraRelatorio {
-    DescricaoFigura descricao;
-    QString legenda;
-};
-
-std::vector<FiguraRelatorio> figurasDoRelatorio(const Resultados& r,
-    const ParametrosExecucao& parametros, const std::vector<CenarioRelatorio>& comparacao)
+QString rotulo(const ParametroCenario& p)
 {
-    DescricaoFigura execucao;
-    execucao.atual = r;
-    execucao.parametros = parametros;
-    // The pinned runs shown, drawn behind the run as the window's pages draw them.
-    for (const CenarioRelatorio& c : comparacao)
-        execucao.fixadas.push_back(curvaDescrita({ c.nome, c.cor, c.resultados, c.visivel }));
-    std::vector<FiguraRelatorio> figuras;
-    const auto figura = [&](PaginaFigura pagina, const QString& legenda) {
-        figuras.push_back({ execucao, legenda });
-        figuras.back().descricao.pagina = pagina;
-    };
-    figura(PaginaFigura::Casos,
-        QStringLiteral("Casos: total de pessoas que já tiveram a doença (infectadas ou removidas) "
-                       "a cada dia da simulação."));
-    figura(PaginaFigura::Infectados,
-        QStringLiteral("Infectados: pessoas com a doença a cada dia; o ponto mais alto da curva é "
-                       "o pico da epidemia."));
-    figura(PaginaFigura::Suscetiveis,
-        QStringLiteral("Suscetíveis: pessoas que ainda podem ser infectadas, a cada dia."));
-    figura(PaginaFigura::Circulacao,
-        QStringLiteral("Circulação: percentual da população que circula, a cada dia; cai quando "
-                       "o controle da circulação é aplicado."));
-
-    const int pico = amostraDoPico(r);
-    const double dia = r.amostras() > 0 ? (*r.periodo)[static_cast<std::size_t>(pico)] : 0.0;
-    figura(PaginaFigura::Barras,
-        q(fmt::format("Estado da população no dia do pico de infectados (dia {:.2f}): "
-                      "suscetíveis, infectados e removidos, cada um como fração dos "
-                      "habitantes.",
-            dia)));
-    figuras.back().descricao.amostra = pico;
-    return figuras;
+    return q(p.rotulo);
 }
 
-// Lays the report out page by page with a painter on the PDF: a cursor that moves down the
-// text area and starts a new page when a block does not fit.
-class Composicao {
-public:
-    Composicao(QPdfWriter& pdf, QPainter& pintor, int totalPaginas)
-        : _pdf(pdf)
-        , _pintor(pintor)
-        , _total(totalPaginas)
-    {
-        const double margem = margemMm / 25.4 * dpi;
-        _area = QRectF(margem, margem, pdf.width() - 2 * margem, pdf.height() - 2 * margem);
-        _y = _area.top();
-    }
-
-    int paginas() const { return _pagina; }
-    double largura() const { return _area.width(); }
-
-    static QFont fonte(double pontos, bool negrito = false, bool italico = false)
-    {
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPointSizeF(pontos);
-        f.setBold(negrito);
-        f.setItalic(italico);
-        return f;
-    }
-
-    // Height of `texto` wrapped to `largura` in `f`.
-    double alturaTexto(const QString& texto, const QFont& f, double largura) const
-    {
-        return QFontMetricsF(f, &_pdf)
-            .boundingRect(QRectF(0, 0, largura, 1e6), Qt::TextWordWrap, texto)
-            .height();
-    }
-
-    void espaco(double pontos) { _y += pontos / 72.0 * dpi; }
-
-    void garantir(double altura)
-    {
-        if (_y + altura > _area.bottom() && _y > _area.top())
-            novaPagina();
-    }
-
-    void novaPagina()
-    {
-        rodape();
-        _pdf.newPage();
-        ++_pagina;
-        _y = _area.top();
-    }
-
-    void paragrafo(const QString& texto, const QFont& f, Qt::Alignment alinhamento = Qt::AlignLeft,
-        double recuo = 0.0)
-    {
-        const double altura = alturaTexto(texto, f, largura() - recuo);
-        garantir(altura);
-        _pintor.setFont(f);
-        _pintor.setPen(Qt::black);
-        _pintor.drawText(QRectF(_area.left() + recuo, _y, largura() - recuo, altura),
-            alinhamento | Qt::TextWordWrap, texto);
-        _y += altura;
-    }
-
-    // A section title, kept on the page of the first `reserva` units of what follows it.
-    void secao(const QString& titulo, double reserva = 0.0)
-    {
-        const QFont f = fonte(14, true);
-        const double altura = alturaTexto(titulo, f, largura());
-        garantir(altura * 2 + std::max(reserva, altura * 2));
-        espaco(10);
-        paragrafo(titulo, f);
-        espaco(4);
-    }
-
-    // A table of text cells; column widths as fractions of the text width; the first row is
-    // the header. `cores`, when given, puts a colour swatch before the first cell of a row.
-    // Columns 1 to `numericas` - 1 hold numbers, right-aligned; the others text.
-    void tabela(const std::vector<QStringList>& linhas, const std::vector<double>& larguras,
-        int numericas, const std::vector<QColor>& cores = {})
-    {
-        const QFont normal = fonte(10);
-        const QFont negrito = fonte(10, true);
-        const double folga = 0.06 * dpi / 2.54 * 2; // 1.2 mm around the text
-        const double amostra = cores.empty() ? 0.0 : QFontMetricsF(normal, &_pdf).height();
-        for (std::size_t l = 0; l < linhas.size(); ++l) {
-            const QFont& f = l == 0 ? negrito : normal;
-            double altura = 0.0;
-            for (int c = 0; c < linhas[l].size(); ++c) {
-                const double recuo = c == 0 && l > 0 ? amostra * 1.4 : 0.0;
-                altura = std::max(altura,
-                    alturaTexto(linhas[l][c], f, larguras[c] * largura() - 2 * folga - recuo));
-            }
-            altura += 2 * folga;
-            garantir(altura);
-            if (l > 0 && l % 2 == 0)
-                _pintor.fillRect(
-                    QRectF(_area.left(), _y, largura(), altura), QColor(240, 240, 240));
-            double x = _area.left();
-            _pintor.setFont(f);
-            _pintor.setPen(Qt::black);
-            for (int c = 0; c < linhas[l].size(); ++c) {
-                const double w = larguras[c] * largura();
-                double recuo = 0.0;
-                if (c == 0 && l > 0 && !cores.empty() && l - 1 < cores.size()
-                    && cores[l - 1].isValid()) {
-                    _pintor.fillRect(
-                        QRectF(x + folga, _y + folga + amostra * 0.2, amostra, amostra * 0.6),
-                        cores[l - 1]);
-                    recuo = amostra * 1.4;
-                } else if (c == 0 && l > 0 && !cores.empty()) {
-                    recuo = amostra * 1.4;
-                }
-                const Qt::Alignment alinhamento = c == 0 || c >= numericas
-                    ? Qt::AlignLeft
-                    : (l == 0 ? Qt::AlignHCenter : Qt::AlignRight);
-                _pintor.drawText(QRectF(x + folga + recuo, _y + folga, w - 2 * folga - recuo,
-                                     altura - 2 * folga),
-                    alinhamento | Qt::AlignTop | Qt::TextWordWrap, linhas[l][c]);
-                x += w;
-            }
-            _y += altura;
-            if (l == 0) {
-                _pintor.setPen(QPen(Qt::black, 0.01 * dpi / 2.54 * 2));
-                _pintor.drawLine(QPointF(_area.left(), _y), QPointF(_area.right(), _y));
-            }
-        }
-        _pintor.setPen(QPen(Qt::black, 0.01 * dpi / 2.54 * 2));
-        _pintor.drawLine(QPointF(_area.left(), _y), QPointF(_area.right(), _y));
-    }
-
-    // The height a figure and its caption take.
-    double alturaFigura(const QString& legenda) const
-    {
-        return Canvas::alturaPolegadas * dpi * largura() / (Canvas::larguraPolegadas * dpi)
-            + 6.0 / 72.0 * dpi + alturaTexto(legenda, fonte(10, false, true), largura());
-    }
-
-    // A figure laid out at the figure exports' 8 x 6 inches and scaled to the text width,
-    // with its caption below.
-    void figura(const DescricaoFigura& descricao, const QString& legenda)
-    {
-        const QRectF natural(0, 0, Canvas::larguraPolegadas * dpi, Canvas::alturaPolegadas * dpi);
-        const double escala = largura() / natural.width();
-        const QFont f = fonte(10, false, true);
-        const double alturaLegenda = alturaTexto(legenda, f, largura());
-        const double espacoLegenda = 6.0 / 72.0 * dpi;
-        garantir(natural.height() * escala + espacoLegenda + alturaLegenda);
-        // The pass that only counts the pages needs the figure's room, not its drawing.
-        if (_total > 0) {
-            _pintor.save();
-            _pintor.translate(_area.left(), _y);
-            _pintor.scale(escala, escala);
-            desenharFigura(descricao, _pintor, natural);
-            _pintor.restore();
-        }
-        _y += natural.height() * escala + espacoLegenda;
-        paragrafo(legenda, f);
-        espaco(14);
-    }
-
-    void terminar() { rodape(); }
-
-private:
-    void rodape()
-    {
-        const QFont f = fonte(9);
-        _pintor.setFont(f);
-        _pintor.setPen(QColor(80, 80, 80));
-        const double altura = QFontMetricsF(f, &_pdf).height();
-        const QRectF linha(_area.left(), _area.bottom() + altura, largura(), altura);
-        _pintor.drawText(linha, Qt::AlignLeft, QString::fromUtf8(tituloRelatorio));
-        _pintor.drawText(linha, Qt::AlignRight,
-            _total > 0 ? QStringLiteral("Página %1 de %2").arg(_pagina).arg(_total)
-                       : QStringLiteral("Página %1").arg(_pagina));
-    }
-
-    QPdfWriter& _pdf;
-    QPainter& _pintor;
-    int _total;
-    QRectF _area;
-    double _y;
-    int _pagina = 1;
-};
-
-QString rotuloPainel(const ParametroCenario& p)
+// A value of a parameter in the panel's places, with the report's comma.
+QString valorComVirgula(std::string_view nome, double valor)
 {
-    return QString::fromUtf8(p.rotulo.data(), static_cast<int>(p.rotulo.size()));
+    return virgula(textoPainel(*parametroCenario(nome), valor));
 }
 
-// The report's pages; the number of pages it took.
-int compor(QPdfWriter& pdf, const DadosRelatorio& dados, std::vector<FiguraRelatorio>& figuras,
-    int totalPaginas)
+// "de 2,00 a 2,50", "de 50,0 a 100,0 %", "do dia 20 ao dia 30".
+QString intervaloDoParametro(std::string_view nome, double minimo, double maximo)
 {
-    QPainter pintor;
-    if (!pintor.begin(&pdf))
-        throw std::runtime_error("O relatório não pôde ser desenhado.");
-    Composicao doc(pdf, pintor, totalPaginas);
+    const ParametroCenario& p = *parametroCenario(nome);
+    const QString de = valorComVirgula(nome, minimo);
+    const QString ate = valorComVirgula(nome, maximo);
+    const QString u = unidade(p);
+    if (u == QLatin1String("dia"))
+        return QStringLiteral("do dia %1 ao dia %2").arg(de, ate);
+    return QStringLiteral("de %1 a %2%3").arg(de, ate, u.isEmpty() ? QString() : ' ' + u);
+}
 
+// "2020-03-17" as "17/03/2020".
+QString dataBrasileira(const std::string& iso)
+{
+    return QDate::fromString(q(iso), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void cabecalho(Composicao& doc, const QDateTime& geracao, bool fixado)
+{
     doc.paragrafo(QString::fromUtf8(nomePrograma), Composicao::fonte(18, true));
     doc.espaco(4);
     doc.paragrafo(QString::fromUtf8(tituloRelatorio), Composicao::fonte(14));
     doc.espaco(2);
     doc.paragrafo(QString::fromUtf8(versaoPrograma), Composicao::fonte(10));
-    doc.paragrafo(
-        QStringLiteral("Gerado em ") + textoDataHora(dados.geracao), Composicao::fonte(10));
+    doc.paragrafo(QStringLiteral("Gerado em %1%2")
+                      .arg(textoDataHora(geracao), fixado ? QStringLiteral(" (UTC)") : QString()),
+        Composicao::fonte(10));
+}
 
+void secaoParametros(Composicao& doc, const ParametrosExecucao& parametros)
+{
     doc.secao(QStringLiteral("Parâmetros da simulação"));
     doc.paragrafo(QStringLiteral("Os valores com que a simulação foi executada, como o painel de "
                                  "parâmetros os escreve."),
-        Composicao::fonte(11));
-    doc.espaco(6);
-    std::vector<QStringList> linhas { { QStringLiteral("Parâmetro"), QStringLiteral("Valor"),
-        QStringLiteral("Unidade") } };
+        Composicao::fonte(10));
+    doc.espaco(4);
+    TabelaRelatorio tabela;
+    tabela.linhas
+        = { { QStringLiteral("Parâmetro"), QStringLiteral("Valor"), QStringLiteral("Unidade") } };
     for (std::size_t i = 0; i < parametrosCenario.size(); ++i)
-        linhas.push_back({ rotuloPainel(parametrosCenario[i]), q(dados.parametros.textoPainel(i)),
+        tabela.linhas.push_back({ rotulo(parametrosCenario[i]), q(parametros.textoPainel(i)),
             unidade(parametrosCenario[i]) });
-    doc.tabela(linhas, { 0.55, 0.2, 0.25 }, 2);
+    tabela.larguras = { 0.55, 0.2, 0.25 };
+    tabela.numericas = 2;
+    doc.tabela(tabela);
+}
 
+// The bands' medians and 90 % intervals, as the window's "Incerteza" dock shows them, with the
+// draws and the ranges they came from.
+void secaoIncerteza(
+    Composicao& doc, const ResultadoIncerteza& faixas, const std::optional<PedidoIncerteza>& pedido)
+{
+    doc.subsecao(QStringLiteral("Faixas de incerteza"));
+    QString texto = QStringLiteral("%1 sorteios por hipercubo latino").arg(faixas.sorteios);
+    if (pedido && !pedido->faixas.empty()) {
+        QStringList faixasTexto;
+        for (const FaixaIncerteza& f : pedido->faixas)
+            faixasTexto << QStringLiteral("%1 %2").arg(rotulo(*parametroCenario(f.nome)),
+                intervaloDoParametro(f.nome, f.minimo, f.maximo));
+        texto += QStringLiteral(" (semente %1), com %2")
+                     .arg(QString::number(pedido->semente), faixasTexto.join(QStringLiteral("; ")));
+    }
+    texto += QStringLiteral(". A mediana e o intervalo de 90 % (percentis 5 e 95) de cada "
+                            "quantidade vêm do resumo de cada sorteio.");
+    doc.paragrafo(texto, Composicao::fonte(10));
+    doc.espaco(4);
+    struct Quantidade {
+        const char* nome;
+        int casas; // as the summary table writes it
+        IntervaloIncerteza ResultadoIncerteza::*intervalo;
+    };
+    const Quantidade quantidades[] = {
+        { "Pico de infectados (pessoas)", 0, &ResultadoIncerteza::pico },
+        { "Dia do pico", 2, &ResultadoIncerteza::diaPico },
+        { "Casos no fim (pessoas)", 0, &ResultadoIncerteza::casosFim },
+    };
+    TabelaRelatorio tabela;
+    tabela.linhas = { { QString(), QStringLiteral("Mediana"), QStringLiteral("5 %"),
+        QStringLiteral("95 %") } };
+    for (const Quantidade& x : quantidades) {
+        const IntervaloIncerteza& v = faixas.*(x.intervalo);
+        tabela.linhas.push_back({ QString::fromUtf8(x.nome), q(comVirgula(v.mediana, x.casas)),
+            q(comVirgula(v.p5, x.casas)), q(comVirgula(v.p95, x.casas)) });
+    }
+    tabela.numericas = 4;
+    doc.tabela(tabela);
+}
+
+void secaoResumo(Composicao& doc, const Estudo& estudo, const Resumo& resumo)
+{
     doc.secao(QStringLiteral("Resumo da simulação"));
-    const Resumo resumo = resumir(
-        dados.execucao.resultados(), dados.execucao.eventos(), dados.parametros.habitantes);
-    const double recuo = 0.4 / 2.54 * dpi;
     for (const std::string& frase : frasesResumo(resumo)) {
-        doc.paragrafo(QStringLiteral("•"), Composicao::fonte(11));
-        // The bullet's line is taken back: the sentence starts beside it.
-        doc.espaco(-QFontMetricsF(Composicao::fonte(11), &pdf).height() * 72.0 / dpi);
-        doc.paragrafo(q(frase), Composicao::fonte(11), Qt::AlignLeft, recuo);
+        doc.item(q(frase), Composicao::fonte(10));
         doc.espaco(3);
     }
+    if (estudo.faixas())
+        secaoIncerteza(doc, *estudo.faixas(), estudo.incerteza());
+}
 
-    if (!dados.comparacao.empty()) {
-        doc.secao(QStringLiteral("Comparação de cenários"));
-        doc.paragrafo(QStringLiteral("A simulação atual e as simulações fixadas para comparação, "
-                                     "com as cores das suas curvas nas figuras."),
-            Composicao::fonte(11));
-        doc.espaco(6);
-        std::vector<QStringList> tabela { { QStringLiteral("Cenário"),
-            QStringLiteral("Pico (pessoas)"), QStringLiteral("Dia do pico"),
-            QStringLiteral("Casos no fim"), QStringLiteral("Suscetíveis no fim (%)"),
-            QStringLiteral("Início do controle"), QStringLiteral("Fim do controle"),
-            QStringLiteral("Aderência (dia)") } };
-        std::vector<LinhaResumo> linhasResumo { { "Simulação atual", resumo } };
-        std::vector<QColor> cores { QColor() };
-        for (const CenarioRelatorio& c : dados.comparacao) {
-            linhasResumo.push_back({ c.nome.toStdString(), c.resumo });
-            cores.push_back(c.cor);
-        }
-        for (const LinhaResumo& linha : linhasResumo) {
-            QStringList celulas;
-            for (std::size_t c = 0; c < colunasResumo.size(); ++c)
-                celulas << q(textoColunaResumo(linha, c));
-            tabela.push_back(celulas);
-        }
-        doc.tabela(tabela, { 0.17, 0.12, 0.09, 0.11, 0.16, 0.11, 0.11, 0.13 },
-            int(colunasResumo.size()), cores);
+// The observed series in a sentence: place, points, day 0 and the days it covers.
+QString frasesDosObservados(const SerieObservada& serie)
+{
+    QString texto = QStringLiteral("Casos confirmados acumulados observados");
+    if (!serie.local.empty())
+        texto += QStringLiteral(" em %1").arg(q(serie.local));
+    const int ultimo = serie.pontos.back().first;
+    texto += QStringLiteral(": %1 pontos, do dia 0").arg(serie.pontos.size());
+    if (serie.dia0)
+        texto += QStringLiteral(" (%1)").arg(dataBrasileira(*serie.dia0));
+    texto += QStringLiteral(" ao dia %1.").arg(ultimo);
+    if (serie.correcoes > 0)
+        texto += serie.correcoes == 1
+            ? QStringLiteral(" Uma queda foi aceita como correção de notificação.")
+            : QStringLiteral(" %1 quedas foram aceitas como correções de notificação.")
+                  .arg(serie.correcoes);
+    return texto;
+}
+
+void tabelaDoAjuste(Composicao& doc, const AjusteEstudo& ajuste)
+{
+    TabelaRelatorio tabela;
+    tabela.linhas = { { QStringLiteral("Parâmetro"), QStringLiteral("Valor ajustado"),
+        QStringLiteral("Intervalo de 95 %"), QStringLiteral("Limites da busca"),
+        QStringLiteral("Unidade") } };
+    QStringList avisos;
+    for (std::size_t i = 0; i < ajuste.resultado.valores.size(); ++i) {
+        const ValorAjustado& v = ajuste.resultado.valores[i];
+        const ParametroCenario& p = *parametroCenario(v.nome);
+        const auto ponta = [&v](const std::optional<double>& e) {
+            return e ? valorComVirgula(v.nome, *e) : QStringLiteral("—");
+        };
+        const LimitesAjuste* limites
+            = i < ajuste.pedido.parametros.size() ? &ajuste.pedido.parametros[i] : nullptr;
+        tabela.linhas.push_back({ rotulo(p), valorComVirgula(v.nome, v.valor),
+            v.identificavel ? QStringLiteral("%1 a %2").arg(ponta(v.inferior), ponta(v.superior))
+                            : QStringLiteral("não identificável"),
+            limites ? QStringLiteral("%1 a %2").arg(
+                valorComVirgula(v.nome, limites->minimo), valorComVirgula(v.nome, limites->maximo))
+                    : QString(),
+            unidade(p) });
+        if (!v.identificavel)
+            avisos << QStringLiteral("“%1” não é identificável com estes dados: o ajuste fica "
+                                     "igualmente bom em toda a faixa dos limites, e o valor "
+                                     "mostrado não é uma estimativa.")
+                          .arg(rotulo(p));
     }
+    tabela.numericas = 4;
+    doc.tabela(tabela);
+    doc.espaco(4);
+    doc.paragrafo(QStringLiteral("Erro (RMSE) na escala logarítmica: %1, em %2 pontos.")
+                      .arg(q(comVirgula(ajuste.resultado.rmseLog, 4)))
+                      .arg(ajuste.resultado.pontos),
+        Composicao::fonte(10));
+    for (const QString& aviso : avisos)
+        doc.paragrafo(aviso, Composicao::fonte(10));
+}
 
+// The parameters the fit did not change, as the panel writes them; the simulated days are not
+// among them, since every evaluation runs to the last observed day.
+void tabelaDosFixos(Composicao& doc, const AjusteEstudo& ajuste)
+{
+    doc.subsecao(QStringLiteral("Mantidos fixos no ajuste"));
+    doc.paragrafo(QStringLiteral("Os demais parâmetros ficaram com estes valores, como o painel "
+                                 "os escreve; cada avaliação simula até o último dia observado."),
+        Composicao::fonte(10));
+    doc.espaco(4);
+    TabelaRelatorio tabela;
+    tabela.linhas
+        = { { QStringLiteral("Parâmetro"), QStringLiteral("Valor"), QStringLiteral("Unidade") } };
+    for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
+        const ParametroCenario& p = parametrosCenario[i];
+        const auto& ajustados = ajuste.pedido.parametros;
+        if (p.nome == "dias"
+            || std::any_of(ajustados.begin(), ajustados.end(),
+                [&p](const LimitesAjuste& l) { return l.nome == p.nome; }))
+            continue;
+        tabela.linhas.push_back({ rotulo(p), q(ajuste.pedido.base.textoPainel(i)), unidade(p) });
+    }
+    tabela.larguras = { 0.55, 0.2, 0.25 };
+    tabela.numericas = 2;
+    doc.tabela(tabela);
+}
+
+void secaoAjuste(Composicao& doc, const Estudo& estudo)
+{
+    doc.secao(QStringLiteral("Ajuste aos dados"));
+    doc.paragrafo(frasesDosObservados(estudo.observados()->serie), Composicao::fonte(10));
+    const std::optional<AjusteEstudo>& ajuste = estudo.ajuste();
+    if (!ajuste) {
+        doc.espaco(3);
+        doc.paragrafo(
+            QStringLiteral("Nenhum ajuste foi feito a estes dados."), Composicao::fonte(10));
+        return;
+    }
+    doc.espaco(3);
+    doc.paragrafo(QStringLiteral("Os parâmetros abaixo foram ajustados aos casos observados por "
+                                 "mínimos quadrados de log(1 + casos), cada um com o seu "
+                                 "intervalo de confiança de 95 %; “—” marca um extremo do "
+                                 "intervalo que chega ao limite da busca."),
+        Composicao::fonte(10));
+    doc.espaco(4);
+    tabelaDoAjuste(doc, *ajuste);
+    tabelaDosFixos(doc, *ajuste);
+}
+
+void secaoComparacao(Composicao& doc, const Estudo& estudo)
+{
+    doc.secao(QStringLiteral("Comparação de cenários"));
+    doc.paragrafo(QStringLiteral("A simulação atual e as simulações fixadas para comparação, "
+                                 "com as cores das suas curvas nas figuras."),
+        Composicao::fonte(10));
+    doc.espaco(4);
+    TabelaRelatorio tabela;
+    tabela.linhas = { { QStringLiteral("Cenário"), QStringLiteral("Pico (pessoas)"),
+        QStringLiteral("Dia do pico"), QStringLiteral("Casos no fim"),
+        QStringLiteral("Suscetíveis no fim (%)"), QStringLiteral("Início do controle"),
+        QStringLiteral("Fim do controle"), QStringLiteral("Aderência (dia)") } };
+    for (const LinhaResumo& linha : estudo.linhasComparacao()) {
+        QStringList celulas { q(linha.nome) };
+        for (std::size_t c = 1; c < colunasResumo.size(); ++c)
+            celulas << virgula(textoColunaResumo(linha, c));
+        tabela.linhas.push_back(celulas);
+    }
+    tabela.cores.push_back(QColor());
+    for (const ExecucaoFixada& f : estudo.fixadas())
+        tabela.cores.push_back(QColor(QRgb(f.cor)));
+    tabela.numericas = int(colunasResumo.size());
+    tabela.linhasDoNome = 2;
+    tabela.pontos = 8;
+    doc.tabela(tabela);
+}
+
+// The figures the window shows, each with the sentences that say what it draws.
+struct FiguraRelatorio {
+    DescricaoFigura descricao;
+    QString legenda;
+};
+
+std::vector<FiguraRelatorio> figurasDoRelatorio(const Estudo& estudo)
+{
+    const Resultados& r = estudo.execucao()->resultados;
+    const bool fixadas = std::any_of(estudo.fixadas().begin(), estudo.fixadas().end(),
+        [](const ExecucaoFixada& f) { return f.visivel; });
+    const bool faixas = estudo.faixas() != nullptr;
+    const QString comparacao = fixadas
+        ? QStringLiteral(" As curvas coloridas são as simulações fixadas para comparação.")
+        : QString();
+    const QString bandas = faixas ? QStringLiteral(" A linha tracejada é a mediana dos "
+                                                   "sorteios; as faixas, os intervalos de 50 % e "
+                                                   "90 %.")
+                                  : QString();
+    const QString observados = estudo.observados()
+        ? QStringLiteral(" Os pontos são os casos confirmados acumulados observados.")
+        : QString();
+    const int pico = amostraDoPico(r);
+    const double dia = r.amostras() > 0 ? (*r.periodo)[static_cast<std::size_t>(pico)] : 0.0;
+    std::vector<FiguraRelatorio> figuras {
+        { estudo.figura(PaginaFigura::Casos),
+            QStringLiteral("Casos: total de pessoas que já tiveram a doença (infectadas ou "
+                           "removidas) a cada dia da simulação.")
+                + observados + bandas + comparacao },
+        { estudo.figura(PaginaFigura::Infectados),
+            QStringLiteral("Infectados: pessoas com a doença a cada dia; o ponto mais alto da "
+                           "curva é o pico da epidemia.")
+                + bandas + comparacao },
+        { estudo.figura(PaginaFigura::Suscetiveis),
+            QStringLiteral("Suscetíveis: pessoas que ainda podem ser infectadas, a cada dia.")
+                + bandas + comparacao },
+        { estudo.figura(PaginaFigura::Circulacao),
+            QStringLiteral("Circulação: percentual da população que circula, a cada dia; cai "
+                           "quando o controle da circulação é aplicado.")
+                + bandas + comparacao },
+        { estudo.figura(PaginaFigura::Barras, pico),
+            QStringLiteral("Estado da população no dia do pico de infectados (dia %1): "
+                           "suscetíveis, infectados e removidos, cada um como fração dos "
+                           "habitantes.%2")
+                .arg(q(comVirgula(dia, 2)),
+                    faixas ? QStringLiteral(" Nos sorteios, o traço fino vai do percentil 5 ao "
+                                            "95, o grosso do 25 ao 75, e a marca é a mediana.")
+                           : QString()) },
+    };
+    // A legend line for every curve: a long name is cut short.
+    for (FiguraRelatorio& f : figuras)
+        for (CurvaDescrita& c : f.descricao.fixadas) {
+            const QString nome = q(c.nome);
+            if (nome.size() > nomeNaLegenda)
+                c.nome
+                    = (nome.left(nomeNaLegenda - 1).trimmed() + QStringLiteral("…")).toStdString();
+        }
+    return figuras;
+}
+
+void secaoFiguras(Composicao& doc, const std::vector<FiguraRelatorio>& figuras)
+{
     const auto legenda = [&figuras](std::size_t i) {
         return QStringLiteral("Figura %1 – %2").arg(i + 1).arg(figuras[i].legenda);
     };
-    doc.secao(QStringLiteral("Figuras"), doc.alturaFigura(legenda(0)));
+    doc.secao(QStringLiteral("Figuras"), doc.alturaComLegenda(legenda(0)));
     for (std::size_t i = 0; i < figuras.size(); ++i)
         doc.figura(figuras[i].descricao, legenda(i));
-    doc.terminar();
-    if (!pintor.end())
-        throw std::runtime_error("O relatório não pôde ser desenhado.");
-    return doc.paginas();
 }
 
-QByteArray pdfDoRelatorio(const DadosRelatorio& dados, std::vector<FiguraRelatorio>& figuras,
-    int totalPaginas, int* paginas)
+struct Documento {
+    QByteArray pdf;
+    std::vector<CaixaRelatorio> caixas;
+    int paginas = 0;
+};
+
+// One pass over the report's pages; `totalPaginas` 0 only counts them.
+Documento compor(const Estudo& estudo, const std::vector<FiguraRelatorio>& figuras,
+    const QDateTime& geracao, bool fixado, int totalPaginas)
 {
-    QByteArray bytes;
-    QBuffer saida(&bytes);
+    Documento documento;
+    QBuffer saida(&documento.pdf);
     saida.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&saida);
     pdf.setCreator(QStringLiteral("Vastrel"));
@@ -364,22 +386,90 @@ QByteArray pdfDoRelatorio(const DadosRelatorio& dados, std::vector<FiguraRelator
     pdf.setResolution(dpi);
     pdf.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    *paginas = compor(pdf, dados, figuras, totalPaginas);
+    QPainter pintor;
+    if (!pintor.begin(&pdf))
+        throw std::runtime_error("O relatório não pôde ser desenhado.");
+    Composicao doc(pdf, pintor, totalPaginas);
+
+    const ExecucaoEstudo& execucao = *estudo.execucao();
+    cabecalho(doc, geracao, fixado);
+    secaoParametros(doc, execucao.parametros);
+    secaoResumo(doc, estudo,
+        resumir(execucao.resultados, execucao.eventos, execucao.parametros.habitantes));
+    if (estudo.observados())
+        secaoAjuste(doc, estudo);
+    if (!estudo.fixadas().empty())
+        secaoComparacao(doc, estudo);
+    secaoFiguras(doc, figuras);
+    doc.terminar();
+    if (!pintor.end())
+        throw std::runtime_error("O relatório não pôde ser desenhado.");
     saida.close();
-    return bytes;
+    documento.caixas = doc.caixas();
+    documento.paginas = doc.paginas();
+    return documento;
+}
+
+// QPdfWriter dates the document when it writes it: the date is put right in the bytes,
+// "D:AAAAMMDDHHmmSS" then "Z" or an offset "+HH'mm'", which becomes "+00'00'" at the same
+// length, so that nothing else in the file moves.
+void datarPdf(QByteArray& pdf, const QDateTime& momento)
+{
+    const QByteArray chave = "/CreationDate (D:";
+    const int inicio = pdf.indexOf(chave);
+    if (inicio < 0)
+        return;
+    const int digitos = inicio + chave.size();
+    const QByteArray data = momento.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    if (data.size() != 14 || pdf.size() < digitos + 14 + 8)
+        return;
+    for (int i = 0; i < 14; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(pdf[digitos + i])))
+            return;
+    pdf.replace(digitos, 14, data);
+    const int zona = digitos + 14;
+    if (pdf[zona] == '+' || pdf[zona] == '-')
+        pdf.replace(zona, 7, "+00'00'");
+}
+
+Documento relatorio(const Estudo& estudo, const QDateTime& geracao)
+{
+    if (!estudo.execucao())
+        throw std::invalid_argument("O relatório precisa de uma simulação concluída.");
+    const std::optional<QDateTime> fixado = momentoFixado();
+    const QDateTime momento = fixado ? *fixado : geracao;
+    const std::vector<FiguraRelatorio> figuras = figurasDoRelatorio(estudo);
+    // The first pass counts the pages that "Página N de M" needs.
+    const int paginas = compor(estudo, figuras, momento, fixado.has_value(), 0).paginas;
+    Documento documento = compor(estudo, figuras, momento, fixado.has_value(), paginas);
+    if (fixado)
+        datarPdf(documento.pdf, *fixado);
+    return documento;
 }
 
 } // namespace
 
-DadosRelatorio DadosRelatorio::daExecucao(
-    const Simulacao& simulacao, int dias, const QDateTime& geracao)
-{
-    return { simulacao, ParametrosExecucao::de(simulacao, dias), geracao, {} };
-}
-
 QString textoDataHora(const QDateTime& momento)
 {
     return QLocale::c().toString(momento, QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+std::string comVirgula(double valor, int casas)
+{
+    std::string texto = fmt::format("{:.{}f}", valor, casas);
+    std::replace(texto.begin(), texto.end(), '.', ',');
+    return texto;
+}
+
+std::optional<QDateTime> momentoFixado()
+{
+    const QByteArray valor = qgetenv("SOURCE_DATE_EPOCH");
+    long long segundos = 0;
+    const char* fim = valor.constData() + valor.size();
+    const auto lido = std::from_chars(valor.constData(), fim, segundos);
+    if (valor.isEmpty() || lido.ec != std::errc() || lido.ptr != fim || segundos < 0)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(segundos, Qt::UTC);
 }
 
 int amostraDoPico(const Resultados& r)
@@ -394,56 +484,55 @@ int amostraDoPico(const Resultados& r)
 std::vector<std::string> frasesResumo(const Resumo& r)
 {
     const EventosExecucao& e = r.eventos;
+    const auto dia = [](double d) { return comVirgula(d, 2); };
     std::vector<std::string> frases;
     frases.push_back(fmt::format(
-        "O número de pessoas infectadas ao mesmo tempo chega ao máximo (o pico) no dia {:.2f}, "
+        "O número de pessoas infectadas ao mesmo tempo chega ao máximo (o pico) no dia {}, "
         "com {:.0f} pessoas infectadas.",
-        r.diaPico, r.picoInfectados));
+        dia(r.diaPico), r.picoInfectados));
     frases.push_back(fmt::format(
-        "Até o fim da simulação, no dia {:.2f}, {:.0f} pessoas terão tido a doença (casos).",
-        r.diaFim, r.casosFim));
-    frases.push_back(fmt::format("No fim, {:.2f}% da população ainda não teve a doença e pode "
+        "Até o fim da simulação, no dia {}, {:.0f} pessoas terão tido a doença (casos).",
+        dia(r.diaFim), r.casosFim));
+    frases.push_back(fmt::format("No fim, {} % da população ainda não teve a doença e pode "
                                  "ser infectada (suscetíveis).",
-        100.0 * r.suscetiveisFim));
+        comVirgula(100.0 * r.suscetiveisFim, 2)));
     if (!e.inicioControle)
         frases.push_back("Não houve redução da circulação: o controle não foi aplicado.");
     else if (e.aderencia && *e.aderencia <= *e.fimControle)
         frases.push_back(fmt::format(
-            "A redução da circulação (controle) começou no dia {:.2f} e foi interrompida no dia "
-            "{:.2f}, quando a epidemia entrou na região de aderência.",
-            *e.inicioControle, *e.aderencia));
+            "A redução da circulação (controle) começou no dia {} e foi interrompida no dia {}, "
+            "quando a epidemia entrou na região de aderência.",
+            dia(*e.inicioControle), dia(*e.aderencia)));
     else if (*e.fimControle <= r.diaFim)
-        frases.push_back(fmt::format("A redução da circulação (controle) começou no dia {:.2f} "
-                                     "e se completou no dia {:.2f}.",
-            *e.inicioControle, *e.fimControle));
+        frases.push_back(fmt::format("A redução da circulação (controle) começou no dia {} e se "
+                                     "completou no dia {}.",
+            dia(*e.inicioControle), dia(*e.fimControle)));
     else
-        frases.push_back(fmt::format("A redução da circulação (controle) começou no dia {:.2f}, "
-                                     "com término previsto para o dia {:.2f}, depois do fim da "
+        frases.push_back(fmt::format("A redução da circulação (controle) começou no dia {}, com "
+                                     "término previsto para o dia {}, depois do fim da "
                                      "simulação.",
-            *e.inicioControle, *e.fimControle));
+            dia(*e.inicioControle), dia(*e.fimControle)));
     if (e.aderencia)
         frases.push_back(
-            fmt::format("A região de aderência foi alcançada no dia {:.2f}.", *e.aderencia));
+            fmt::format("A região de aderência foi alcançada no dia {}.", dia(*e.aderencia)));
     else
         frases.push_back("A região de aderência não foi alcançada durante a simulação.");
     return frases;
 }
 
-QByteArray gerarRelatorio(const DadosRelatorio& dados)
+QByteArray gerarRelatorio(const Estudo& estudo, const QDateTime& geracao)
 {
-    // The pages draw the run with the parameters it used, whatever the simulation holds now.
-    std::vector<FiguraRelatorio> figuras
-        = figurasDoRelatorio(dados.execucao.resultados(), dados.parametros, dados.comparacao);
-    // The first pass counts the pages that "Página N de M" needs.
-    int paginas = 0;
-    pdfDoRelatorio(dados, figuras, 0, &paginas);
-    int total = 0;
-    return pdfDoRelatorio(dados, figuras, paginas, &total);
+    return relatorio(estudo, geracao).pdf;
 }
 
-void salvarRelatorio(const DadosRelatorio& dados, const std::string& arquivo)
+std::vector<CaixaRelatorio> caixasDoRelatorio(const Estudo& estudo, const QDateTime& geracao)
 {
-    const QByteArray bytes = gerarRelatorio(dados);
+    return relatorio(estudo, geracao).caixas;
+}
+
+void salvarRelatorio(const Estudo& estudo, const QDateTime& geracao, const std::string& arquivo)
+{
+    const QByteArray bytes = gerarRelatorio(estudo, geracao);
     gravarArquivo(
         arquivo, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }

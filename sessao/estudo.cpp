@@ -142,20 +142,22 @@ bool Estudo::nomeFixadoExiste(const std::string& nome, std::optional<std::size_t
     return false;
 }
 
-bool Estudo::fixar(const std::string& nome, ExecucaoEstudo execucao)
+bool Estudo::fixar(const std::string& nome, ExecucaoEstudo execucao, std::optional<CorRgb> cor)
 {
     if (!podeFixar())
         return false;
-    CorRgb cor = paletaFixadas().front();
-    for (const CorRgb candidata : paletaFixadas())
-        if (std::none_of(_fixadas.begin(), _fixadas.end(),
-                [&](const ExecucaoFixada& f) { return f.cor == candidata; })) {
-            cor = candidata;
-            break;
-        }
+    if (!cor) {
+        cor = paletaFixadas().front();
+        for (const CorRgb candidata : paletaFixadas())
+            if (std::none_of(_fixadas.begin(), _fixadas.end(),
+                    [&](const ExecucaoFixada& f) { return f.cor == candidata; })) {
+                cor = candidata;
+                break;
+            }
+    }
     const std::string unico
         = nomeUnico(nome, [this](const std::string& n) { return nomeFixadoExiste(n); });
-    _fixadas.push_back({ unico, cor, std::move(execucao), true });
+    _fixadas.push_back({ unico, *cor, std::move(execucao), true });
     return true;
 }
 

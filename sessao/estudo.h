@@ -111,6 +111,11 @@ public:
     const std::shared_ptr<const ResultadoIncerteza>& faixas() const { return _faixas; }
     // Bands off: back to the single run.
     void removerIncerteza();
+    // Bands made elsewhere with the current run (the window's own job); none for off.
+    void definirFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
+    {
+        _faixas = std::move(faixas);
+    }
 
     // ------------------------------------------------------------ running
     // Runs what is asked: the ensemble first (while bands are asked), then the run of the
@@ -120,6 +125,8 @@ public:
     bool executar(const ControleEstudo& controle = {}, const PoolTrabalho* pool = nullptr);
     // The last completed run (none before the first).
     const std::optional<ExecucaoEstudo>& execucao() const { return _execucao; }
+    // A run completed elsewhere (the window's own) becomes the current one.
+    void definirExecucao(ExecucaoEstudo execucao) { _execucao = std::move(execucao); }
     // Runs `parametros` alone, without touching the study (a scenario to pin).
     static ExecucaoEstudo executarCenario(
         const ParametrosExecucao& parametros, const ReceptorProgresso& progresso = {});
@@ -127,9 +134,10 @@ public:
     // ------------------------------------------------------------ pinned runs
     const std::vector<ExecucaoFixada>& fixadas() const { return _fixadas; }
     bool podeFixar() const { return _fixadas.size() < maximoFixadas; }
-    // Pins a run under `nome` made unique among the pinned ones, in the first palette colour
-    // no pinned run has; false when there is no room.
-    bool fixar(const std::string& nome, ExecucaoEstudo execucao);
+    // Pins a run under `nome` made unique among the pinned ones, in `cor` when given (a run
+    // that already has one), else in the first palette colour no pinned run has; false when
+    // there is no room.
+    bool fixar(const std::string& nome, ExecucaoEstudo execucao, std::optional<CorRgb> cor = {});
     // Pins the current run under its default name (ParametrosExecucao::nomePadrao).
     bool fixarAtual();
     void removerFixada(std::size_t indice);

@@ -68,6 +68,7 @@ bool Observacoes::importar(const QString& arquivo)
     _local = std::move(local);
     _opcoes = {};
     _serie = std::move(serie);
+    _ajuste.reset();
     if (_serie->habitantes)
         escreverCampo(_janela.edHabitantes, "habitantes", *_serie->habitantes);
     escreverCampo(_janela.edConfirmados, "confirmados", _serie->pontos.front().second);
@@ -84,8 +85,16 @@ void Observacoes::remover()
     _dados = {};
     _local.reset();
     _opcoes = {};
+    _ajuste.reset();
     atualizarAcoes();
     mostrarNasPaginas();
+}
+
+std::optional<ObservadosEstudo> Observacoes::observados() const
+{
+    if (!_serie)
+        return std::nullopt;
+    return ObservadosEstudo { _dados, _local, _opcoes, *_serie };
 }
 
 void Observacoes::ajustar()
@@ -108,6 +117,7 @@ void Observacoes::ajustar()
         _serie = *dialogo.serie();
         mostrarNasPaginas();
     }
+    _ajuste = AjusteEstudo { dialogo.pedido(), *dialogo.resultado() };
     _janela.mostrarNoPainel(dialogo.parametrosAplicados());
     _janela.btAtualizacao->click();
 }

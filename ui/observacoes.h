@@ -1,5 +1,6 @@
 #pragma once
 
+#include "estudo.h"
 #include "serieobservada.h"
 
 #include <QObject>
@@ -36,6 +37,10 @@ public:
     bool carregados() const { return _serie.has_value(); }
     const std::optional<SerieObservada>& serie() const { return _serie; }
     const OpcoesDia0& opcoes() const { return _opcoes; }
+    // The file, place, day 0 and series loaded, as a study holds them; none while nothing is.
+    std::optional<ObservadosEstudo> observados() const;
+    // The fit last applied to the loaded data; none after new data or none loaded.
+    const std::optional<AjusteEstudo>& ajuste() const { return _ajuste; }
 
     // Shows the loaded points on the window's pages, or takes them off when none are loaded.
     void mostrarNasPaginas();
@@ -54,4 +59,5 @@ private:
     std::optional<std::string> _local;
     OpcoesDia0 _opcoes;
     std::optional<SerieObservada> _serie;
+    std::optional<AjusteEstudo> _ajuste;
 };

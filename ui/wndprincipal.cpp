@@ -546,14 +546,25 @@ void WndPrincipal::on_actionRelatorio_PDF_triggered()
     if (nome.isEmpty())
         return;
     const QString arquivo = comSufixoDoFiltro(nome, filtro);
-    // The simulation still holds the series and events of the last completed run (a failed
-    // run leaves them); the report draws them with the parameters that run used.
-    DadosRelatorio dados { *simulacao, *_parametrosExecucao, QDateTime::currentDateTime(), {} };
-    for (const ExecucaoFixada& f : _fixadas)
-        dados.comparacao.push_back({ f.nome, f.cor, f.resultados,
-            resumir(f.resultados, f.eventos, f.parametros.habitantes), f.visivel });
+    // The study the window shows: the simulation still holds the series and events of the
+    // last completed run (a failed run leaves them), made with the parameters kept for it.
+    Estudo estudo;
+    if (auto observados = _observacoes->observados())
+        estudo.definirObservados(std::move(*observados));
+    if (const auto& ajuste = _observacoes->ajuste())
+        estudo.definirAjuste(*ajuste);
+    estudo.definirParametros(*_parametrosExecucao);
+    estudo.definirExecucao({ *_parametrosExecucao, simulacao->resultados(), simulacao->eventos() });
+    estudo.definirIncerteza(_incerteza);
+    estudo.definirFaixas(_faixas);
+    for (const ExecucaoFixada& f : _fixadas) {
+        estudo.fixar(f.nome.toStdString(), { f.parametros, f.resultados, f.eventos },
+            f.cor.rgb() & 0xFFFFFFu);
+        estudo.mostrarFixada(estudo.fixadas().size() - 1, f.visivel);
+    }
     try {
-        salvarRelatorio(dados, QFile::encodeName(arquivo).toStdString());
+        salvarRelatorio(
+            estudo, QDateTime::currentDateTime(), QFile::encodeName(arquivo).toStdString());
     } catch (const std::exception& erro) {
         _dialogos.warning(this, QStringLiteral("Relatório"),
             QStringLiteral("O relatório não foi salvo.\n%1").arg(QString::fromUtf8(erro.what())));

@@ -22,7 +22,7 @@ QByteArray renderizarFigura(const DescricaoFigura& descricao, FormatoFigura form
     return FiguraAvulsa(descricao).canvas.renderizar(formato, dpi);
 }
 
-void desenharFigura(const DescricaoFigura& descricao, QPainter& pintor, const QRectF& area)
+QRectF desenharFigura(const DescricaoFigura& descricao, QPainter& pintor, const QRectF& area)
 {
-    FiguraAvulsa(descricao).canvas.desenhar(pintor, area);
+    return FiguraAvulsa(descricao).canvas.desenhar(pintor, area);
 }

@@ -15,5 +15,6 @@ class QPainter;
 // showing it saves them. Throws ErroFigura (with no file name) when the picture cannot be made.
 QByteArray renderizarFigura(const DescricaoFigura& descricao, FormatoFigura formato, int dpi = 300);
 
-// Draws it into `area` of `pintor`, laid out as Canvas::desenhar lays a page's figure out.
-void desenharFigura(const DescricaoFigura& descricao, QPainter& pintor, const QRectF& area);
+// Draws it into `area` of `pintor`, laid out as Canvas::desenhar lays a page's figure out, and
+// returns the box its legend's entries take (empty without a legend).
+QRectF desenharFigura(const DescricaoFigura& descricao, QPainter& pintor, const QRectF& area);

@@ -48,6 +48,17 @@ TEST(IncertezaNaLinhaDeComando, SaidaPadraoSaoOsPercentisEmTexto)
     EXPECT_EQ(std::count(r.saida.begin(), r.saida.end(), '\n'), 40 * 4 + 1 + 1);
 }
 
+// The report takes the bands with it (tests/report reads it); standard output stays empty.
+TEST(IncertezaNaLinhaDeComando, RelatorioComAsFaixas)
+{
+    apoio::PastaTemporaria pasta;
+    const auto r = rodar(com(faixas, { "--relatorio", pasta / "r.pdf", "--csv", pasta / "b.csv" }));
+    ASSERT_EQ(r.status, 0) << r.erro;
+    EXPECT_TRUE(r.saida.empty());
+    EXPECT_EQ(lerArquivo(pasta / "r.pdf").rfind("%PDF-1.", 0), 0u);
+    EXPECT_EQ(lerArquivo(pasta / "b.csv"), textoCsvIncerteza(esperado()));
+}
+
 TEST(IncertezaNaLinhaDeComando, ArquivosEResumoJuntos)
 {
     apoio::PastaTemporaria pasta;
@@ -226,8 +237,6 @@ INSTANTIATE_TEST_SUITE_P(Casos, ErrosDeIncerteza,
             "A opção --amostras foi dada mais de uma vez." },
         ErroFaixas { "com_varredura", { "--incerteza", "r0=2:3", "--varrer", "controle=1:2:1" },
             "Com --incerteza não se pode pedir --varrer." },
-        ErroFaixas { "com_relatorio", { "--incerteza", "r0=2:3", "--relatorio", "%P/r.pdf" },
-            "Com --incerteza não se pode pedir --relatorio." },
         ErroFaixas { "figura_sem_a_amostra",
             { "--incerteza", "r0=2:3", "--figura", "barras@99999:png:%P/f.png" },
             "A amostra 99999 não existe: a simulação tem amostras de 0 a 320." },

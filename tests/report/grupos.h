@@ -8,6 +8,10 @@ std::unique_ptr<QObject> criarTestePersonalizar();
 std::unique_ptr<QObject> criarTesteLeituraDasBarras();
 std::unique_ptr<QObject> criarTesteRelatorio();
 std::unique_ptr<QObject> criarTesteRelatorioDaJanela();
+std::unique_ptr<QObject> criarTesteConteudo();
+std::unique_ptr<QObject> criarTesteDisposicao();
+std::unique_ptr<QObject> criarTesteReproducao();
+std::unique_ptr<QObject> criarTesteRelatorioDoExecutor();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -18,5 +22,9 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "LeituraDasBarras", criarTesteLeituraDasBarras },
         { "Relatorio", criarTesteRelatorio },
         { "RelatorioDaJanela", criarTesteRelatorioDaJanela },
+        { "Conteudo", criarTesteConteudo },
+        { "Disposicao", criarTesteDisposicao },
+        { "Reproducao", criarTesteReproducao },
+        { "RelatorioDoExecutor", criarTesteRelatorioDoExecutor },
     };
 }

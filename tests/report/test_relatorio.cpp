@@ -1,49 +1,31 @@
 // The PDF report, read back with poppler's pdftotext, pdfinfo and pdffonts.
-#include "apoiocomum.h"
 #include "apoiojanela.h"
+#include "apoiorelatorio.h"
 #include "arquivocenario.h"
+#include "dialogoajuste.h"
 #include "grupos.h"
+#include "observacoes.h"
 #include "parametrocenario.h"
-#include "relatorio.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <fmt/format.h>
+
+using apoio::corrido;
+using apoio::paginasDoPdf;
+using apoio::semDataDeGeracao;
+using apoio::textoDoPdf;
 
 namespace {
 
-QString textoDoPdf(const std::string& arquivo, const char* opcoes = "")
-{
-    const QString texto = QString::fromStdString(
-        apoio::saidaDoComando(std::string("pdftotext ") + opcoes + " '" + arquivo + "' -"));
-    // The typographic ligatures ("ﬁ") read as their letters.
-    QString letras;
-    for (const QChar c : texto)
-        letras += c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06
-            ? QString(c).normalized(QString::NormalizationForm_KC)
-            : QString(c);
-    return letras;
-}
-
-int paginasDoPdf(const std::string& arquivo)
-{
-    const QString info = QString::fromStdString(apoio::saidaDoComando("pdfinfo '" + arquivo + "'"));
-    const auto achado = QRegularExpression("Pages:\\s+(\\d+)").match(info);
-    return achado.hasMatch() ? achado.captured(1).toInt() : -1;
-}
-
-// The text with every run of white space as one space, as a reader reads it.
-QString corrido(const QString& texto)
-{
-    return texto.simplified();
-}
-
-QString semDataDeGeracao(QString texto)
-{
-    texto.remove(QRegularExpression("Gerado em \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"));
-    return texto;
-}
-
 const QDateTime momento(QDate(2026, 12, 18), QTime(14, 30));
+
+QByteArray lerBytes(const std::string& arquivo)
+{
+    QFile f(QString::fromStdString(arquivo));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -52,10 +34,10 @@ class TesteRelatorio : public QObject {
 
     std::unique_ptr<apoio::PastaTemporaria> pasta;
 
-    std::string gravar(const DadosRelatorio& dados, const std::string& nome)
+    std::string gravar(const Estudo& estudo, const std::string& nome)
     {
         const std::string arquivo = *pasta / nome;
-        salvarRelatorio(dados, arquivo);
+        salvarRelatorio(estudo, momento, arquivo);
         return arquivo;
     }
 
@@ -83,31 +65,34 @@ private slots:
             const ParametroCenario* p = parametroCenario(par[0].toStdString());
             QVERIFY(p && p->atribuir(simulacao, dias, par[1].toStdString()));
         }
-        simulacao.execute(dias);
-        const DadosRelatorio dados = DadosRelatorio::daExecucao(simulacao, dias, momento);
-        const std::string arquivo = gravar(dados, "relatorio.pdf");
+        const Estudo estudo = apoio::estudoExecutado(ParametrosExecucao::de(simulacao, dias));
+        const ExecucaoEstudo& execucao = *estudo.execucao();
+        const std::string arquivo = gravar(estudo, "relatorio.pdf");
 
-        QCOMPARE(paginasDoPdf(arquivo), 6);
+        // Two figures to a page: the text, then the five figures on three more pages at most.
+        const int paginas = paginasDoPdf(arquivo);
+        QVERIFY2(paginas >= 3 && paginas <= 4, qPrintable(QString::number(paginas)));
         const QString texto = textoDoPdf(arquivo);
         QVERIFY(texto.contains("Vastrel - Simulador da Epidemia Covid-19"));
         QVERIFY(texto.contains("Gerado em 18/12/2026 14:30"));
-        for (int n = 1; n <= 6; ++n)
-            QVERIFY2(
-                texto.contains(QString("Página %1 de 6").arg(n)), qPrintable(QString::number(n)));
+        for (int n = 1; n <= paginas; ++n)
+            QVERIFY2(texto.contains(QString("Página %1 de %2").arg(n).arg(paginas)),
+                qPrintable(QString::number(n)));
 
         // Each parameter on its own line of the table: label, the panel's text, its unit.
         const QString primeira = textoDoPdf(arquivo, "-f 1 -l 1 -layout");
         for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
             const QString rotulo = QString::fromUtf8(
                 parametrosCenario[i].rotulo.data(), int(parametrosCenario[i].rotulo.size()));
-            const QString valor = QString::fromStdString(dados.parametros.textoPainel(i));
+            const QString valor = QString::fromStdString(execucao.parametros.textoPainel(i));
             const QRegularExpression linha("^\\s*" + QRegularExpression::escape(rotulo) + "\\s+"
                     + QRegularExpression::escape(valor) + "(\\s|$)",
                 QRegularExpression::MultilineOption);
             QVERIFY2(linha.match(primeira).hasMatch(), qPrintable(rotulo + " " + valor));
         }
         // The summary's sentences, with the run's own figures.
-        const Resumo resumo = resumir(simulacao);
+        const Resumo resumo
+            = resumir(execucao.resultados, execucao.eventos, execucao.parametros.habitantes);
         const auto frases = frasesResumo(resumo);
         QCOMPARE(int(frases.size()), 5);
         for (const std::string& frase : frases)
@@ -118,10 +103,11 @@ private slots:
         // Five captions, the bar chart at the peak's day.
         for (int n = 1; n <= 5; ++n)
             QVERIFY(texto.contains(QString("Figura %1 –").arg(n)));
-        const int pico = amostraDoPico(simulacao.resultados());
-        QCOMPARE((*simulacao.resultados().result)(pico, 1), resumo.picoInfectados);
-        QVERIFY(corrido(texto).contains(QString::fromStdString(fmt::format(
-            "dia do pico de infectados (dia {:.2f})", (*simulacao.resultados().periodo)[pico]))));
+        const Resultados& r = execucao.resultados;
+        const int pico = amostraDoPico(r);
+        QCOMPARE((*r.result)(pico, 1), resumo.picoInfectados);
+        QVERIFY(corrido(texto).contains(QString::fromStdString(
+            fmt::format("dia do pico de infectados (dia {})", comVirgula((*r.periodo)[pico], 2)))));
         // The figures' own texts are text too: the titles of the plots.
         QVERIFY(texto.contains("Número total de casos ao longo do tempo"));
         QVERIFY(!texto.contains("Comparação de cenários"));
@@ -129,10 +115,7 @@ private slots:
 
     void fontesEmbutidas()
     {
-        Simulacao simulacao;
-        simulacao.execute(80);
-        const std::string arquivo
-            = gravar(DadosRelatorio::daExecucao(simulacao, 80, momento), "fontes.pdf");
+        const std::string arquivo = gravar(apoio::estudoExecutado(), "fontes.pdf");
         const QStringList linhas
             = QString::fromStdString(apoio::saidaDoComando("pdffonts '" + arquivo + "'"))
                   .split('\n', Qt::SkipEmptyParts);
@@ -148,21 +131,24 @@ private slots:
     // The comparison part: a table of the current and the pinned runs' summaries.
     void comparacao()
     {
-        Simulacao simulacao;
-        simulacao.execute(80);
-        DadosRelatorio dados = DadosRelatorio::daExecucao(simulacao, 80, momento);
-        Simulacao outra;
-        outra.setControle(0.02);
-        outra.setInicioControle(20);
-        outra.execute(80);
-        dados.comparacao.push_back(
-            { "Controle 2.0 no dia 20", QColor(0, 114, 178), outra.resultados(), resumir(outra) });
-        const QString texto = corrido(textoDoPdf(gravar(dados, "comparacao.pdf")));
+        Estudo estudo = apoio::estudoExecutado();
+        ParametrosExecucao outra;
+        outra.controle = 0.02;
+        outra.inicioControle = 20;
+        const ExecucaoEstudo execucao = Estudo::executarCenario(outra);
+        QVERIFY(estudo.fixar("Controle 2.0 no dia 20", execucao, 0x0072B2));
+        const QString texto = corrido(textoDoPdf(gravar(estudo, "comparacao.pdf")));
         QVERIFY(texto.contains("Comparação de cenários"));
         QVERIFY(texto.contains("Simulação atual"));
         QVERIFY(texto.contains("Controle 2.0 no dia 20"));
-        QVERIFY(
-            texto.contains(QString::fromStdString(textoColunaResumo({ "x", resumir(outra) }, 1))));
+        const Resumo resumo = resumir(execucao.resultados, execucao.eventos, outra.habitantes);
+        QVERIFY(texto.contains(QString::fromStdString(textoColunaResumo({ "x", resumo }, 1))));
+    }
+
+    // A report tells a completed run; a study without one has none.
+    void semExecucaoNaoHaRelatorio()
+    {
+        QVERIFY_EXCEPTION_THROWN(gerarRelatorio(Estudo(), momento), std::invalid_argument);
     }
 };
 
@@ -173,6 +159,23 @@ class TesteRelatorioDaJanela : public QObject {
     std::unique_ptr<apoio::PastaTemporaria> pasta;
     std::unique_ptr<WndPrincipal> janela;
     DialogosDeTeste dialogos;
+
+    // "Relatório em PDF..." into `nome`; its path.
+    std::string relatorioDaJanela(const std::string& nome)
+    {
+        dialogos.nomeArquivo = QString::fromStdString(*pasta / nome);
+        janela->actionRelatorio_PDF->trigger();
+        return *pasta / nome;
+    }
+    // The runner's --relatorio with `opcoes` into `nome`; its path, empty when it failed.
+    std::string relatorioDoExecutor(const std::string& opcoes, const std::string& nome)
+    {
+        int status = -1;
+        apoio::saidaDoComando(std::string("QT_QPA_PLATFORM=offscreen '") + VASTREL_SIM + "' "
+                + opcoes + " --relatorio '" + *pasta / nome + "'",
+            &status);
+        return status == 0 ? *pasta / nome : std::string();
+    }
 
 private slots:
     void init()
@@ -256,6 +259,54 @@ private slots:
         QCOMPARE(status, 0);
         QCOMPARE(paginasDoPdf(daJanela), paginasDoPdf(doExecutor));
         QCOMPARE(semDataDeGeracao(texto), semDataDeGeracao(textoDoPdf(doExecutor, "-layout")));
+    }
+
+    // With bands on, the window's report is the runner's of the same ranges, byte for byte.
+    void faixasIguaisAoExecutor()
+    {
+        const apoio::DataFixada fixada("1766068200");
+        PedidoIncerteza pedido;
+        pedido.faixas = { { "r0", 2.0, 2.5 } };
+        pedido.sorteios = 40;
+        QVERIFY(janela->executarComIncerteza(pedido));
+        const std::string daJanela = relatorioDaJanela("janela.pdf");
+        const std::string doExecutor
+            = relatorioDoExecutor("--incerteza r0=2:2.5 --amostras 40", "executor.pdf");
+        QVERIFY(!doExecutor.empty());
+        QVERIFY(textoDoPdf(daJanela).contains("Faixas de incerteza"));
+        QCOMPARE(lerBytes(daJanela), lerBytes(doExecutor));
+    }
+
+    // Observed data imported and R0 fitted and applied in the window: the report of the
+    // runner's --dados and --ajustar r0, byte for byte; new data forget the fit.
+    void ajusteIgualAoExecutor()
+    {
+        const apoio::DataFixada fixada("1766068200");
+        const QString arquivo = QStringLiteral(VASTREL_EXEMPLOS "/observados-dias.csv");
+        janela->observacoes().executarAjuste = [](DialogoAjuste& dialogo) {
+            QSignalSpy fim(&dialogo, &DialogoAjuste::ajusteTerminado);
+            if (!dialogo.iniciarAjuste() || !fim.wait(120000) || !dialogo.resultado())
+                return int(QDialog::Rejected);
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(janela->observacoes().importar(arquivo));
+        janela->actionAjustar_dados->trigger();
+        QVERIFY(janela->observacoes().ajuste());
+        QCOMPARE(dialogos.avisos.size(), 0);
+        const std::string daJanela = relatorioDaJanela("janela.pdf");
+        const std::string doExecutor = relatorioDoExecutor(
+            "--dados '" + arquivo.toStdString() + "' --ajustar r0", "executor.pdf");
+        QVERIFY(!doExecutor.empty());
+        QVERIFY(corrido(textoDoPdf(daJanela)).contains("Erro (RMSE) na escala logarítmica"));
+        QCOMPARE(lerBytes(daJanela), lerBytes(doExecutor));
+
+        QVERIFY(janela->observacoes().importar(arquivo));
+        QVERIFY(!janela->observacoes().ajuste());
+        QVERIFY(corrido(textoDoPdf(relatorioDaJanela("sem-ajuste.pdf")))
+                    .contains("Nenhum ajuste foi feito a estes dados."));
+        janela->observacoes().remover();
+        QVERIFY(!janela->observacoes().observados());
+        QVERIFY(!textoDoPdf(relatorioDaJanela("sem-dados.pdf")).contains("Ajuste aos dados"));
     }
 
     void falhaAvisaEmPortugues()

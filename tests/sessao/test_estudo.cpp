@@ -187,6 +187,35 @@ TEST(Estudo, ComparacaoEFiguraMostramOQueOEstudoTem)
     EXPECT_EQ(barras.amostra, 7);
 }
 
+// The window keeps its own run, bands and pins; the study it hands the report holds them as
+// they are, colours included.
+TEST(Estudo, ExecucaoFaixasECoresFeitasForaFicamComoVieram)
+{
+    ParametrosExecucao p;
+    p.dias = 30;
+    const ExecucaoEstudo feita = Estudo::executarCenario(p);
+    auto faixas = std::make_shared<const ResultadoIncerteza>();
+    Estudo estudo;
+    estudo.definirExecucao(feita);
+    estudo.definirFaixas(faixas);
+    ASSERT_TRUE(estudo.execucao());
+    EXPECT_EQ(estudo.execucao()->parametros, p);
+    EXPECT_EQ(estudo.execucao()->resultados.casos, feita.resultados.casos);
+    EXPECT_EQ(estudo.faixas(), faixas);
+    EXPECT_EQ(estudo.figura(PaginaFigura::Infectados).faixas, faixas);
+    estudo.definirFaixas(nullptr);
+    EXPECT_FALSE(estudo.faixas());
+
+    ASSERT_TRUE(estudo.fixar("Terceira cor", feita, paletaFixadas()[2]));
+    ASSERT_TRUE(estudo.fixar("Livre", feita));
+    EXPECT_EQ(estudo.fixadas()[0].cor, paletaFixadas()[2]);
+    EXPECT_EQ(estudo.fixadas()[1].cor, paletaFixadas()[0]);
+    // A colour given is kept even when another pinned run has it.
+    ASSERT_TRUE(estudo.fixar("Repetida", feita, paletaFixadas()[0]));
+    EXPECT_EQ(estudo.fixadas()[2].cor, paletaFixadas()[0]);
+    EXPECT_EQ(estudo.figura(PaginaFigura::Casos).fixadas[0].cor, paletaFixadas()[2]);
+}
+
 TEST(Estudo, CasosDoDia0ArredondadosAoInteiroMaisProximo)
 {
     for (const auto& [casos, esperado] : std::vector<std::pair<double, int>> {
