@@ -1,5 +1,6 @@
 #include "figura.h"
 
+#include "catalogo.h"
 #include "errofigura.h"
 #include "errogravacao.h"
 #include "errouso.h"
@@ -68,6 +69,10 @@ void verificarPedidoFigura(const Resultados& resultados, const PedidoFigura& ped
 }
 
 namespace {
+const char* const semComparacaoDeBarras
+    = "A página barras mostra um só cenário e não tem figura de comparação; use casos, "
+      "infectados, suscetiveis ou circulacao.";
+
 PaginaFigura paginaDoPedido(const PedidoFigura& pedido)
 {
     if (pedido.pagina == "casos")
@@ -105,8 +110,7 @@ QByteArray renderizarComparacao(
     const std::vector<CurvaFixada>& cenarios, const PedidoFigura& pedido)
 {
     if (pedido.pagina == "barras")
-        throw ErroUso("A página barras mostra um só cenário e não tem figura de comparação; "
-                      "use casos, infectados, suscetiveis ou circulacao.");
+        throw ErroUso(semComparacaoDeBarras);
     // No current run: the scenarios alone.
     DescricaoFigura descricao;
     descricao.pagina = paginaDoPedido(pedido);
@@ -132,15 +136,17 @@ QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
 
 QByteArray renderizarFigura(const Estudo& estudo, const PedidoFigura& pedido)
 {
-    if (!estudo.execucao()) {
-        std::vector<CurvaFixada> curvas;
-        for (const ExecucaoFixada& f : estudo.fixadas())
-            curvas.push_back({ QString::fromStdString(f.nome), QColor(static_cast<QRgb>(f.cor)),
-                f.execucao.resultados, f.visivel });
-        return renderizarComparacao(curvas, pedido);
+    if (estudo.execucao())
+        verificarPedidoFigura(estudo.execucao()->resultados, pedido);
+    else if (pedido.pagina == "barras")
+        throw ErroUso(semComparacaoDeBarras);
+    try {
+        return QByteArray::fromStdString(bytesSaida(
+            estudo, SaidaFigura { paginaDoPedido(pedido), pedido.amostra, pedido.formato }));
+    } catch (const ErroFigura& e) {
+        throw ErroUso(fmt::format("Não foi possível desenhar a figura da página {}: {}.",
+            pedido.pagina, e.motivo().toStdString()));
     }
-    verificarPedidoFigura(estudo.execucao()->resultados, pedido);
-    return renderizarPedido(estudo.figura(paginaDoPedido(pedido), pedido.amostra), pedido);
 }
 
 void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido)

@@ -1,6 +1,6 @@
 #include "figurasestudo.h"
 
-#include "relatorio.h"
+#include "catalogo.h"
 
 #include <QDateTime>
 
@@ -15,5 +15,6 @@ std::vector<QByteArray> figurasDoEstudo(
 
 QByteArray relatorioDoEstudo(const Estudo& estudo)
 {
-    return gerarRelatorio(estudo, QDateTime::currentDateTime());
+    return QByteArray::fromStdString(
+        bytesSaida(estudo, SaidaRelatorio { QDateTime::currentDateTime() }));
 }

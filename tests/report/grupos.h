@@ -12,6 +12,7 @@ std::unique_ptr<QObject> criarTesteConteudo();
 std::unique_ptr<QObject> criarTesteDisposicao();
 std::unique_ptr<QObject> criarTesteReproducao();
 std::unique_ptr<QObject> criarTesteRelatorioDoExecutor();
+std::unique_ptr<QObject> criarTesteCatalogo();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -26,5 +27,6 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Disposicao", criarTesteDisposicao },
         { "Reproducao", criarTesteReproducao },
         { "RelatorioDoExecutor", criarTesteRelatorioDoExecutor },
+        { "Catalogo", criarTesteCatalogo },
     };
 }
