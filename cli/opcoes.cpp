@@ -181,7 +181,8 @@ constexpr const char* comoCombinam
     = "\nSem --csv, --xlsx, --jsonl, --figura, --relatorio ou --resumo, os dados vão para a "
       "saída padrão "
       "em texto separado por ponto e vírgula. \"-\" como nome de arquivo é a saída padrão "
-      "(no máximo uma saída). Os números saem com ponto decimal; nos valores dados, vale "
+      "(no máximo uma saída); um nome de arquivo que comece com \"-\" vai depois de "
+      "\"./\" (./--resumo). Os números saem com ponto decimal; nos valores dados, vale "
       "ponto ou vírgula.\n"
       "\nCom --cenario, os parâmetros vêm de um arquivo .vastrel, e as opções de "
       "parâmetro dadas valem por cima dele. Com vários cenários (um conjunto de "
@@ -227,6 +228,20 @@ constexpr const char* comoCombinam
       "Interrompido por um sinal (Ctrl+C, kill), o programa termina por esse sinal e não "
       "deixa arquivos temporários; cada arquivo fica como estava ou completo.\n";
 
+// Whether `valor` is one of the runner's own options ("--resumo", "-h", "--r0=2"): then the
+// option before it lacks its value, however QCommandLineParser read it.
+bool ehNomeDeOpcao(const QString& valor, const std::vector<QCommandLineOption>& opcoes)
+{
+    if (!valor.startsWith(QLatin1Char('-')) || valor == QLatin1String("-"))
+        return false;
+    QString nome = valor.mid(valor.startsWith(QLatin1String("--")) ? 2 : 1);
+    nome = nome.left(nome.indexOf(QLatin1Char('=')));
+    for (const QCommandLineOption& opcao : opcoes)
+        if (opcao.names().contains(nome))
+            return true;
+    return false;
+}
+
 } // namespace
 
 OpcoesDadas lerOpcoes(const QStringList& argumentos)
@@ -243,8 +258,11 @@ OpcoesDadas lerOpcoes(const QStringList& argumentos)
         const std::string nome = nomeLongo(opcao);
         if (opcao.valueName().isEmpty())
             dadas.dar(nome, std::string());
-        for (const QString& valor : parser.values(opcao))
+        for (const QString& valor : parser.values(opcao)) {
+            if (ehNomeDeOpcao(valor, opcoes))
+                throw ErroUso(fmt::format("Falta o valor da opção --{} (veja --ajuda).", nome));
             dadas.dar(nome, valor.toStdString());
+        }
     }
     for (const QString& argumento : parser.positionalArguments())
         dadas.posicionais.push_back(argumento.toStdString());

@@ -136,6 +136,13 @@ TEST_P(MensagensDoComando, UmaLinhaEmPortugues)
 INSTANTIATE_TEST_SUITE_P(Casos, MensagensDoComando,
     ::testing::Values(
         ErroDeLinha { "FaltaValor", { "--csv" }, "Falta o valor da opção --csv (veja --ajuda)." },
+        // The next option is not taken as the file's name.
+        ErroDeLinha { "OpcaoComoValor", { "--csv", "--resumo" },
+            "Falta o valor da opção --csv (veja --ajuda)." },
+        ErroDeLinha { "OpcaoCurtaComoValor", { "--figura", "-h" },
+            "Falta o valor da opção --figura (veja --ajuda)." },
+        ErroDeLinha { "OpcaoComValorComoValor", { "--jsonl=--r0=3" },
+            "Falta o valor da opção --jsonl (veja --ajuda)." },
         ErroDeLinha {
             "ValorDeMais", { "--resumo=sim" }, "A opção --resumo não leva valor (veja --ajuda)." },
         ErroDeLinha { "QuebraDeLinhaNoValor", { "--habitantes", "12\n34" },
