@@ -23,6 +23,8 @@ packages=(
     qttranslations5-l10n poppler-utils
     # scripts/render-images.sh
     librsvg2-bin imagemagick
+    # scripts/check-format.sh: clang-format over the files git tracks
+    clang-format git
 )
 
 missing=()
