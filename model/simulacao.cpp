@@ -315,3 +315,12 @@ Resultados Simulacao::execute(
     _circulacao = std::move(circulacao);
     return resultados();
 }
+
+void Simulacao::adotarResultados(const Resultados& resultados, const EventosExecucao& eventos)
+{
+    _periodo = resultados.periodo;
+    _result = resultados.result;
+    _casos = resultados.casos;
+    _circulacao = resultados.circulacao;
+    _eventos = eventos;
+}

@@ -109,6 +109,9 @@ public:
     const Integrador::Opcoes& opcoesIntegrador() const { return _opcoesIntegrador; }
     const Integrador::Estatisticas& estatisticasIntegracao() const { return _estatisticas; }
     const EventosExecucao& eventos() const { return _eventos; }
+    // Takes the series and events of a run made elsewhere with this object's parameters, as
+    // if it had made them (for readers of a run that take a simulation).
+    void adotarResultados(const Resultados& resultados, const EventosExecucao& eventos);
 
     // Progress receiver used when the caller gives none.
     void dummy(int) { }

@@ -35,6 +35,23 @@ TEST(SimulacaoPadrao, SemResultadosAntesDaPrimeiraExecucao)
     EXPECT_EQ(r.amostras(), 0u);
 }
 
+TEST(SimulacaoPadrao, AdotaAExecucaoDeOutraSemCopiarAsSeries)
+{
+    Simulacao feita(100000, 30, 0, 1.0, 5.5, 2.25, 0.05, 10, 3);
+    const Resultados r = feita.execute(40);
+    ASSERT_TRUE(feita.eventos().inicioControle);
+    Simulacao leitora;
+    leitora.adotarResultados(r, feita.eventos());
+    EXPECT_EQ(leitora.resultados().periodo, r.periodo);
+    EXPECT_EQ(leitora.resultados().result, r.result);
+    EXPECT_EQ(leitora.resultados().casos, r.casos);
+    EXPECT_EQ(leitora.resultados().circulacao, r.circulacao);
+    EXPECT_EQ(leitora.eventos().inicioControle, feita.eventos().inicioControle);
+    EXPECT_EQ(leitora.eventos().fimControle, feita.eventos().fimControle);
+    // The parameters stay its own.
+    EXPECT_EQ(leitora.habitantes(), 211000);
+}
+
 TEST(SimulacaoPadrao, ConstrutorNaoTestaValores)
 {
     const Simulacao s(-5, 3, 9, 2.0, -1.0, 0.0, 7.0, -2, -3);
