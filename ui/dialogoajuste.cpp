@@ -367,11 +367,11 @@ void DialogoAjuste::mostrarResultado()
     bbBotoes->button(QDialogButtonBox::Apply)->setEnabled(true);
 }
 
-ParametrosExecucao DialogoAjuste::parametrosAplicados() const
+std::optional<AjusteEstudo> DialogoAjuste::ajuste() const
 {
     if (!_resultado || !_pedidoDoResultado)
-        return _painel;
-    return aplicarAjuste(*_resultado, *_pedidoDoResultado);
+        return std::nullopt;
+    return AjusteEstudo { *_pedidoDoResultado, *_resultado };
 }
 
 void DialogoAjuste::reject()

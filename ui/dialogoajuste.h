@@ -2,6 +2,7 @@
 
 #include "ajuste.h"
 #include "dialogos.h"
+#include "estudo.h"
 #include "parametrosexecucao.h"
 #include "pooltrabalho.h"
 #include "serieobservada.h"
@@ -20,8 +21,7 @@ class Trabalho;
 
 // "Ajustar aos dados": which parameters to fit and their bounds, the days to use, the fit run
 // as a job (on a worker thread behind a progress dialog that can cancel it), and its result.
-// "Aplicar" accepts the dialog once there is a result; the caller then writes
-// parametrosAplicados() into the panel.
+// "Aplicar" accepts the dialog once there is a result; the caller then applies ajuste().
 class DialogoAjuste : public QDialog, public Ui_wAjuste {
     Q_OBJECT
 
@@ -47,9 +47,8 @@ public:
     // The fit's progress dialog while it runs.
     QProgressDialog* progresso() const;
     const std::optional<ResultadoAjuste>& resultado() const { return _resultado; }
-    // What "Aplicar" writes into the panel: the fitted values rounded to the fields' places,
-    // the simulated days at least the last observed day.
-    ParametrosExecucao parametrosAplicados() const;
+    // The fit "Aplicar" applies: the request and its result, once there is one.
+    std::optional<AjusteEstudo> ajuste() const;
 
     // The warning box, replaceable by a test.
     Dialogos::Mensagem aviso;

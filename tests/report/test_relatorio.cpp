@@ -191,20 +191,22 @@ private slots:
 
     void mesmasPaginasQueOExecutor()
     {
-        QVERIFY(!janela->actionRelatorio_PDF->isEnabled());
+        QVERIFY(!acaoDe(*janela, "actionRelatorio_PDF")->isEnabled());
         campo(*janela, "edP")->setText(QStringLiteral("2.0"));
         campo(*janela, "edT")->setText(QStringLiteral("20"));
-        janela->btAtualizacao->click();
-        QVERIFY(janela->actionRelatorio_PDF->isEnabled());
-        QVERIFY(janela->toolBar->actions().contains(janela->actionRelatorio_PDF));
+        botao(*janela, "btAtualizacao")->click();
+        QVERIFY(acaoDe(*janela, "actionRelatorio_PDF")->isEnabled());
+        QVERIFY(filho<QToolBar>(*janela, "toolBar")
+                    ->actions()
+                    .contains(acaoDe(*janela, "actionRelatorio_PDF")));
         // A later reading that fails half-way changes the simulation, not the run shown.
         campo(*janela, "edHabitantes")->setText(QStringLiteral("300000"));
         campo(*janela, "edTempoInfeccao")->setText(QStringLiteral("0.00"));
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QCOMPARE(dialogos.avisos.size(), 1);
 
         dialogos.nomeArquivo = QString::fromStdString(*pasta / "janela");
-        janela->actionRelatorio_PDF->trigger();
+        acaoDe(*janela, "actionRelatorio_PDF")->trigger();
         QCOMPARE(dialogos.gravacoes.size(), 1);
         QCOMPARE(dialogos.gravacoes.front().filtro, QString("Documento PDF (*.pdf)"));
         QCOMPARE(dialogos.avisos.size(), 1);
@@ -227,15 +229,15 @@ private slots:
     // in the figures, as the runner's report of the same two scenarios does.
     void comparacaoIgualAoExecutor()
     {
-        janela->btAtualizacao->click();
-        janela->actionFixar->trigger();
+        botao(*janela, "btAtualizacao")->click();
+        acaoDe(*janela, "actionFixar")->trigger();
         campo(*janela, "edP")->setText(QStringLiteral("2.0"));
         campo(*janela, "edT")->setText(QStringLiteral("20"));
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QCOMPARE(dialogos.avisos.size(), 0);
 
         dialogos.nomeArquivo = QString::fromStdString(*pasta / "janela.pdf");
-        janela->actionRelatorio_PDF->trigger();
+        acaoDe(*janela, "actionRelatorio_PDF")->trigger();
         const std::string daJanela = *pasta / "janela.pdf";
         const QString texto = textoDoPdf(daJanela, "-layout");
         QVERIFY(texto.contains("Comparação de cenários"));
@@ -260,11 +262,11 @@ private slots:
 
     void falhaAvisaEmPortugues()
     {
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         const std::string arquivo = *pasta / "existente.pdf";
         apoio::escreverArquivo(arquivo, "antigo");
         dialogos.nomeArquivo = QString::fromStdString(*pasta / "nao-existe/relatorio.pdf");
-        janela->actionRelatorio_PDF->trigger();
+        acaoDe(*janela, "actionRelatorio_PDF")->trigger();
         QCOMPARE(dialogos.avisos.size(), 1);
         QCOMPARE(dialogos.avisos.front().titulo, QString("Relatório"));
         QVERIFY2(dialogos.avisos.front().texto.startsWith("O relatório não foi salvo."),
@@ -272,7 +274,7 @@ private slots:
         QVERIFY(dialogos.avisos.front().texto.contains("nao-existe"));
         // Cancelling writes nothing; an existing file stays as it was.
         dialogos.nomeArquivo.clear();
-        janela->actionRelatorio_PDF->trigger();
+        acaoDe(*janela, "actionRelatorio_PDF")->trigger();
         QCOMPARE(apoio::lerArquivo(arquivo), std::string("antigo"));
     }
 };
