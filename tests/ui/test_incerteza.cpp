@@ -344,13 +344,22 @@ private slots:
             QVERIFY(janela->executarComIncerteza(pedidoR0()));
         const auto faixas = janela->estudo().faixas();
         const auto casos = resultadosAtuais(*janela).casos;
+        const auto periodo = resultadosAtuais(*janela).periodo;
         const auto pedido = janela->estudo().incerteza();
 
         // Far more draws than run before the first look at the dialog.
         Cancelador cancelador(janela.get());
         campo(*janela, "edIndRepBasal")->setText("2.3");
+        QStringList painel;
+        for (const char* nome : camposDoPainel)
+            painel << campo(*janela, nome)->text();
         PedidoIncerteza grande = pedidoR0(10000);
         QVERIFY(!janela->executarComIncerteza(grande));
+        // The panel as the user left it, the pages as the last completed run drew them.
+        for (int i = 0; i < painel.size(); ++i)
+            QCOMPARE(campo(*janela, camposDoPainel[i])->text(), painel[i]);
+        for (PageGraph* g : graficos())
+            QCOMPARE(g->linha()->x().dono.get(), static_cast<const void*>(periodo.get()));
         QCOMPARE(cancelador.maximo, 10000);
         QVERIFY2(
             cancelador.rotulo.startsWith("Sorteios concluídos: "), qPrintable(cancelador.rotulo));

@@ -407,6 +407,58 @@ private slots:
         QCOMPARE(digitado, 7.5);
     }
 
+    // "Aplicar" puts the study's rounded fitted values in the panel and runs exactly them: the
+    // run does not read the panel's text back.
+    void aplicarExecutaOsValoresDoEstudo_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<double>("ajustado"); // in the engine's units
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<double>("executado");
+        QTest::newRow("r0") << "r0" << 1.23456 << "1.23" << 1.23;
+        QTest::newRow("circulação") << "circulacao" << 0.456789 << "45.7" << 0.457;
+        QTest::newRow("controle") << "controle" << 0.0123456 << "1.2" << 0.012;
+        QTest::newRow("início do controle") << "inicio-controle" << 21.0 << "21" << 21.0;
+    }
+    void aplicarExecutaOsValoresDoEstudo()
+    {
+        QFETCH(QString, nome);
+        QFETCH(double, ajustado);
+        QFETCH(QString, mostrado);
+        QFETCH(double, executado);
+        janela->definirParametros(cenarioSemControle());
+        importarSinteticos(cenarioSemControle(), 45);
+        const std::size_t i = indiceParametro(nome.toStdString());
+        const int ultimoDia = observacoes().serie()->pontos.back().first;
+        AjusteEstudo ajuste {
+            janela->estudo().pedidoAjuste({ limitesPadrao(nome.toStdString(), ultimoDia) }), {}
+        };
+        ajuste.resultado.ajustados = ajuste.pedido.base;
+        ajuste.resultado.ajustados.definirMotor(i, ajustado);
+        ajuste.resultado.valores = { { nome.toStdString(),
+            ajuste.resultado.ajustados.valorPainel(i), std::nullopt, std::nullopt, true } };
+
+        // Once the panel is written, a field changes behind it: read back, it would refuse.
+        QLineEdit* ultimo = campo(*janela, camposDoPainel[9]);
+        ultimo->setText(QStringLiteral("9"));
+        const auto sabotar = connect(ultimo, &QLineEdit::textChanged, this,
+            [this] { campo(*janela, "edHabitantes")->setText(QString()); });
+        observacoes().aplicar(ajuste);
+        disconnect(sabotar);
+
+        QVERIFY(dialogos.avisos.isEmpty());
+        QCOMPARE(campo(*janela, camposDoPainel[i])->text().trimmed(), mostrado);
+        QVERIFY(parametrosDaExecucao(*janela));
+        const ParametrosExecucao esperado = aplicarAjuste(ajuste.resultado, ajuste.pedido);
+        QCOMPARE(*parametrosDaExecucao(*janela), esperado);
+        QCOMPARE(janela->estudo().parametros(), esperado);
+        QCOMPARE(parametrosDaExecucao(*janela)->valorMotor(i), executado);
+        QCOMPARE(
+            parametrosDaExecucao(*janela)->dias, std::max(ultimoDia, cenarioSemControle().dias));
+        QCOMPARE(parametrosDaExecucao(*janela)->habitantes, cenarioSemControle().habitantes);
+        QVERIFY(janela->estudo().ajuste());
+    }
+
     void cancelarDeixaOPainel()
     {
         const ParametrosExecucao cenario = cenarioSemControle();

@@ -1,16 +1,22 @@
 // The parameter panel bound to the study's parameters: the texts written at start, the reading
-// back in its fixed order, the stop at the first failing row, and the numbers' parse rules.
+// back in its fixed order, the stop at the first failing row, the one warning of a refused value
+// wherever the panel is read, and the numbers' parse rules.
 #include "apoiojanela.h"
+#include "dialogoajuste.h"
 #include "grupos.h"
 #include "leitura.h"
+#include "observacoes.h"
 #include "simulacao.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLocale>
 #include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <clocale>
 #include <limits>
 #include <string>
@@ -544,6 +550,94 @@ private slots:
         digitar(campo(*janela, "edHabitantes"), "60");
         QTest::mouseClick(botao(*janela, "btAtualizacao"), Qt::LeftButton);
         QCOMPARE(avisos.size(), 2);
+    }
+
+    // Every entry that reads the panel (the run, saving the scenario, the bands, the fit)
+    // tells a refused value the same way: one warning under its title with the reason, the
+    // field focused and selected, and nothing else done.
+    void recusaAvisadaUmaVez_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        const struct {
+            const char* entrada;
+            const char* titulo;
+        } entradas[] = { { "executar", "Parâmetros da simulação" }, { "salvar", "Salvar cenário" },
+            { "incerteza", "Parâmetros da simulação" }, { "ajuste", "Ajustar aos dados" } };
+        for (const auto& e : entradas) {
+            QTest::addRow("%s, campo vazio", e.entrada)
+                << e.entrada << QString::fromUtf8(e.titulo) << "edTempoInfeccao"
+                << ""
+                << "O campo \"Tempo de infecção\" não contém um número válido.";
+            // Campinas's 2 cases of day 0 are the confirmed ones.
+            QTest::addRow("%s, conjunto impossível", e.entrada)
+                << e.entrada << QString::fromUtf8(e.titulo) << "edRecuperados"
+                << "50"
+                << "O número de recuperados (50) não pode ser maior que o número de casos "
+                   "confirmados (2).";
+        }
+    }
+    void recusaAvisadaUmaVez()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(QString, titulo);
+        QFETCH(QString, nome);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        DialogosDeTeste dialogos;
+        dialogos.instalar(*janela);
+        QVERIFY(mostrarJanela(*janela));
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        // Observed data, so that the fit can be asked for; loading them runs the panel.
+        bool ajusteAberto = false;
+        janela->observacoes().escolherLocal
+            = [](QWidget*, const DadosObservados&) { return std::optional<std::size_t>(3); };
+        janela->observacoes().executarAjuste = [&ajusteAberto](DialogoAjuste&) {
+            ajusteAberto = true;
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(janela->observacoes().importar(
+            QStringLiteral(VASTREL_EXEMPLOS "/observados-painel.csv")));
+        QVERIFY(dialogos.avisos.isEmpty());
+        const Resultados antes = resultadosAtuais(*janela);
+
+        QLineEdit* recusado = campo(*janela, qPrintable(nome));
+        recusado->setText(texto);
+        bool modalAberto = false;
+        QTimer::singleShot(0, this, [&modalAberto] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modalAberto = true;
+                modal->close();
+            }
+        });
+        dialogos.nomeArquivo = pasta.filePath(QStringLiteral("plano.vastrel"));
+        if (entrada == "executar")
+            botao(*janela, "btAtualizacao")->click();
+        else if (entrada == "salvar")
+            acaoDe(*janela, "actionSalvar_cenario")->trigger();
+        else if (entrada == "incerteza")
+            acaoDe(*janela, "actionIncerteza")->trigger();
+        else
+            acaoDe(*janela, "actionAjustar_dados")->trigger();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(dialogos.avisos.size(), 1);
+        QCOMPARE(dialogos.avisos[0].parent, static_cast<QWidget*>(janela.get()));
+        QCOMPARE(dialogos.avisos[0].titulo, titulo);
+        QCOMPARE(dialogos.avisos[0].texto, mensagem);
+        QCOMPARE(janela->focusWidget(), static_cast<QWidget*>(recusado));
+        // All of it selected, the mask's blanks too.
+        QCOMPARE(recusado->selectionStart(), 0);
+        QCOMPARE(recusado->selectedText(), recusado->displayText());
+        QVERIFY(!modalAberto);
+        QVERIFY(!ajusteAberto);
+        QVERIFY(!QFile::exists(dialogos.nomeArquivo));
+        QCOMPARE(resultadosAtuais(*janela).periodo, antes.periodo);
+        QVERIFY(!janela->estudo().faixas());
     }
 
     void inteiros_data()
