@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -22,6 +24,11 @@ static void registrarRecursosDaJanela()
 // visible page) are processed before the clock stops.
 namespace {
 
+QPushButton* botaoDeExecutar(const WndPrincipal& janela)
+{
+    return janela.findChild<QPushButton*>(QStringLiteral("btAtualizacao"));
+}
+
 struct JanelaPronta {
     std::unique_ptr<WndPrincipal> janela;
     std::shared_ptr<bool> falhou = std::make_shared<bool>(false); // a warning was shown
@@ -35,10 +42,11 @@ JanelaPronta janelaComResultados(int dias)
     WndPrincipal& janela = *pronta.janela;
     janela.dialogos().warning
         = [falhou = pronta.falhou](QWidget*, const QString&, const QString&) { *falhou = true; };
-    janela.edTempoTotalSimulacao->setText(QString::number(dias));
+    janela.findChild<QLineEdit*>(QStringLiteral("edTempoTotalSimulacao"))
+        ->setText(QString::number(dias));
     janela.show();
     QApplication::processEvents();
-    janela.btAtualizacao->click();
+    botaoDeExecutar(janela)->click();
     QApplication::processEvents();
     return pronta;
 }
@@ -78,7 +86,7 @@ void BM_RunClick(benchmark::State& state)
     for (auto _ : state) {
         observador.fimDaExecucao = 0;
         observador.relogio.start();
-        janela.btAtualizacao->click();
+        botaoDeExecutar(janela)->click();
         const qint64 clique = observador.relogio.nsecsElapsed();
         QApplication::processEvents();
         const qint64 total = observador.relogio.nsecsElapsed();
@@ -87,10 +95,12 @@ void BM_RunClick(benchmark::State& state)
         depois += (total - clique) * 1e-6;
     }
     qApp->removeEventFilter(&observador);
-    if (*pronta.falhou || janela.tabVisualizacao->count() != 6 || janela.periodoAtual() != dias)
+    if (*pronta.falhou
+        || janela.findChild<QTabWidget*>(QStringLiteral("tabVisualizacao"))->count() != 6
+        || !janela.estudo().execucao() || janela.estudo().execucao()->parametros.dias != dias)
         state.SkipWithError("a execução falhou");
     const double n = double(state.iterations());
-    state.counters["amostras"] = double(janela.simulacaoAtual().resultados().amostras());
+    state.counters["amostras"] = double(janela.estudo().execucao()->resultados.amostras());
     // Panel reading, dialog and run, up to the dialog hiding itself at 100 %.
     state.counters["execucao_ms"] = execucao / n;
     // The refresh of the six pages, after the run.

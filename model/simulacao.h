@@ -129,7 +129,6 @@ public:
     const Integrador::Opcoes& opcoesIntegrador() const { return _opcoesIntegrador; }
     const Integrador::Estatisticas& estatisticasIntegracao() const { return _estatisticas; }
     const EventosExecucao& eventos() const { return _eventos; }
-
     // Progress receiver used when the caller gives none.
     void dummy(int) { }
 

@@ -19,21 +19,31 @@ std::vector<std::pair<int, double>> Estudo::pontosObservados() const
     return _observados ? _observados->serie.pontos : std::vector<std::pair<int, double>>();
 }
 
+std::vector<std::string_view> Estudo::parametrosDosObservados(
+    const SerieObservada& serie, const std::vector<std::string>& mantidos)
+{
+    std::vector<std::string_view> nomes;
+    for (const std::string_view nome : { "habitantes", "confirmados", "recuperados" })
+        if ((nome != "habitantes" || serie.habitantes)
+            && std::find(mantidos.begin(), mantidos.end(), nome) == mantidos.end())
+            nomes.push_back(nome);
+    return nomes;
+}
+
 void Estudo::definirObservados(
     ObservadosEstudo observados, const std::vector<std::string>& mantidos)
 {
-    const auto livre = [&mantidos](std::string_view nome) {
-        return std::find(mantidos.begin(), mantidos.end(), nome) == mantidos.end();
-    };
     const SerieObservada& serie = observados.serie;
     if (serie.pontos.empty())
         throw std::invalid_argument("série observada sem pontos");
-    if (serie.habitantes && livre("habitantes"))
-        _parametros.habitantes = *serie.habitantes;
-    if (livre("confirmados"))
-        _parametros.confirmados = confirmadosDoDia0(serie);
-    if (livre("recuperados"))
-        _parametros.recuperados = 0;
+    for (const std::string_view nome : parametrosDosObservados(serie, mantidos)) {
+        if (nome == "habitantes")
+            _parametros.habitantes = *serie.habitantes;
+        else if (nome == "confirmados")
+            _parametros.confirmados = confirmadosDoDia0(serie);
+        else
+            _parametros.recuperados = 0;
+    }
     _observados = std::move(observados);
     _ajuste.reset();
 }

@@ -84,6 +84,11 @@ public:
     // (parameters the user gave). A fit of earlier data is forgotten.
     void definirObservados(
         ObservadosEstudo observados, const std::vector<std::string>& mantidos = {});
+    // The short names of the parameters definirObservados takes from `serie`, in the panel's
+    // order: "habitantes" (when the series gives it), "confirmados", "recuperados", less those
+    // in `mantidos`.
+    static std::vector<std::string_view> parametrosDosObservados(
+        const SerieObservada& serie, const std::vector<std::string>& mantidos = {});
     // The same place with other day-0 options: the series changes, the parameters do not.
     void redefinirDia0(const OpcoesDia0& opcoes, SerieObservada serie);
     void removerObservados();

@@ -1,6 +1,7 @@
 #include "dialogoajuste.h"
 
 #include "parametrocenario.h"
+#include "trabalho.h"
 #include "virgulacomoponto.h"
 
 #include <QCheckBox>
@@ -10,8 +11,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
-#include <atomic>
 #include <fmt/format.h>
 
 namespace {
@@ -36,14 +35,6 @@ QString rotuloDe(std::string_view nome)
 }
 } // namespace
 
-// What the worker thread and the dialog share: the request, the cancel flag, and the outcome.
-struct DialogoAjuste::Trabalho {
-    PedidoAjuste pedido;
-    std::atomic<bool> cancelado { false };
-    std::optional<ResultadoAjuste> resultado;
-    QString erro;
-};
-
 DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> local,
     OpcoesDia0 opcoes, const ParametrosExecucao& painel, QWidget* parent)
     : QDialog(parent)
@@ -57,18 +48,40 @@ DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> l
     , _painel(painel)
 {
     setupUi(this);
-    bbBotoes->button(QDialogButtonBox::Apply)->setText(QStringLiteral("Aplicar"));
-    bbBotoes->button(QDialogButtonBox::Apply)
-        ->setToolTip(
-            QStringLiteral("Escreve os valores ajustados no painel e executa a simulação"));
+    prepararBotoes();
+    prepararTabela();
+    explicarArredondamento();
+    prepararDatas();
+    prepararCamposDeLimites();
+    refazerSerie();
+    if (_serie && _serie->dia0)
+        _inicioCarregado = QDate::fromString(QString::fromStdString(*_serie->dia0), Qt::ISODate);
+    if (_inicioCarregado.isValid())
+        deInicio->setDate(_inicioCarregado);
+    prepararLimites();
+    conectarDias();
+    descartarResultado();
+}
+
+// A fit still running is cancelled and waited for (the job's own destructor).
+DialogoAjuste::~DialogoAjuste() = default;
+
+void DialogoAjuste::prepararBotoes()
+{
+    QPushButton* aplicar = bbBotoes->button(QDialogButtonBox::Apply);
+    aplicar->setText(QStringLiteral("Aplicar"));
+    aplicar->setToolTip(
+        QStringLiteral("Escreve os valores ajustados no painel e executa a simulação"));
     bbBotoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
     bbBotoes->button(QDialogButtonBox::Cancel)
         ->setToolTip(QStringLiteral("Fecha sem mudar o painel"));
-    connect(
-        bbBotoes->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &QDialog::accept);
+    connect(aplicar, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbBotoes, &QDialogButtonBox::rejected, this, &DialogoAjuste::reject);
     connect(btAjustar, &QPushButton::clicked, this, &DialogoAjuste::iniciarAjuste);
+}
 
+void DialogoAjuste::prepararTabela()
+{
     twResultado->setColumnCount(3);
     twResultado->setHorizontalHeaderLabels({ QStringLiteral("Parâmetro"),
         QStringLiteral("Valor ajustado"), QStringLiteral("Intervalo de 95 %") });
@@ -77,8 +90,11 @@ DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> l
         twResultado->horizontalHeader()->setSectionResizeMode(
             coluna, QHeaderView::ResizeToContents);
     twResultado->verticalHeader()->hide();
+}
 
-    // The rounding "Aplicar" does, said with each field's places.
+// The rounding "Aplicar" does, said with each field's places.
+void DialogoAjuste::explicarArredondamento()
+{
     QStringList casas;
     for (const std::string_view nome : parametrosAjuste) {
         const int n = parametroCenario(nome)->casas;
@@ -92,8 +108,11 @@ DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> l
                        "campo (%1), leva o \"Tempo de simulação\" ao menos até o último dia "
                        "observado e executa a simulação. \"Cancelar\" deixa o painel como está.")
             .arg(casas.join(QStringLiteral("; "))));
+}
 
-    // The start date is that of a file of dates only, within the place's dates.
+// The start date is that of a file of dates only, within the place's dates.
+void DialogoAjuste::prepararDatas()
+{
     if (_dados.comDatas) {
         std::size_t indice = 0;
         if (!_dados.locais.empty() && _local)
@@ -109,7 +128,10 @@ DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> l
         deInicio->setToolTip(QStringLiteral("O arquivo dá números de dias, não datas"));
     }
     sbMinimoCasos->setValue(static_cast<int>(std::min<long long>(_opcoes.minimoCasos, 99999999)));
+}
 
+void DialogoAjuste::prepararCamposDeLimites()
+{
     auto* virgula = new VirgulaComoPonto(this);
     for (const Linha& linha : linhas()) {
         const ParametroCenario* campo = parametroCenario(linha.nome);
@@ -133,13 +155,10 @@ DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> l
                                     "juntos; ajuste um deles com o outro fixo"));
     cbCirculacao->setToolTip(cbR0->toolTip());
     cbR0->setChecked(true);
+}
 
-    refazerSerie();
-    if (_serie && _serie->dia0)
-        _inicioCarregado = QDate::fromString(QString::fromStdString(*_serie->dia0), Qt::ISODate);
-    if (_inicioCarregado.isValid())
-        deInicio->setDate(_inicioCarregado);
-    prepararLimites();
+void DialogoAjuste::conectarDias()
+{
     connect(deInicio, &QDateEdit::dateChanged, this, [this](const QDate& data) {
         _opcoes.inicio = data == _inicioCarregado
             ? _opcoesCarregadas.inicio
@@ -150,16 +169,6 @@ DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> l
         _opcoes.minimoCasos = minimo;
         refazerSerie();
     });
-    descartarResultado();
-}
-
-DialogoAjuste::~DialogoAjuste()
-{
-    if (_hilo) {
-        _trabalho->cancelado = true;
-        _hilo->wait();
-        delete _hilo;
-    }
 }
 
 std::array<DialogoAjuste::Linha, 4> DialogoAjuste::linhas() const
@@ -239,79 +248,62 @@ PedidoAjuste DialogoAjuste::pedido() const
     return pedido;
 }
 
+bool DialogoAjuste::ajustando() const
+{
+    return _trabalho && _trabalho->emAndamento();
+}
+
+QProgressDialog* DialogoAjuste::progresso() const
+{
+    return _trabalho ? _trabalho->dialogo() : nullptr;
+}
+
 bool DialogoAjuste::iniciarAjuste()
 {
-    if (_hilo || !_serie)
+    if (ajustando() || !_serie)
         return false;
-    auto trabalho = std::make_shared<Trabalho>();
-    trabalho->pedido = pedido();
+    PedidoAjuste pedido = this->pedido();
     std::size_t etapas = 1;
     try {
-        verificarAjuste(trabalho->pedido);
-        etapas = etapasAjuste(trabalho->pedido);
+        verificarAjuste(pedido);
+        etapas = etapasAjuste(pedido);
     } catch (const ErroAjuste& erro) {
         aviso(this, tituloAviso, QString::fromUtf8(erro.what()));
         return false;
     }
     descartarResultado();
-    _trabalho = trabalho;
+    _pedidoEmCurso = pedido;
+    _saida = std::make_shared<std::optional<ResultadoAjuste>>();
 
-    _progresso
-        = new QProgressDialog(QStringLiteral("Ajustando os parâmetros aos dados observados..."),
-            QStringLiteral("Cancelar"), 0, static_cast<int>(etapas), this);
-    _progresso->setWindowTitle(tituloAviso);
-    _progresso->setWindowModality(Qt::WindowModal);
-    _progresso->setMinimumDuration(0);
-    _progresso->setAutoClose(false);
-    _progresso->setAutoReset(false);
-    _progresso->setValue(0);
-    connect(
-        _progresso, &QProgressDialog::canceled, this, [trabalho] { trabalho->cancelado = true; });
-
-    ControleTrabalho controle;
-    controle.cancelado = [trabalho] { return trabalho->cancelado.load(); };
-    // Called on a worker thread: the count goes to the dialog through its event queue.
-    controle.progresso = [this, trabalho](std::size_t feitas) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, trabalho, feitas] {
-                if (_progresso && _trabalho == trabalho && !trabalho->cancelado)
-                    _progresso->setValue(static_cast<int>(feitas));
-            },
-            Qt::QueuedConnection);
-    };
-    const PoolTrabalho* pool = &_pool;
-    _hilo = QThread::create([trabalho, controle, pool] {
-        try {
-            trabalho->resultado = ajustar(trabalho->pedido, controle, pool);
-        } catch (const std::exception& erro) {
-            trabalho->erro = QString::fromUtf8(erro.what());
-        }
-    });
-    connect(_hilo, &QThread::finished, this, &DialogoAjuste::terminarAjuste);
+    AspectoTrabalho aspecto;
+    aspecto.titulo = tituloAviso;
+    aspecto.texto = QStringLiteral("Ajustando os parâmetros aos dados observados...");
+    aspecto.total = static_cast<int>(etapas);
+    _trabalho = std::make_unique<Trabalho>(this, aspecto);
+    connect(_trabalho.get(), &Trabalho::terminado, this, &DialogoAjuste::terminarAjuste);
     btAjustar->setEnabled(false);
-    _hilo->start();
+    _trabalho->iniciar(
+        [pedido = std::move(pedido), saida = _saida, pool = &_pool](Andamento& andamento) {
+            ControleTrabalho controle;
+            controle.cancelado = [&andamento] { return andamento.cancelado(); };
+            controle.progresso = [&andamento](std::size_t feitas) {
+                andamento.informar(static_cast<int>(feitas));
+            };
+            *saida = ajustar(pedido, controle, pool);
+            return saida->has_value();
+        });
     return true;
 }
 
 void DialogoAjuste::terminarAjuste()
 {
-    _hilo->wait();
-    delete _hilo;
-    _hilo = nullptr;
-    // This may run inside the progress dialog's own setValue, which handles events while a
-    // modal dialog is shown: the dialog goes once that call has returned.
-    _progresso->hide();
-    _progresso->deleteLater();
-    _progresso = nullptr;
     btAjustar->setEnabled(_serie.has_value());
-    const std::shared_ptr<Trabalho> trabalho = std::move(_trabalho);
-    if (!trabalho->erro.isEmpty())
+    if (_trabalho->fim() == Trabalho::Fim::Falhou)
         aviso(this, tituloAviso,
-            QStringLiteral("O ajuste não pôde ser feito:\n%1").arg(trabalho->erro));
-    else if (trabalho->resultado && !trabalho->cancelado) {
-        _resultado = std::move(trabalho->resultado);
-        _pedidoDoResultado = trabalho->pedido;
+            QStringLiteral("O ajuste não pôde ser feito:\n%1").arg(_trabalho->mensagemErro()));
+    else if (_trabalho->fim() == Trabalho::Fim::Concluido) {
+        _resultado = std::move(*_saida);
+        _pedidoDoResultado = _pedidoEmCurso;
         mostrarResultado();
     }
     emit ajusteTerminado();
@@ -321,7 +313,7 @@ void DialogoAjuste::terminarAjuste()
 
 void DialogoAjuste::descartarResultado()
 {
-    if (_hilo)
+    if (ajustando())
         return;
     _resultado.reset();
     _pedidoDoResultado.reset();
@@ -375,18 +367,18 @@ void DialogoAjuste::mostrarResultado()
     bbBotoes->button(QDialogButtonBox::Apply)->setEnabled(true);
 }
 
-ParametrosExecucao DialogoAjuste::parametrosAplicados() const
+std::optional<AjusteEstudo> DialogoAjuste::ajuste() const
 {
     if (!_resultado || !_pedidoDoResultado)
-        return _painel;
-    return aplicarAjuste(*_resultado, *_pedidoDoResultado);
+        return std::nullopt;
+    return AjusteEstudo { *_pedidoDoResultado, *_resultado };
 }
 
 void DialogoAjuste::reject()
 {
     // Closed while fitting: the fit is cancelled and the dialog closes when it stops.
-    if (_hilo) {
-        _trabalho->cancelado = true;
+    if (ajustando()) {
+        _trabalho->cancelar();
         _fecharAoTerminar = true;
         return;
     }

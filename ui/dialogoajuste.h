@@ -2,6 +2,7 @@
 
 #include "ajuste.h"
 #include "dialogos.h"
+#include "estudo.h"
 #include "parametrosexecucao.h"
 #include "pooltrabalho.h"
 #include "serieobservada.h"
@@ -16,12 +17,11 @@
 class QCheckBox;
 class QDoubleSpinBox;
 class QProgressDialog;
-class QThread;
+class Trabalho;
 
 // "Ajustar aos dados": which parameters to fit and their bounds, the days to use, the fit run
-// on a worker thread behind a progress dialog that can cancel it, and its result. "Aplicar"
-// accepts the dialog once there is a result; the caller then writes parametrosAplicados() into
-// the panel.
+// as a job (on a worker thread behind a progress dialog that can cancel it), and its result.
+// "Aplicar" accepts the dialog once there is a result; the caller then applies ajuste().
 class DialogoAjuste : public QDialog, public Ui_wAjuste {
     Q_OBJECT
 
@@ -43,12 +43,12 @@ public:
     PedidoAjuste pedido() const;
     // Starts the fit on a worker thread; false (and the user told) when it cannot be done.
     bool iniciarAjuste();
-    bool ajustando() const { return _hilo != nullptr; }
-    QProgressDialog* progresso() const { return _progresso; }
+    bool ajustando() const;
+    // The fit's progress dialog while it runs.
+    QProgressDialog* progresso() const;
     const std::optional<ResultadoAjuste>& resultado() const { return _resultado; }
-    // What "Aplicar" writes into the panel: the fitted values rounded to the fields' places,
-    // the simulated days at least the last observed day.
-    ParametrosExecucao parametrosAplicados() const;
+    // The fit "Aplicar" applies: the request and its result, once there is one.
+    std::optional<AjusteEstudo> ajuste() const;
 
     // The warning box, replaceable by a test.
     Dialogos::Mensagem aviso;
@@ -66,9 +66,14 @@ private:
         QDoubleSpinBox* minimo;
         QDoubleSpinBox* maximo;
     };
-    struct Trabalho;
-
     std::array<Linha, 4> linhas() const;
+    // Steps of the constructor.
+    void prepararBotoes();
+    void prepararTabela();
+    void explicarArredondamento();
+    void prepararDatas();
+    void prepararCamposDeLimites();
+    void conectarDias();
     void prepararLimites();
     void refazerSerie();
     void descartarResultado();
@@ -84,9 +89,10 @@ private:
     QDate _inicioCarregado;
 
     PoolTrabalho _pool;
-    std::shared_ptr<Trabalho> _trabalho;
-    QThread* _hilo = nullptr;
-    QProgressDialog* _progresso = nullptr;
+    std::unique_ptr<Trabalho> _trabalho;
+    // The fit running: its request, and its result once the job has ended.
+    PedidoAjuste _pedidoEmCurso;
+    std::shared_ptr<std::optional<ResultadoAjuste>> _saida;
     std::optional<ResultadoAjuste> _resultado;
     std::optional<PedidoAjuste> _pedidoDoResultado;
     bool _fecharAoTerminar = false;

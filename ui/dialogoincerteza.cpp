@@ -1,6 +1,5 @@
 #include "dialogoincerteza.h"
 
-#include "execucaoincerteza.h"
 #include "leitura.h"
 #include "parametrocenario.h"
 
@@ -9,6 +8,18 @@
 #include <QPushButton>
 #include <charconv>
 #include <fmt/format.h>
+
+QString comRotulos(std::string mensagem)
+{
+    for (const std::string_view nome : parametrosIncerteza) {
+        const std::string curto = fmt::format("\"{}\"", nome);
+        const std::string rotulo = fmt::format("\"{}\"", parametroCenario(nome)->rotulo);
+        for (auto onde = mensagem.find(curto); onde != std::string::npos;
+             onde = mensagem.find(curto, onde + rotulo.size()))
+            mensagem.replace(onde, curto.size(), rotulo);
+    }
+    return QString::fromStdString(mensagem);
+}
 
 DialogoIncerteza::DialogoIncerteza(
     const ParametrosExecucao& base, const std::optional<PedidoIncerteza>& anterior, QWidget* parent)

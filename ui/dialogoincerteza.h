@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <string>
 
 class QCheckBox;
 class QLineEdit;
@@ -44,3 +45,7 @@ private:
     ParametrosExecucao _base;
     PedidoIncerteza _aceito;
 };
+
+// A message of the ensemble with each parameter named by the label of its panel field
+// ("Índice de reprodução basal") instead of its short name ("r0").
+QString comRotulos(std::string mensagem);

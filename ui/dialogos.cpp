@@ -1,7 +1,9 @@
 #include "dialogos.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 Dialogos::Dialogos()
     : warning([](QWidget* parent, const QString& title, const QString& text) {
@@ -19,3 +21,13 @@ Dialogos::Dialogos()
               return QFileDialog::getOpenFileName(parent, caption, dir, filter);
           })
 { }
+
+QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro)
+{
+    const QFileInfo nome(arquivo);
+    if (!nome.suffix().isEmpty() || nome.fileName().isEmpty() || nome.isDir())
+        return arquivo;
+    const QRegularExpressionMatch sufixo
+        = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filtro);
+    return sufixo.hasMatch() ? arquivo + QLatin1Char('.') + sufixo.captured(1) : arquivo;
+}

@@ -23,3 +23,7 @@ public:
     // Asks for the name of a file to read; an empty string means the user gave up.
     NomeArquivo openFileName;
 };
+
+// A name typed without a suffix gets the suffix of the dialog's filter ("Imagem PNG (*.png)");
+// a name with any suffix, or the name of a folder, is kept as typed.
+QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro);

@@ -2,21 +2,14 @@
 
 #include "dialogoajuste.h"
 #include "dialogolocal.h"
-#include "paginaresultados.h"
-#include "parametrocenario.h"
 #include "wndprincipal.h"
 
 #include <QFile>
 
 namespace {
 const QString tituloImportar = QStringLiteral("Importar dados observados");
+const QString tituloAjuste = QStringLiteral("Ajustar aos dados");
 const QString filtroDados = QStringLiteral("Dados observados (*.csv *.txt)");
-
-// Writes a value into a panel field as the panel writes its parameter.
-void escreverCampo(QLineEdit* campo, std::string_view nome, double valor)
-{
-    campo->setText(QString::fromStdString(textoCampo(*parametroCenario(nome), valor)));
-}
 } // namespace
 
 Observacoes::Observacoes(WndPrincipal& janela)
@@ -32,106 +25,86 @@ Observacoes::Observacoes(WndPrincipal& janela)
     })
     , executarAjuste([](DialogoAjuste& dialogo) { return dialogo.exec(); })
     , _janela(janela)
+{ }
+
+void Observacoes::pedirArquivo()
 {
-    connect(_janela.actionImportar_dados, &QAction::triggered, this, [this] {
-        const QString arquivo = _janela.dialogos().openFileName(
-            &_janela, tituloImportar, QStringLiteral("."), filtroDados);
-        if (!arquivo.isEmpty())
-            importar(arquivo);
-    });
-    connect(_janela.actionAjustar_dados, &QAction::triggered, this, &Observacoes::ajustar);
-    connect(_janela.actionRemover_dados, &QAction::triggered, this, &Observacoes::remover);
-    connect(&_janela, &WndPrincipal::paginasCriadas, this, &Observacoes::mostrarNasPaginas);
-    atualizarAcoes();
+    const QString arquivo = _janela.dialogos().openFileName(
+        &_janela, tituloImportar, QStringLiteral("."), filtroDados);
+    if (!arquivo.isEmpty())
+        importar(arquivo);
 }
 
 bool Observacoes::importar(const QString& arquivo)
 {
-    DadosObservados dados;
-    std::optional<std::string> local;
-    SerieObservada serie;
+    ObservadosEstudo lidos;
     try {
-        dados = lerDadosObservados(QFile::encodeName(arquivo).toStdString());
-        if (dados.locais.size() > 1) {
-            const std::optional<std::size_t> escolhido = escolherLocal(&_janela, dados);
-            if (!escolhido || *escolhido >= dados.locais.size())
+        lidos.dados = lerDadosObservados(QFile::encodeName(arquivo).toStdString());
+        if (lidos.dados.locais.size() > 1) {
+            const std::optional<std::size_t> escolhido = escolherLocal(&_janela, lidos.dados);
+            if (!escolhido || *escolhido >= lidos.dados.locais.size())
                 return false;
-            local = dados.locais[*escolhido].rotulo;
+            lidos.local = lidos.dados.locais[*escolhido].rotulo;
         }
-        serie = serieObservada(dados, local);
+        lidos.serie = serieObservada(lidos.dados, lidos.local);
     } catch (const std::exception& erro) {
         _janela.dialogos().warning(&_janela, tituloImportar, QString::fromUtf8(erro.what()));
         return false;
     }
 
-    _dados = std::move(dados);
-    _local = std::move(local);
-    _opcoes = {};
-    _serie = std::move(serie);
-    _ajuste.reset();
-    if (_serie->habitantes)
-        escreverCampo(_janela.edHabitantes, "habitantes", *_serie->habitantes);
-    escreverCampo(_janela.edConfirmados, "confirmados", _serie->pontos.front().second);
-    escreverCampo(_janela.edRecuperados, "recuperados", 0);
-    atualizarAcoes();
-    mostrarNasPaginas();
-    _janela.btAtualizacao->click();
+    const std::vector<std::string_view> tomados = Estudo::parametrosDosObservados(lidos.serie);
+    _janela.estudo().definirObservados(std::move(lidos));
+    _janela.mostrarParametros(tomados);
+    _janela.mostrarObservados();
+    _janela.executarPainel();
     return true;
 }
 
 void Observacoes::remover()
 {
-    _serie.reset();
-    _dados = {};
-    _local.reset();
-    _opcoes = {};
-    _ajuste.reset();
-    atualizarAcoes();
-    mostrarNasPaginas();
-}
-
-std::optional<ObservadosEstudo> Observacoes::observados() const
-{
-    if (!_serie)
-        return std::nullopt;
-    return ObservadosEstudo { _dados, _local, _opcoes, *_serie };
+    _janela.estudo().removerObservados();
+    _janela.mostrarObservados();
 }
 
 void Observacoes::ajustar()
 {
-    if (!_serie)
+    const std::optional<ObservadosEstudo>& observados = _janela.estudo().observados();
+    if (!observados || !_janela.lerPainel(tituloAjuste))
         return;
-    ParametrosExecucao painel;
-    if (const auto falha = _janela.parametrosDoPainel(painel)) {
-        _janela.dialogos().warning(&_janela, QStringLiteral("Ajustar aos dados"), falha->mensagem);
-        falha->campo->setFocus();
-        falha->campo->selectAll();
-        return;
-    }
-    DialogoAjuste dialogo(_dados, _local, _opcoes, painel, &_janela);
+    DialogoAjuste dialogo(observados->dados, observados->local, observados->opcoes,
+        _janela.estudo().parametros(), &_janela);
     dialogo.aviso = _janela.dialogos().warning;
-    if (executarAjuste(dialogo) != QDialog::Accepted || !dialogo.resultado())
+    if (executarAjuste(dialogo) != QDialog::Accepted || !dialogo.ajuste())
         return;
     if (dialogo.diasMudaram() && dialogo.serie()) {
-        _opcoes = dialogo.opcoes();
-        _serie = *dialogo.serie();
-        mostrarNasPaginas();
+        _janela.estudo().redefinirDia0(dialogo.opcoes(), *dialogo.serie());
+        _janela.mostrarObservados();
     }
-    _ajuste = AjusteEstudo { dialogo.pedido(), *dialogo.resultado() };
-    _janela.mostrarNoPainel(dialogo.parametrosAplicados());
-    _janela.btAtualizacao->click();
+    aplicar(*dialogo.ajuste());
 }
 
-void Observacoes::mostrarNasPaginas()
+void Observacoes::aplicar(AjusteEstudo ajuste)
 {
-    const std::vector<std::pair<int, double>> pontos
-        = _serie ? _serie->pontos : std::vector<std::pair<int, double>>();
-    for (PaginaResultados* pagina : _janela.paginas())
-        pagina->setObservados(pontos);
+    Estudo& estudo = _janela.estudo();
+    estudo.definirAjuste(std::move(ajuste));
+    estudo.aplicarAjuste();
+    _janela.mostrarParametros();
+    _janela.executarEstudo();
 }
 
-void Observacoes::atualizarAcoes()
+bool Observacoes::carregados() const
 {
-    _janela.actionAjustar_dados->setEnabled(carregados());
-    _janela.actionRemover_dados->setEnabled(carregados());
+    return _janela.estudo().observados().has_value();
+}
+
+const SerieObservada* Observacoes::serie() const
+{
+    const std::optional<ObservadosEstudo>& observados = _janela.estudo().observados();
+    return observados ? &observados->serie : nullptr;
+}
+
+OpcoesDia0 Observacoes::opcoes() const
+{
+    const std::optional<ObservadosEstudo>& observados = _janela.estudo().observados();
+    return observados ? observados->opcoes : OpcoesDia0 {};
 }

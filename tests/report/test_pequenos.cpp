@@ -28,7 +28,7 @@ namespace {
 
 QLabel* avisoInicial(WndPrincipal& janela)
 {
-    return janela.tabVisualizacao->findChild<QLabel*>(QStringLiteral("lbSemResultados"));
+    return abas(janela)->findChild<QLabel*>(QStringLiteral("lbSemResultados"));
 }
 
 } // namespace
@@ -68,12 +68,12 @@ private slots:
         edicao->setFocus();
         QTest::keyClick(edicao, Qt::Key(tecla));
         QVERIFY(dialogos.avisos.isEmpty());
-        QCOMPARE(janela->tabVisualizacao->count(), 6);
+        QCOMPARE(abas(*janela)->count(), 6);
         // A second Enter runs again, over the same six pages.
-        const auto grade = janela->simulacaoAtual().resultados().periodo;
+        const auto grade = resultadosAtuais(*janela).periodo;
         QTest::keyClick(edicao, Qt::Key(tecla));
-        QCOMPARE(janela->tabVisualizacao->count(), 6);
-        QVERIFY(janela->simulacaoAtual().resultados().periodo != grade);
+        QCOMPARE(abas(*janela)->count(), 6);
+        QVERIFY(resultadosAtuais(*janela).periodo != grade);
     }
 
     // The fields' default texts that leave a mask's required digits empty still run.
@@ -91,14 +91,14 @@ private slots:
         QSignalSpy retorno(edicao, &QLineEdit::returnPressed);
         QTest::keyClick(edicao, Qt::Key_Return);
         QCOMPARE(retorno.count(), 0);
-        QCOMPARE(janela->tabVisualizacao->count(), 6);
+        QCOMPARE(abas(*janela)->count(), 6);
     }
 
     void enterComCampoInvalidoAvisaComoOBotao()
     {
         QLineEdit* habitantes = campo(*janela, "edHabitantes");
         habitantes->setText(QStringLiteral("0"));
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QCOMPARE(dialogos.avisos.size(), 1);
         const ChamadaDialogo doBotao = dialogos.avisos.takeFirst();
         QTest::keyClick(campo(*janela, "edDt"), Qt::Key_Enter);
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(dialogos.avisos.front().texto, doBotao.texto);
         QVERIFY(!dialogos.avisos.front().texto.isEmpty());
         QCOMPARE(QApplication::focusWidget(), habitantes);
-        QCOMPARE(janela->tabVisualizacao->count(), 0);
+        QCOMPARE(abas(*janela)->count(), 0);
     }
 
     void avisoAntesDaPrimeiraExecucao()
@@ -116,26 +116,25 @@ private slots:
         QVERIFY(aviso);
         QCOMPARE(aviso->text(), QString("Preencha os parâmetros e clique em Atualizar Simulação"));
         QVERIFY(aviso->isVisible());
-        QCOMPARE(janela->tabVisualizacao->count(), 0);
+        QCOMPARE(abas(*janela)->count(), 0);
         // It covers the empty result area, whatever its size.
-        QCOMPARE(aviso->geometry(), janela->tabVisualizacao->rect());
+        QCOMPARE(aviso->geometry(), abas(*janela)->rect());
         janela->resize(1200, 760);
-        QTRY_COMPARE(aviso->geometry(), janela->tabVisualizacao->rect());
+        QTRY_COMPARE(aviso->geometry(), abas(*janela)->rect());
         // One line: it is not wrapped, and it fits the area at the window's initial size.
         QVERIFY(!aviso->wordWrap());
         janela->resize(1078, 636);
-        QTRY_VERIFY(aviso->fontMetrics().horizontalAdvance(aviso->text())
-            < janela->tabVisualizacao->width());
+        QTRY_VERIFY(aviso->fontMetrics().horizontalAdvance(aviso->text()) < abas(*janela)->width());
 
         // A failed reading keeps it; the first run removes it.
         campo(*janela, "edHabitantes")->setText(QStringLiteral("0"));
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QVERIFY(avisoInicial(*janela));
-        janela->simulacaoParaView();
-        janela->btAtualizacao->click();
-        QCOMPARE(janela->tabVisualizacao->count(), 6);
+        janela->mostrarParametros();
+        botao(*janela, "btAtualizacao")->click();
+        QCOMPARE(abas(*janela)->count(), 6);
         QVERIFY(!avisoInicial(*janela));
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QVERIFY(!avisoInicial(*janela));
     }
 };

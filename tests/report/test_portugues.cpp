@@ -73,7 +73,8 @@ private slots:
     void tituloDaBarraDeFerramentas()
     {
         WndPrincipal janela;
-        QCOMPARE(janela.toolBar->windowTitle(), QString("Barra de ferramentas"));
+        QCOMPARE(
+            filho<QToolBar>(janela, "toolBar")->windowTitle(), QString("Barra de ferramentas"));
         std::unique_ptr<QMenu> menu(janela.createPopupMenu());
         QStringList textos;
         for (const QAction* acao : menu->actions())

@@ -164,7 +164,7 @@ class TesteRelatorioDaJanela : public QObject {
     std::string relatorioDaJanela(const std::string& nome)
     {
         dialogos.nomeArquivo = QString::fromStdString(*pasta / nome);
-        janela->actionRelatorio_PDF->trigger();
+        acaoDe(*janela, "actionRelatorio_PDF")->trigger();
         return *pasta / nome;
     }
     // The runner's --relatorio with `opcoes` into `nome`; its path, empty when it failed.
@@ -194,20 +194,22 @@ private slots:
 
     void mesmasPaginasQueOExecutor()
     {
-        QVERIFY(!janela->actionRelatorio_PDF->isEnabled());
+        QVERIFY(!acaoDe(*janela, "actionRelatorio_PDF")->isEnabled());
         campo(*janela, "edP")->setText(QStringLiteral("2.0"));
         campo(*janela, "edT")->setText(QStringLiteral("20"));
-        janela->btAtualizacao->click();
-        QVERIFY(janela->actionRelatorio_PDF->isEnabled());
-        QVERIFY(janela->toolBar->actions().contains(janela->actionRelatorio_PDF));
+        botao(*janela, "btAtualizacao")->click();
+        QVERIFY(acaoDe(*janela, "actionRelatorio_PDF")->isEnabled());
+        QVERIFY(filho<QToolBar>(*janela, "toolBar")
+                    ->actions()
+                    .contains(acaoDe(*janela, "actionRelatorio_PDF")));
         // A later reading that fails half-way changes the simulation, not the run shown.
         campo(*janela, "edHabitantes")->setText(QStringLiteral("300000"));
         campo(*janela, "edTempoInfeccao")->setText(QStringLiteral("0.00"));
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QCOMPARE(dialogos.avisos.size(), 1);
 
         dialogos.nomeArquivo = QString::fromStdString(*pasta / "janela");
-        janela->actionRelatorio_PDF->trigger();
+        acaoDe(*janela, "actionRelatorio_PDF")->trigger();
         QCOMPARE(dialogos.gravacoes.size(), 1);
         QCOMPARE(dialogos.gravacoes.front().filtro, QString("Documento PDF (*.pdf)"));
         QCOMPARE(dialogos.avisos.size(), 1);
@@ -230,15 +232,15 @@ private slots:
     // in the figures, as the runner's report of the same two scenarios does.
     void comparacaoIgualAoExecutor()
     {
-        janela->btAtualizacao->click();
-        janela->actionFixar->trigger();
+        botao(*janela, "btAtualizacao")->click();
+        acaoDe(*janela, "actionFixar")->trigger();
         campo(*janela, "edP")->setText(QStringLiteral("2.0"));
         campo(*janela, "edT")->setText(QStringLiteral("20"));
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QCOMPARE(dialogos.avisos.size(), 0);
 
         dialogos.nomeArquivo = QString::fromStdString(*pasta / "janela.pdf");
-        janela->actionRelatorio_PDF->trigger();
+        acaoDe(*janela, "actionRelatorio_PDF")->trigger();
         const std::string daJanela = *pasta / "janela.pdf";
         const QString texto = textoDoPdf(daJanela, "-layout");
         QVERIFY(texto.contains("Comparação de cenários"));
@@ -290,8 +292,8 @@ private slots:
             return int(QDialog::Accepted);
         };
         QVERIFY(janela->observacoes().importar(arquivo));
-        janela->actionAjustar_dados->trigger();
-        QVERIFY(janela->observacoes().ajuste());
+        acaoDe(*janela, "actionAjustar_dados")->trigger();
+        QVERIFY(janela->estudo().ajuste());
         QCOMPARE(dialogos.avisos.size(), 0);
         const std::string daJanela = relatorioDaJanela("janela.pdf");
         const std::string doExecutor = relatorioDoExecutor(
@@ -301,21 +303,21 @@ private slots:
         QCOMPARE(lerBytes(daJanela), lerBytes(doExecutor));
 
         QVERIFY(janela->observacoes().importar(arquivo));
-        QVERIFY(!janela->observacoes().ajuste());
+        QVERIFY(!janela->estudo().ajuste());
         QVERIFY(corrido(textoDoPdf(relatorioDaJanela("sem-ajuste.pdf")))
                     .contains("Nenhum ajuste foi feito a estes dados."));
         janela->observacoes().remover();
-        QVERIFY(!janela->observacoes().observados());
+        QVERIFY(!janela->estudo().observados());
         QVERIFY(!textoDoPdf(relatorioDaJanela("sem-dados.pdf")).contains("Ajuste aos dados"));
     }
 
     void falhaAvisaEmPortugues()
     {
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         const std::string arquivo = *pasta / "existente.pdf";
         apoio::escreverArquivo(arquivo, "antigo");
         dialogos.nomeArquivo = QString::fromStdString(*pasta / "nao-existe/relatorio.pdf");
-        janela->actionRelatorio_PDF->trigger();
+        acaoDe(*janela, "actionRelatorio_PDF")->trigger();
         QCOMPARE(dialogos.avisos.size(), 1);
         QCOMPARE(dialogos.avisos.front().titulo, QString("Relatório"));
         QVERIFY2(dialogos.avisos.front().texto.startsWith("O relatório não foi salvo."),
@@ -323,7 +325,7 @@ private slots:
         QVERIFY(dialogos.avisos.front().texto.contains("nao-existe"));
         // Cancelling writes nothing; an existing file stays as it was.
         dialogos.nomeArquivo.clear();
-        janela->actionRelatorio_PDF->trigger();
+        acaoDe(*janela, "actionRelatorio_PDF")->trigger();
         QCOMPARE(apoio::lerArquivo(arquivo), std::string("antigo"));
     }
 };

@@ -101,17 +101,21 @@ TEST(Estudo, DadosObservadosPreenchemOsParametrosQueOUsuarioNaoDeu)
         int habitantesEsperados;
         int confirmadosEsperados;
         int recuperadosEsperados;
+        std::vector<std::string_view> tomados; // what parametrosDosObservados names
     };
     const ParametrosExecucao padrao;
     for (const Caso& caso : std::vector<Caso> {
-             { 500000, {}, 500000, 42, 0 },
-             { std::nullopt, {}, padrao.habitantes, 42, 0 },
-             { 500000, { "habitantes" }, padrao.habitantes, 42, 0 },
+             { 500000, {}, 500000, 42, 0, { "habitantes", "confirmados", "recuperados" } },
+             { std::nullopt, {}, padrao.habitantes, 42, 0, { "confirmados", "recuperados" } },
+             { 500000, { "habitantes" }, padrao.habitantes, 42, 0,
+                 { "confirmados", "recuperados" } },
              { 500000, { "confirmados", "recuperados" }, 500000, padrao.confirmados,
-                 padrao.recuperados },
+                 padrao.recuperados, { "habitantes" } },
          }) {
         Estudo estudo;
-        estudo.definirObservados({ {}, {}, {}, serieDeTeste(caso.habitantes) }, caso.mantidos);
+        const SerieObservada serie = serieDeTeste(caso.habitantes);
+        EXPECT_EQ(Estudo::parametrosDosObservados(serie, caso.mantidos), caso.tomados);
+        estudo.definirObservados({ {}, {}, {}, serie }, caso.mantidos);
         EXPECT_EQ(estudo.parametros().habitantes, caso.habitantesEsperados);
         EXPECT_EQ(estudo.parametros().confirmados, caso.confirmadosEsperados);
         EXPECT_EQ(estudo.parametros().recuperados, caso.recuperadosEsperados);

@@ -3,12 +3,16 @@
 // What the run and export tests share: the main window with its dialogs answered by the test.
 #include "wndprincipal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 // One call of a message box or of the save dialog, as the window made it.
 struct ChamadaDialogo {
@@ -47,6 +51,45 @@ struct DialogosDeTeste {
     }
 };
 
+// A widget, layout or action of the window by its object name; a name the window lacks stops
+// the test program.
+template <typename T> T* filho(const QObject& janela, const char* nome)
+{
+    T* achado = janela.findChild<T*>(QString::fromLatin1(nome));
+    if (!achado)
+        qFatal("a janela não tem \"%s\"", nome);
+    return achado;
+}
+
+inline QTabWidget* abas(const WndPrincipal& janela)
+{
+    return filho<QTabWidget>(janela, "tabVisualizacao");
+}
+
+inline QPushButton* botao(const WndPrincipal& janela, const char* nome)
+{
+    return filho<QPushButton>(janela, nome);
+}
+
+inline QAction* acaoDe(const WndPrincipal& janela, const char* nome)
+{
+    return filho<QAction>(janela, nome);
+}
+
+// What the last completed run used (nothing before the first).
+inline std::optional<ParametrosExecucao> parametrosDaExecucao(const WndPrincipal& janela)
+{
+    if (!janela.estudo().execucao())
+        return std::nullopt;
+    return janela.estudo().execucao()->parametros;
+}
+
+// The series of the last completed run (none before the first).
+inline Resultados resultadosAtuais(const WndPrincipal& janela)
+{
+    return janela.estudo().execucao() ? janela.estudo().execucao()->resultados : Resultados {};
+}
+
 // The object names of the panel's ten fields, in the panel's order.
 inline const char* const camposDoPainel[]
     = { "edHabitantes", "edConfirmados", "edIndRepBasal", "edTempoInfeccao", "edRecuperados",
@@ -68,8 +111,8 @@ inline bool mostrarJanela(WndPrincipal& janela)
 inline QStringList titulosDasAbas(const WndPrincipal& janela)
 {
     QStringList titulos;
-    for (int i = 0; i < janela.tabVisualizacao->count(); ++i)
-        titulos << janela.tabVisualizacao->tabText(i);
+    for (int i = 0; i < abas(janela)->count(); ++i)
+        titulos << abas(janela)->tabText(i);
     return titulos;
 }
 
@@ -82,15 +125,17 @@ inline int indiceDaAba(const WndPrincipal& janela, const QString& titulo)
 inline void reordenarAbas(WndPrincipal& janela, const QStringList& titulos)
 {
     for (int destino = 0; destino < titulos.size(); ++destino)
-        janela.tabVisualizacao->tabBar()->moveTab(indiceDaAba(janela, titulos[destino]), destino);
+        abas(janela)->tabBar()->moveTab(indiceDaAba(janela, titulos[destino]), destino);
 }
 
 inline QList<QAction*> acoesDeExportacao(const WndPrincipal& janela)
 {
-    return { janela.actionExportar_como_PDF, janela.actionExportar_como_PNG,
-        janela.actionExportar_como_JPG, janela.actionExportar_como_SVG,
-        janela.actionExportar_como_CSV, janela.actionExportar_como_Excel,
-        janela.actionExportar_como_JSON };
+    QList<QAction*> acoes;
+    for (const char* nome : { "actionExportar_como_PDF", "actionExportar_como_PNG",
+             "actionExportar_como_JPG", "actionExportar_como_SVG", "actionExportar_como_CSV",
+             "actionExportar_como_Excel", "actionExportar_como_JSON" })
+        acoes << acaoDe(janela, nome);
+    return acoes;
 }
 
 // Parameters the panel accepts but whose run's integration fails (near day 32): a very fast

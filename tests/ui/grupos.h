@@ -14,6 +14,7 @@ std::unique_ptr<QObject> criarTesteExportacao();
 std::unique_ptr<QObject> criarTesteComparacao();
 std::unique_ptr<QObject> criarTesteObservados();
 std::unique_ptr<QObject> criarTesteIncerteza();
+std::unique_ptr<QObject> criarTesteTrabalho();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -28,5 +29,6 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Comparacao", criarTesteComparacao },
         { "Observados", criarTesteObservados },
         { "Incerteza", criarTesteIncerteza },
+        { "Trabalho", criarTesteTrabalho },
     };
 }

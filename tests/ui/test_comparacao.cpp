@@ -60,6 +60,16 @@ Resumo resumoSozinho(const ParametrosExecucao& parametros)
     return resumir(s);
 }
 
+// A pinned run's name and colour as the dock and the pages show them.
+QString nomeDe(const ExecucaoFixada& fixada)
+{
+    return QString::fromStdString(fixada.nome);
+}
+QColor corDe(const ExecucaoFixada& fixada)
+{
+    return QColor(QRgb(fixada.cor));
+}
+
 } // namespace
 
 class TesteComparacao : public QObject {
@@ -83,12 +93,12 @@ class TesteComparacao : public QObject {
     void executarEFixar(const char* controle)
     {
         campo(*janela, "edP")->setText(QString::fromLatin1(controle));
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QVERIFY(dialogos.avisos.isEmpty());
-        janela->btFixar->click();
+        botao(*janela, "btFixar")->click();
     }
 
-    QListWidget* lista() const { return janela->lwCenarios; }
+    QListWidget* lista() const { return filho<QListWidget>(*janela, "lwCenarios"); }
 
 private slots:
     void init()
@@ -105,14 +115,14 @@ private slots:
 
     void nadaFixadoComoAntes()
     {
-        janela->btAtualizacao->click();
-        janela->btAtualizacao->click();
-        QCOMPARE(janela->tabVisualizacao->count(), 6);
+        botao(*janela, "btAtualizacao")->click();
+        botao(*janela, "btAtualizacao")->click();
+        QCOMPARE(abas(*janela)->count(), 6);
         QVERIFY(!janela->paginaComparacao());
-        QVERIFY(!janela->dkCenarios->isVisible());
-        QVERIFY(janela->actionFixar->isEnabled());
+        QVERIFY(!filho<QDockWidget>(*janela, "dkCenarios")->isVisible());
+        QVERIFY(acaoDe(*janela, "actionFixar")->isEnabled());
         for (int i = 0; i < 6; ++i)
-            if (auto* grafico = qobject_cast<PageGraph*>(janela->tabVisualizacao->widget(i))) {
+            if (auto* grafico = qobject_cast<PageGraph*>(abas(*janela)->widget(i))) {
                 QVERIFY(!grafico->canvas()->figura()->legend());
                 QCOMPARE(grafico->eixos()->linhas().size(), std::size_t(1));
             }
@@ -121,30 +131,29 @@ private slots:
     void fixadaNaoMudaComExecucoesSeguintes()
     {
         executarEFixar("1.2");
-        QCOMPARE(janela->fixadas().size(), std::size_t(1));
-        const auto fixada = janela->fixadas().front();
-        QCOMPARE(fixada.nome, QString("Padrão"));
-        QCOMPARE(fixada.cor, paletaComparacao()[0]);
-        const std::vector<double> casos = *fixada.resultados.casos;
-        QVERIFY(janela->dkCenarios->isVisible());
+        QCOMPARE(janela->estudo().fixadas().size(), std::size_t(1));
+        const auto fixada = janela->estudo().fixadas().front();
+        QCOMPARE(nomeDe(fixada), QString("Padrão"));
+        QCOMPARE(corDe(fixada), paletaComparacao()[0]);
+        const std::vector<double> casos = *fixada.execucao.resultados.casos;
+        QVERIFY(filho<QDockWidget>(*janela, "dkCenarios")->isVisible());
         QCOMPARE(titulosDasAbas(*janela).last(), QString("Comparação"));
 
         campo(*janela, "edP")->setText("5.0");
         campo(*janela, "edTempoTotalSimulacao")->setText("150");
-        janela->btAtualizacao->click();
-        const auto& depois = janela->fixadas().front();
-        QCOMPARE(*depois.resultados.casos, casos);
-        QCOMPARE(depois.parametros, ParametrosExecucao {});
-        QCOMPARE(depois.resultados.periodo, fixada.resultados.periodo);
-        QVERIFY(janela->simulacaoAtual().resultados().casos != depois.resultados.casos);
+        botao(*janela, "btAtualizacao")->click();
+        const auto& depois = janela->estudo().fixadas().front();
+        QCOMPARE(*depois.execucao.resultados.casos, casos);
+        QCOMPARE(depois.execucao.parametros, ParametrosExecucao {});
+        QCOMPARE(depois.execucao.resultados.periodo, fixada.execucao.resultados.periodo);
+        QVERIFY(resultadosAtuais(*janela).casos != depois.execucao.resultados.casos);
 
         // Every plot page draws it behind the current run, with the legend.
-        for (QWidget* pagina :
-            { janela->tabVisualizacao->widget(0), janela->tabVisualizacao->widget(3) }) {
+        for (QWidget* pagina : { abas(*janela)->widget(0), abas(*janela)->widget(3) }) {
             auto* grafico = qobject_cast<PageGraph*>(pagina);
             QVERIFY(grafico);
             QCOMPARE(grafico->linhasFixadas().size(), std::size_t(1));
-            QCOMPARE(grafico->linhasFixadas().front()->cor(), fixada.cor);
+            QCOMPARE(grafico->linhasFixadas().front()->cor(), corDe(fixada));
             QCOMPARE(grafico->linhasFixadas().front()->tamanho(), casos.size());
             QVERIFY(grafico->canvas()->figura()->legend());
         }
@@ -155,41 +164,41 @@ private slots:
     void fixaOQueAExecucaoUsou()
     {
         campo(*janela, "edP")->setText("2.0");
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         campo(*janela, "edP")->setText("7.0");
         campo(*janela, "edConfirmados")->setText("999999");
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QCOMPARE(dialogos.avisos.size(), 1);
-        janela->btFixar->click();
-        QCOMPARE(janela->fixadas().front().nome, QString("Circulação de controle 2.0"));
-        QCOMPARE(janela->fixadas().front().parametros.controle, 0.02);
+        botao(*janela, "btFixar")->click();
+        QCOMPARE(nomeDe(janela->estudo().fixadas().front()), QString("Circulação de controle 2.0"));
+        QCOMPARE(janela->estudo().fixadas().front().execucao.parametros.controle, 0.02);
     }
 
     void oitoNoMaximo()
     {
-        janela->btAtualizacao->click();
-        for (std::size_t i = 0; i < WndPrincipal::maximoFixadas; ++i) {
-            QVERIFY(janela->actionFixar->isEnabled());
-            janela->actionFixar->trigger();
+        botao(*janela, "btAtualizacao")->click();
+        for (std::size_t i = 0; i < Estudo::maximoFixadas; ++i) {
+            QVERIFY(acaoDe(*janela, "actionFixar")->isEnabled());
+            acaoDe(*janela, "actionFixar")->trigger();
         }
-        QCOMPARE(janela->fixadas().size(), WndPrincipal::maximoFixadas);
-        QVERIFY(!janela->actionFixar->isEnabled());
-        QVERIFY(!janela->btFixar->isEnabled());
-        QVERIFY(janela->actionFixar->toolTip().contains("8"));
-        janela->actionFixar->trigger();
-        QCOMPARE(janela->fixadas().size(), WndPrincipal::maximoFixadas);
+        QCOMPARE(janela->estudo().fixadas().size(), Estudo::maximoFixadas);
+        QVERIFY(!acaoDe(*janela, "actionFixar")->isEnabled());
+        QVERIFY(!botao(*janela, "btFixar")->isEnabled());
+        QVERIFY(acaoDe(*janela, "actionFixar")->toolTip().contains("8"));
+        acaoDe(*janela, "actionFixar")->trigger();
+        QCOMPARE(janela->estudo().fixadas().size(), Estudo::maximoFixadas);
         QStringList nomes;
-        for (std::size_t i = 0; i < WndPrincipal::maximoFixadas; ++i) {
-            QCOMPARE(janela->fixadas()[i].cor, paletaComparacao()[i]);
-            nomes << janela->fixadas()[i].nome;
+        for (std::size_t i = 0; i < Estudo::maximoFixadas; ++i) {
+            QCOMPARE(corDe(janela->estudo().fixadas()[i]), paletaComparacao()[i]);
+            nomes << nomeDe(janela->estudo().fixadas()[i]);
         }
         QCOMPARE(nomes.mid(0, 3), QStringList({ "Padrão", "Padrão (2)", "Padrão (3)" }));
         // A removed run frees its colour for the next pin.
-        janela->lwCenarios->setCurrentRow(2);
-        janela->btRemoverCenario->click();
-        QVERIFY(janela->actionFixar->isEnabled());
-        janela->actionFixar->trigger();
-        QCOMPARE(janela->fixadas().back().cor, paletaComparacao()[2]);
+        filho<QListWidget>(*janela, "lwCenarios")->setCurrentRow(2);
+        botao(*janela, "btRemoverCenario")->click();
+        QVERIFY(acaoDe(*janela, "actionFixar")->isEnabled());
+        acaoDe(*janela, "actionFixar")->trigger();
+        QCOMPARE(corDe(janela->estudo().fixadas().back()), paletaComparacao()[2]);
     }
 
     void doca_data()
@@ -208,9 +217,9 @@ private slots:
         executarEFixar("2.0");
         executarEFixar("5.0");
         campo(*janela, "edP")->setText("9.0");
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QCOMPARE(lista()->count(), 2);
-        auto* casos = qobject_cast<PageGraph*>(janela->tabVisualizacao->widget(0));
+        auto* casos = qobject_cast<PageGraph*>(abas(*janela)->widget(0));
         QCOMPARE(casos->linhasFixadas().size(), std::size_t(2));
         QListWidgetItem* primeiro = lista()->item(0);
         QCOMPARE(primeiro->text(), QString("Circulação de controle 2.0"));
@@ -220,45 +229,46 @@ private slots:
 
         if (operacao == "renomear") {
             primeiro->setText("Plano A");
-            QCOMPARE(janela->fixadas()[0].nome, QString("Plano A"));
+            QCOMPARE(nomeDe(janela->estudo().fixadas()[0]), QString("Plano A"));
             QCOMPARE(casos->linhasFixadas()[0]->rotulo(), QString("Plano A"));
             QCOMPARE(
                 janela->paginaComparacao()->modelo()->linhas()[1].nome, std::string("Plano A"));
         } else if (operacao == "repetir") {
             lista()->item(1)->setText("Circulação de controle 2.0");
-            QCOMPARE(janela->fixadas()[1].nome, QString("Circulação de controle 2.0 (2)"));
-            QCOMPARE(lista()->item(1)->text(), janela->fixadas()[1].nome);
+            QCOMPARE(
+                nomeDe(janela->estudo().fixadas()[1]), QString("Circulação de controle 2.0 (2)"));
+            QCOMPARE(lista()->item(1)->text(), nomeDe(janela->estudo().fixadas()[1]));
         } else if (operacao == "botao" || operacao == "delete") {
             lista()->setCurrentRow(0);
             if (operacao == "botao") {
-                janela->btRemoverCenario->click();
+                botao(*janela, "btRemoverCenario")->click();
             } else {
                 lista()->setFocus();
                 QTest::keyClick(lista(), Qt::Key_Delete);
             }
-            QCOMPARE(janela->fixadas().size(), std::size_t(1));
-            QCOMPARE(janela->fixadas()[0].nome, QString("Circulação de controle 5.0"));
+            QCOMPARE(janela->estudo().fixadas().size(), std::size_t(1));
+            QCOMPARE(nomeDe(janela->estudo().fixadas()[0]), QString("Circulação de controle 5.0"));
             QCOMPARE(casos->linhasFixadas().size(), std::size_t(1));
             QCOMPARE(casos->linhasFixadas()[0]->cor(), paletaComparacao()[1]);
             // The last one removed: the tab goes, the pages are as before.
             lista()->setCurrentRow(0);
-            janela->btRemoverCenario->click();
-            QVERIFY(janela->fixadas().empty());
-            QCOMPARE(janela->tabVisualizacao->count(), 6);
+            botao(*janela, "btRemoverCenario")->click();
+            QVERIFY(janela->estudo().fixadas().empty());
+            QCOMPARE(abas(*janela)->count(), 6);
             QVERIFY(!janela->paginaComparacao());
             QVERIFY(!casos->canvas()->figura()->legend());
         } else if (operacao == "ocultar") {
             primeiro->setCheckState(Qt::Unchecked);
-            QVERIFY(!janela->fixadas()[0].visivel);
+            QVERIFY(!janela->estudo().fixadas()[0].visivel);
             QCOMPARE(casos->linhasFixadas().size(), std::size_t(1));
-            QCOMPARE(casos->linhasFixadas()[0]->rotulo(), janela->fixadas()[1].nome);
+            QCOMPARE(casos->linhasFixadas()[0]->rotulo(), nomeDe(janela->estudo().fixadas()[1]));
             lista()->item(0)->setCheckState(Qt::Checked);
             QCOMPARE(casos->linhasFixadas().size(), std::size_t(2));
         } else {
-            const Resultados antes = janela->simulacaoAtual().resultados();
+            const Resultados antes = resultadosAtuais(*janela);
             emit lista()->itemDoubleClicked(lista()->item(0));
             QCOMPARE(campo(*janela, "edP")->text().trimmed(), QString("2.0"));
-            QCOMPARE(janela->simulacaoAtual().resultados().periodo, antes.periodo);
+            QCOMPARE(resultadosAtuais(*janela).periodo, antes.periodo);
         }
     }
 
@@ -268,18 +278,18 @@ private slots:
         campo(*janela, "edT")->setText("40");
         executarEFixar("1.2");
         campo(*janela, "edIndRepBasal")->setText("1.800");
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
 
         PageComparacao* pagina = janela->paginaComparacao();
         QVERIFY(pagina);
-        QCOMPARE(janela->tabVisualizacao->indexOf(pagina), 6);
+        QCOMPARE(abas(*janela)->indexOf(pagina), 6);
         const auto& linhas = pagina->modelo()->linhas();
         QCOMPARE(linhas.size(), std::size_t(3));
         QCOMPARE(linhas[0].nome, std::string("Simulação atual"));
         std::vector<LinhaResumo> esperadas { { "Simulação atual",
-            resumoSozinho(*janela->parametrosDaExecucao()) } };
-        for (const auto& f : janela->fixadas())
-            esperadas.push_back({ f.nome.toStdString(), resumoSozinho(f.parametros) });
+            resumoSozinho(*parametrosDaExecucao(*janela)) } };
+        for (const auto& f : janela->estudo().fixadas())
+            esperadas.push_back({ f.nome, resumoSozinho(f.execucao.parametros) });
         QCOMPARE(textoTabelaResumo(linhas), textoTabelaResumo(esperadas));
 
         // The view shows the columns' names and texts, and sorts by the numbers.
@@ -312,7 +322,7 @@ private slots:
         QFETCH(QString, arquivo);
         executarEFixar("2.0");
         executarEFixar("5.0");
-        janela->tabVisualizacao->setCurrentWidget(janela->paginaComparacao());
+        abas(*janela)->setCurrentWidget(janela->paginaComparacao());
         janela->paginaComparacao()->tableView()->sortByColumn(3, Qt::AscendingOrder);
         const auto linhas = janela->paginaComparacao()->linhasMostradas();
         QCOMPARE(linhas.size(), std::size_t(3));
@@ -336,7 +346,7 @@ private slots:
 
         // The figure exports have nothing to draw here: the box, and no file.
         dialogos.nomeArquivo = caminho("figura.png");
-        janela->actionExportar_como_PNG->trigger();
+        acaoDe(*janela, "actionExportar_como_PNG")->trigger();
         QCOMPARE(dialogos.informacoes.size(), 1);
         QVERIFY(dialogos.informacoes.front().texto.contains("png"));
         QVERIFY(!QFile::exists(caminho("figura.png")));
@@ -346,14 +356,14 @@ private slots:
     {
         campo(*janela, "edHabitantes")->setText("50000");
         campo(*janela, "edP")->setText("2.5");
-        janela->btAtualizacao->click();
-        janela->btFixar->click();
+        botao(*janela, "btAtualizacao")->click();
+        botao(*janela, "btFixar")->click();
         executarEFixar("6.0");
         campo(*janela, "edT")->setText("35");
         const QStringList painel = textosDoPainel(*janela);
 
         dialogos.nomeArquivo = caminho("plano");
-        janela->actionSalvar_cenario->trigger();
+        acaoDe(*janela, "actionSalvar_cenario")->trigger();
         QCOMPARE(dialogos.gravacoes.last().titulo, QString("Salvar cenário"));
         QCOMPARE(dialogos.gravacoes.last().filtro, QString("Cenário do Vastrel (*.vastrel)"));
         QVERIFY(dialogos.avisos.isEmpty());
@@ -361,8 +371,8 @@ private slots:
         const ArquivoCenario lido = lerTextoCenario(salvo.toStdString(), "plano.vastrel");
         QVERIFY(lido.conjunto);
         QCOMPARE(lido.cenarios.size(), std::size_t(3));
-        QCOMPARE(lido.cenarios[1].nome, janela->fixadas()[0].nome.toStdString());
-        QCOMPARE(lido.cenarios[2].parametros, janela->fixadas()[1].parametros);
+        QCOMPARE(lido.cenarios[1].nome, janela->estudo().fixadas()[0].nome);
+        QCOMPARE(lido.cenarios[2].parametros, janela->estudo().fixadas()[1].execucao.parametros);
 
         // Opened in a new window: the first scenario runs as the current one, the others are
         // pinned; the panel shows the first; saved again, the same bytes.
@@ -370,8 +380,8 @@ private slots:
         QVERIFY(janela->abrirCenario(caminho("plano.vastrel")));
         QVERIFY(dialogos.avisos.isEmpty());
         QCOMPARE(textosDoPainel(*janela), painel);
-        QCOMPARE(janela->fixadas().size(), std::size_t(2));
-        QCOMPARE(*janela->parametrosDaExecucao(), lido.cenarios[0].parametros);
+        QCOMPARE(janela->estudo().fixadas().size(), std::size_t(2));
+        QCOMPARE(*parametrosDaExecucao(*janela), lido.cenarios[0].parametros);
         QVERIFY(janela->salvarCenario(caminho("de novo.vastrel")));
         QCOMPARE(conteudo(caminho("de novo.vastrel")), salvo);
 
@@ -384,11 +394,11 @@ private slots:
                   dialogos.gravacoes << ChamadaDialogo { nullptr, c, {}, f };
                   return caminho("um.vastrel");
               };
-        janela->actionAbrir_cenario->trigger();
+        acaoDe(*janela, "actionAbrir_cenario")->trigger();
         QCOMPARE(dialogos.gravacoes.last().titulo, QString("Abrir cenário"));
         QCOMPARE(dialogos.gravacoes.last().filtro, QString("Cenário do Vastrel (*.vastrel)"));
-        QCOMPARE(janela->tabVisualizacao->count(), 0);
-        QVERIFY(!janela->parametrosDaExecucao());
+        QCOMPARE(abas(*janela)->count(), 0);
+        QVERIFY(!parametrosDaExecucao(*janela));
         QCOMPARE(campo(*janela, "edP")->text().trimmed(), QString("6.0"));
         QVERIFY(janela->salvarCenario(caminho("um de novo.vastrel")));
         const ArquivoCenario outra = lerArquivoCenario(caminho("um de novo.vastrel").toStdString());
@@ -424,7 +434,7 @@ private slots:
         QVERIFY2(dialogos.avisos.front().texto.contains(trecho),
             qPrintable(dialogos.avisos.front().texto));
         QCOMPARE(textosDoPainel(*janela), antes);
-        QCOMPARE(janela->tabVisualizacao->count(), 0);
+        QCOMPARE(abas(*janela)->count(), 0);
     }
 
     void argumentoDaLinhaDeComando_data()
@@ -485,11 +495,11 @@ private slots:
 
     void falhaAoSalvarAvisa()
     {
-        janela->btAtualizacao->click();
-        janela->btFixar->click();
+        botao(*janela, "btAtualizacao")->click();
+        botao(*janela, "btFixar")->click();
         QVERIFY(!janela->salvarCenario(caminho("não existe/plano.vastrel")));
         QCOMPARE(dialogos.avisos.size(), 1);
-        QCOMPARE(janela->fixadas().size(), std::size_t(1));
+        QCOMPARE(janela->estudo().fixadas().size(), std::size_t(1));
     }
 };
 

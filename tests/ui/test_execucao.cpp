@@ -36,9 +36,9 @@ public:
 
     void observar(WndPrincipal& janela)
     {
-        for (int i = 0; i < janela.tabVisualizacao->count(); ++i) {
-            QWidget* pagina = janela.tabVisualizacao->widget(i);
-            const QString titulo = janela.tabVisualizacao->tabText(i);
+        for (int i = 0; i < abas(janela)->count(); ++i) {
+            QWidget* pagina = abas(janela)->widget(i);
+            const QString titulo = abas(janela)->tabText(i);
             if (auto* grafico = qobject_cast<PageGraph*>(pagina)) {
                 connect(grafico->eixos(), &Eixos::vistaRedefinida, this,
                     [this, titulo] { ordem << titulo; });
@@ -80,21 +80,21 @@ class TesteExecucao : public QObject {
     std::unique_ptr<WndPrincipal> janela;
     DialogosDeTeste dialogos;
 
-    void clicar() { janela->btAtualizacao->click(); }
+    void clicar() { botao(*janela, "btAtualizacao")->click(); }
 
     // Each page shows the simulation's current series of `amostras` samples.
     void verificarPaginasAtuais(int amostras)
     {
-        const Resultados r = janela->simulacaoAtual().resultados();
+        const Resultados r = resultadosAtuais(*janela);
         QCOMPARE(int(r.amostras()), amostras);
-        for (int i = 0; i < janela->tabVisualizacao->count(); ++i) {
-            QWidget* pagina = janela->tabVisualizacao->widget(i);
-            const QByteArray titulo = janela->tabVisualizacao->tabText(i).toUtf8();
+        for (int i = 0; i < abas(*janela)->count(); ++i) {
+            QWidget* pagina = abas(*janela)->widget(i);
+            const QByteArray titulo = abas(*janela)->tabText(i).toUtf8();
             // Every page holds the run and what it used; each draws it its own way.
             const auto* mostrada = qobject_cast<const PaginaResultados*>(pagina);
             QVERIFY2(mostrada, titulo);
             QVERIFY2(mostrada->resultados().periodo == r.periodo, titulo);
-            QVERIFY2(mostrada->parametros() == *janela->parametrosDaExecucao(), titulo);
+            QVERIFY2(mostrada->parametros() == janela->estudo().execucao()->parametros, titulo);
             if (auto* grafico = qobject_cast<PageGraph*>(pagina)) {
                 QVERIFY2(gradeDaPagina(pagina) == r.periodo.get(), titulo);
                 QCOMPARE(int(grafico->linha()->tamanho()), amostras);
@@ -103,7 +103,7 @@ class TesteExecucao : public QObject {
                 QCOMPARE(tabela->tableModel()->valor(amostras - 1, 1), r.casos->back());
             } else if (auto* barras = qobject_cast<PageGraphBars*>(pagina)) {
                 QCOMPARE(barras->dia(), 0);
-                const double habitantes = janela->simulacaoAtual().habitantes();
+                const double habitantes = parametrosDaExecucao(*janela)->habitantes;
                 for (int k = 0; k < 3; ++k)
                     QCOMPARE(barras->barras()->altura(k), (*r.result)(0, k) / habitantes);
             } else {
@@ -114,7 +114,7 @@ class TesteExecucao : public QObject {
 
     void verificarEstadoInicial()
     {
-        QCOMPARE(janela->tabVisualizacao->count(), 0);
+        QCOMPARE(abas(*janela)->count(), 0);
         for (QAction* acao : acoesDeExportacao(*janela))
             QVERIFY2(!acao->isEnabled(), qPrintable(acao->objectName()));
     }
@@ -122,7 +122,7 @@ class TesteExecucao : public QObject {
     void verificarPrimeiraExecucao()
     {
         QCOMPARE(titulosDasAbas(*janela), titulosEsperados);
-        auto* abas = janela->tabVisualizacao;
+        auto* abas = ::abas(*janela);
         QVERIFY(qobject_cast<PageGraphCasos*>(abas->widget(0)));
         QVERIFY(qobject_cast<PageGraphInfectados*>(abas->widget(1)));
         QVERIFY(qobject_cast<PageGraphSuscetiveis*>(abas->widget(2)));
@@ -154,7 +154,7 @@ private slots:
         verificarPrimeiraExecucao();
         verificarPaginasAtuais(321);
         for (int i = 0; i < 6; ++i)
-            QVERIFY(janela->tabVisualizacao->widget(i)->window() == janela.get());
+            QVERIFY(abas(*janela)->widget(i)->window() == janela.get());
     }
 
     void dialogoDeProgresso()
@@ -209,11 +209,11 @@ private slots:
         QFETCH(QStringList, ordemDasAbas);
         QFETCH(QString, abaAtual);
         clicar();
-        const Resultados primeira = janela->simulacaoAtual().resultados();
+        const Resultados primeira = resultadosAtuais(*janela);
         reordenarAbas(*janela, ordemDasAbas);
         QCOMPARE(titulosDasAbas(*janela), ordemDasAbas);
-        janela->tabVisualizacao->setCurrentIndex(indiceDaAba(*janela, abaAtual));
-        QWidget* atual = janela->tabVisualizacao->currentWidget();
+        abas(*janela)->setCurrentIndex(indiceDaAba(*janela, abaAtual));
+        QWidget* atual = abas(*janela)->currentWidget();
 
         RegistroDeRecargas registro;
         registro.observar(*janela);
@@ -222,8 +222,8 @@ private slots:
         QVERIFY(dialogos.avisos.isEmpty());
         QCOMPARE(registro.ordem, titulosEsperados);
         QCOMPARE(titulosDasAbas(*janela), ordemDasAbas);
-        QCOMPARE(janela->tabVisualizacao->currentWidget(), atual);
-        QVERIFY(janela->simulacaoAtual().resultados().periodo != primeira.periodo);
+        QCOMPARE(abas(*janela)->currentWidget(), atual);
+        QVERIFY(resultadosAtuais(*janela).periodo != primeira.periodo);
         verificarPaginasAtuais(321);
         QVERIFY(janela->findChildren<QProgressDialog*>().isEmpty());
     }
@@ -233,12 +233,12 @@ private slots:
         campo(*janela, "edTempoTotalSimulacao")->setText("0");
         clicar();
         QVERIFY(dialogos.avisos.isEmpty());
-        QCOMPARE(janela->periodoAtual(), 0);
+        QCOMPARE(janela->estudo().parametros().dias, 0);
         verificarPrimeiraExecucao();
         verificarPaginasAtuais(1);
-        auto* barras = qobject_cast<PageGraphBars*>(janela->tabVisualizacao->widget(5));
+        auto* barras = qobject_cast<PageGraphBars*>(abas(*janela)->widget(5));
         QCOMPARE(barras->scrollBar()->maximum(), 0);
-        auto* tabela = qobject_cast<PageTable*>(janela->tabVisualizacao->widget(4));
+        auto* tabela = qobject_cast<PageTable*>(abas(*janela)->widget(4));
         QCOMPARE(tabela->tableModel()->headerData(0, Qt::Vertical).toString(), QString("  0.00"));
     }
 
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(dialogos.avisos.size(), 1);
         QCOMPARE(dialogos.avisos.front().parent, janela.get());
         QVERIFY(!dialogos.avisos.front().texto.isEmpty());
-        QVERIFY(janela->simulacaoAtual().resultados().amostras() == 0);
+        QVERIFY(resultadosAtuais(*janela).amostras() == 0);
         verificarEstadoInicial();
         QApplication::processEvents();
         QVERIFY(!houveDialogo);
@@ -296,16 +296,16 @@ private slots:
             clicar();
             verificarPrimeiraExecucao();
         }
-        const Resultados antes = janela->simulacaoAtual().resultados();
+        const Resultados antes = resultadosAtuais(*janela);
         QList<const void*> grades;
-        for (int i = 0; i < janela->tabVisualizacao->count(); ++i)
-            grades << gradeDaPagina(janela->tabVisualizacao->widget(i));
+        for (int i = 0; i < abas(*janela)->count(); ++i)
+            grades << gradeDaPagina(abas(*janela)->widget(i));
 
         parametrosQueFalham(*janela);
-        QVERIFY(!janela->viewParaSimulacao());
-        QCOMPARE(janela->simulacaoAtual().circulacao(), 0.0);
-        QCOMPARE(janela->simulacaoAtual().tInfeccao(), 0.01);
-        QCOMPARE(janela->simulacaoAtual().indiceReproducaoBasal(), 99.999);
+        QVERIFY(!janela->lerPainel());
+        QCOMPARE(janela->estudo().parametros().circulacao, 0.0);
+        QCOMPARE(janela->estudo().parametros().tInfeccao, 0.01);
+        QCOMPARE(janela->estudo().parametros().indiceReproducaoBasal, 99.999);
 
         bool progressoVisivelNoAviso = true;
         janela->dialogos().warning
@@ -323,7 +323,7 @@ private slots:
             qPrintable(dialogos.avisos.front().texto));
         QVERIFY(!progressoVisivelNoAviso);
         QVERIFY(janela->findChildren<QProgressDialog*>().isEmpty());
-        QCOMPARE(janela->simulacaoAtual().resultados().periodo, antes.periodo);
+        QCOMPARE(resultadosAtuais(*janela).periodo, antes.periodo);
         if (!houveExecucaoAntes) {
             verificarEstadoInicial();
             return;
@@ -331,8 +331,8 @@ private slots:
         QCOMPARE(titulosDasAbas(*janela), titulosEsperados);
         for (QAction* acao : acoesDeExportacao(*janela))
             QVERIFY(acao->isEnabled());
-        for (int i = 0; i < janela->tabVisualizacao->count(); ++i)
-            QCOMPARE(gradeDaPagina(janela->tabVisualizacao->widget(i)), grades[i]);
+        for (int i = 0; i < abas(*janela)->count(); ++i)
+            QCOMPARE(gradeDaPagina(abas(*janela)->widget(i)), grades[i]);
         verificarPaginasAtuais(321);
 
         // The program goes on: with sound values the next click refreshes the pages.
@@ -341,7 +341,7 @@ private slots:
         campo(*janela, "edIndRepBasal")->setText("2.25");
         clicar();
         QCOMPARE(dialogos.avisos.size(), 1);
-        QVERIFY(janela->simulacaoAtual().resultados().periodo != antes.periodo);
+        QVERIFY(resultadosAtuais(*janela).periodo != antes.periodo);
         verificarPaginasAtuais(321);
     }
 };

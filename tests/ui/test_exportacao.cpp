@@ -90,7 +90,7 @@ class TesteExportacao : public QObject {
 
     void mostrarAba(const QString& titulo)
     {
-        janela->tabVisualizacao->setCurrentIndex(indiceDaAba(*janela, titulo));
+        abas(*janela)->setCurrentIndex(indiceDaAba(*janela, titulo));
     }
 
     // Triggers the action with the save dialog answering `nome`.
@@ -108,8 +108,8 @@ private slots:
         dialogos = DialogosDeTeste {};
         dialogos.instalar(*janela);
         QVERIFY(mostrarJanela(*janela));
-        janela->btAtualizacao->click();
-        QCOMPARE(janela->tabVisualizacao->count(), 6);
+        botao(*janela, "btAtualizacao")->click();
+        QCOMPARE(abas(*janela)->count(), 6);
         pasta = std::make_unique<QTemporaryDir>();
         QVERIFY(pasta->isValid());
     }
@@ -190,7 +190,7 @@ private slots:
         reordenarAbas(
             *janela, { "Tabela", "Casos", "Infectados", "Suscetíveis", "Circulação", "Barras" });
         mostrarAba("Tabela");
-        QVERIFY(qobject_cast<PageTable*>(janela->tabVisualizacao->currentWidget()));
+        QVERIFY(qobject_cast<PageTable*>(abas(*janela)->currentWidget()));
         exportar(nomeDaAcao, caminho("figura." + formato));
 
         QCOMPARE(dialogos.informacoes.size(), 1);
@@ -299,7 +299,7 @@ private slots:
         QFETCH(QString, titulo);
         QFETCH(QString, cor);
         mostrarAba("Barras");
-        auto* barras = qobject_cast<PageGraphBars*>(janela->tabVisualizacao->currentWidget());
+        auto* barras = qobject_cast<PageGraphBars*>(abas(*janela)->currentWidget());
         QVERIFY(barras);
         barras->scrollBar()->setValue(amostra);
         QCOMPARE(barras->eixos()->title(), titulo);
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(linhas.front(), QByteArray("  0.00;1.000;    20;210980;     8;    12"));
         QVERIFY(!conteudo.contains(','));
         // Each line holds the series of the run, as printf in the C locale writes them.
-        const Resultados r = janela->simulacaoAtual().resultados();
+        const Resultados r = resultadosAtuais(*janela);
         for (int k = 0; k < linhas.size(); ++k) {
             const auto v = linhaDaTabela(r, k);
             QCOMPARE(linhas[k],
@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(linhas.value(0), QString("planilhas 1"));
         QCOMPARE(linhas.value(2), QString("dimensao 321 6"));
         QCOMPARE(linhas.size(), 3 + 321);
-        const Resultados r = janela->simulacaoAtual().resultados();
+        const Resultados r = resultadosAtuais(*janela);
         for (int k = 0; k < 321; ++k) {
             const QStringList celulas = linhas[3 + k].split(';');
             QCOMPARE(celulas.size(), 6);
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(linhas.size(), 321);
         const std::vector<std::string> chaves
             = { "periodo", "circulacao", "casos", "suscetiveis", "infectados", "recuperados" };
-        const Resultados r = janela->simulacaoAtual().resultados();
+        const Resultados r = resultadosAtuais(*janela);
         for (int k = 0; k < linhas.size(); ++k) {
             const auto objeto = nlohmann::ordered_json::parse(linhas[k].toStdString());
             QVERIFY(objeto.is_object());
@@ -415,7 +415,7 @@ private slots:
         exportar("actionExportar_como_CSV", caminho("dados.csv"));
         QVERIFY(dialogos.informacoes.isEmpty());
         QCOMPARE(lerArquivo(caminho("dados.csv")),
-            QByteArray::fromStdString(::textoCsv(janela->simulacaoAtual().resultados())));
+            QByteArray::fromStdString(::textoCsv(resultadosAtuais(*janela))));
     }
 
     // After a click that did not complete a run the files hold the run the pages show.
@@ -436,9 +436,9 @@ private slots:
             campo(*janela, "edDt")->setText(QString());
         else
             parametrosQueFalham(*janela);
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QCOMPARE(dialogos.avisos.size(), 1);
-        QCOMPARE(janela->periodoAtual(), 100);
+        QCOMPARE(janela->estudo().parametros().dias, 100);
 
         for (const char* nomeDaAcao : { "actionExportar_como_CSV", "actionExportar_como_JSON" })
             exportar(nomeDaAcao, caminho(QString("depois_%1").arg(nomeDaAcao)));

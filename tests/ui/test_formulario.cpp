@@ -1,7 +1,7 @@
 // The main window's widget tree as the form builds it: names, types, parents, texts, masks, tips,
 // actions, menus, tool bar, docks and the tab area.
+#include "apoiojanela.h"
 #include "grupos.h"
-#include "wndprincipal.h"
 
 #include <QDockWidget>
 #include <QRegularExpression>
@@ -167,23 +167,24 @@ private slots:
         QCOMPARE(janela->windowTitle(), QString("Vastrel - Simulador da Epidemia Covid-19"));
         QVERIFY(!janela->windowIcon().isNull());
         QCOMPARE(janela->windowIcon().availableSizes(), QList<QSize>({ QSize(128, 128) }));
-        QCOMPARE(janela->centralWidget(), janela->wVisualizacao);
-        QCOMPARE(janela->menuWidget(), janela->menu);
+        QCOMPARE(janela->centralWidget(), filho<QWidget>(*janela, "wVisualizacao"));
+        QCOMPARE(janela->menuWidget(), filho<QMenuBar>(*janela, "menu"));
         QVERIFY(janela->findChild<QStatusBar*>() == nullptr);
         QVERIFY(janela->windowFlags() & Qt::WindowContextHelpButtonHint);
         QVERIFY(janela->isDockNestingEnabled());
-        QCOMPARE(janela->toolBarArea(janela->toolBar), Qt::TopToolBarArea);
-        QVERIFY(janela->toolBar->isEnabled());
-        QCOMPARE(janela->toolBar->windowTitle(), QString("Barra de ferramentas"));
-        QCOMPARE(janela->menu->geometry(), QRect(0, 0, 1078, 32));
+        QCOMPARE(janela->toolBarArea(filho<QToolBar>(*janela, "toolBar")), Qt::TopToolBarArea);
+        QVERIFY(filho<QToolBar>(*janela, "toolBar")->isEnabled());
+        QCOMPARE(
+            filho<QToolBar>(*janela, "toolBar")->windowTitle(), QString("Barra de ferramentas"));
+        QCOMPARE(filho<QMenuBar>(*janela, "menu")->geometry(), QRect(0, 0, 1078, 32));
     }
 
     void areaDeAbas()
     {
-        QTabWidget* abas = janela->tabVisualizacao;
-        QCOMPARE(janela->wVisualizacao->minimumSize(), QSize(448, 559));
-        QCOMPARE(janela->verticalLayout->count(), 1);
-        QCOMPARE(janela->verticalLayout->itemAt(0)->widget(), abas);
+        QTabWidget* abas = ::abas(*janela);
+        QCOMPARE(filho<QWidget>(*janela, "wVisualizacao")->minimumSize(), QSize(448, 559));
+        QCOMPARE(filho<QVBoxLayout>(*janela, "verticalLayout")->count(), 1);
+        QCOMPARE(filho<QVBoxLayout>(*janela, "verticalLayout")->itemAt(0)->widget(), abas);
         QCOMPARE(abas->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
         QCOMPARE(abas->sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
         QCOMPARE(abas->tabPosition(), QTabWidget::West);
@@ -403,10 +404,10 @@ private slots:
         QFETCH(bool, quebra);
         QWidget* widget = objeto<QWidget>(QTest::currentDataTag());
         QVERIFY(widget);
-        const int indice = janela->gridLayout->indexOf(widget);
+        const int indice = filho<QGridLayout>(*janela, "gridLayout")->indexOf(widget);
         QVERIFY(indice >= 0);
         int l, c, ls, cs;
-        janela->gridLayout->getItemPosition(indice, &l, &c, &ls, &cs);
+        filho<QGridLayout>(*janela, "gridLayout")->getItemPosition(indice, &l, &c, &ls, &cs);
         QCOMPARE(l, linha);
         QCOMPARE(c, coluna);
         QCOMPARE(ls, 1);
@@ -419,17 +420,17 @@ private slots:
     // Rows 3, 5, 7, 8, 12, 13 and 14 are empty; row 16 is the expanding spacer.
     void gradeVazia()
     {
-        QCOMPARE(janela->gridLayout->count(), 18);
+        QCOMPARE(filho<QGridLayout>(*janela, "gridLayout")->count(), 18);
         for (int linha : { 3, 5, 7, 8, 12, 13, 14 })
             for (int coluna : { 0, 1 })
-                QVERIFY(!janela->gridLayout->itemAtPosition(linha, coluna));
-        QLayoutItem* espaco = janela->gridLayout->itemAtPosition(16, 0);
+                QVERIFY(!filho<QGridLayout>(*janela, "gridLayout")->itemAtPosition(linha, coluna));
+        QLayoutItem* espaco = filho<QGridLayout>(*janela, "gridLayout")->itemAtPosition(16, 0);
         QVERIFY(espaco && espaco->spacerItem());
         QCOMPARE(espaco->sizeHint(), QSize(20, 40));
         QCOMPARE(espaco->expandingDirections(), Qt::Vertical);
         QCOMPARE(espaco->spacerItem()->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
         QCOMPARE(espaco->spacerItem()->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
-        QCOMPARE(janela->gridLayout->itemAtPosition(16, 1), espaco);
+        QCOMPARE(filho<QGridLayout>(*janela, "gridLayout")->itemAtPosition(16, 1), espaco);
     }
 
     void campos_data()
@@ -527,7 +528,7 @@ private slots:
 
     void controleEAcoes()
     {
-        const QLabel* controle = janela->lbControle;
+        const QLabel* controle = filho<QLabel>(*janela, "lbControle");
         QCOMPARE(controle->text(), QString("Controle"));
         QCOMPARE(controle->font().pointSize(), 12);
         QCOMPARE(controle->font().family(), QFont().family());
@@ -535,35 +536,43 @@ private slots:
         QCOMPARE(controle->toolTip(), QString("Parâmetros de controle de circulação"));
         QCOMPARE(controle->whatsThis(), QString("Parâmetros de controle de circulação"));
 
-        for (const QFrame* moldura : { janela->frame, janela->frAcoes }) {
+        for (const QFrame* moldura :
+            { filho<QFrame>(*janela, "frame"), filho<QFrame>(*janela, "frAcoes") }) {
             QCOMPARE(moldura->frameShape(), QFrame::StyledPanel);
             QCOMPARE(moldura->frameShadow(), QFrame::Raised);
         }
-        QCOMPARE(janela->horizontalLayout_2->count(), 1);
-        QCOMPARE(janela->horizontalLayout_2->itemAt(0)->layout(), janela->fmControle);
-        const QFormLayout* forma = janela->fmControle;
+        QCOMPARE(filho<QHBoxLayout>(*janela, "horizontalLayout_2")->count(), 1);
+        QCOMPARE(filho<QHBoxLayout>(*janela, "horizontalLayout_2")->itemAt(0)->layout(),
+            filho<QFormLayout>(*janela, "fmControle"));
+        const QFormLayout* forma = filho<QFormLayout>(*janela, "fmControle");
         QCOMPARE(forma->fieldGrowthPolicy(), QFormLayout::FieldsStayAtSizeHint);
         QCOMPARE(forma->formAlignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
         QCOMPARE(forma->spacing(), 6);
         QCOMPARE(forma->rowCount(), 3);
-        const QWidget* linhas[][2] = { { janela->lbP, janela->edP }, { janela->lbT, janela->edT },
-            { janela->lbDt, janela->edDt } };
+        const QWidget* linhas[][2]
+            = { { filho<QLabel>(*janela, "lbP"), filho<QLineEdit>(*janela, "edP") },
+                  { filho<QLabel>(*janela, "lbT"), filho<QLineEdit>(*janela, "edT") },
+                  { filho<QLabel>(*janela, "lbDt"), filho<QLineEdit>(*janela, "edDt") } };
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(forma->itemAt(i, QFormLayout::LabelRole)->widget(), linhas[i][0]);
             QCOMPARE(forma->itemAt(i, QFormLayout::FieldRole)->widget(), linhas[i][1]);
         }
 
-        QCOMPARE(janela->vlAcoes->count(), 3);
-        QCOMPARE(janela->vlAcoes->itemAt(0)->widget(), janela->btAtualizacao);
-        QCOMPARE(janela->vlAcoes->itemAt(1)->widget(), janela->btIncerteza);
-        QCOMPARE(janela->vlAcoes->itemAt(2)->widget(), janela->btFixar);
-        QCOMPARE(janela->btIncerteza->text(), QString("Incerteza..."));
-        QCOMPARE(janela->btIncerteza->toolTip(), janela->actionIncerteza->toolTip());
-        QCOMPARE(janela->btFixar->text(), QString("Fixar para comparação"));
-        QCOMPARE(janela->btAtualizacao->text(), QString("Atualizar Simulação"));
-        QCOMPARE(janela->btAtualizacao->toolTip(),
+        QCOMPARE(filho<QVBoxLayout>(*janela, "vlAcoes")->count(), 3);
+        QCOMPARE(filho<QVBoxLayout>(*janela, "vlAcoes")->itemAt(0)->widget(),
+            botao(*janela, "btAtualizacao"));
+        QCOMPARE(filho<QVBoxLayout>(*janela, "vlAcoes")->itemAt(1)->widget(),
+            botao(*janela, "btIncerteza"));
+        QCOMPARE(
+            filho<QVBoxLayout>(*janela, "vlAcoes")->itemAt(2)->widget(), botao(*janela, "btFixar"));
+        QCOMPARE(botao(*janela, "btIncerteza")->text(), QString("Incerteza..."));
+        QCOMPARE(botao(*janela, "btIncerteza")->toolTip(),
+            acaoDe(*janela, "actionIncerteza")->toolTip());
+        QCOMPARE(botao(*janela, "btFixar")->text(), QString("Fixar para comparação"));
+        QCOMPARE(botao(*janela, "btAtualizacao")->text(), QString("Atualizar Simulação"));
+        QCOMPARE(botao(*janela, "btAtualizacao")->toolTip(),
             QString("Executa a simulação com os parâmetros atualizados"));
-        QCOMPARE(janela->btAtualizacao->whatsThis(),
+        QCOMPARE(botao(*janela, "btAtualizacao")->whatsThis(),
             QString("Executa a simulação com os parâmetros atualizados"));
     }
 
@@ -624,10 +633,11 @@ private slots:
 
     void navegadorDeAjuda()
     {
-        const QTextBrowser* ajuda = janela->tbAjuda;
-        QCOMPARE(janela->verticalLayout_2->contentsMargins(), QMargins(1, 1, 1, 1));
-        QCOMPARE(janela->verticalLayout_2->spacing(), 1);
-        QCOMPARE(janela->verticalLayout_2->count(), 1);
+        const QTextBrowser* ajuda = filho<QTextBrowser>(*janela, "tbAjuda");
+        QCOMPARE(filho<QVBoxLayout>(*janela, "verticalLayout_2")->contentsMargins(),
+            QMargins(1, 1, 1, 1));
+        QCOMPARE(filho<QVBoxLayout>(*janela, "verticalLayout_2")->spacing(), 1);
+        QCOMPARE(filho<QVBoxLayout>(*janela, "verticalLayout_2")->count(), 1);
         QCOMPARE(ajuda->minimumSize(), QSize(300, 500));
         QCOMPARE(ajuda->sizePolicy().horizontalPolicy(), QSizePolicy::MinimumExpanding);
         QCOMPARE(ajuda->sizePolicy().verticalPolicy(), QSizePolicy::MinimumExpanding);

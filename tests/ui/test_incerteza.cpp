@@ -76,15 +76,15 @@ class TesteIncerteza : public QObject {
     QList<PageGraph*> graficos() const
     {
         QList<PageGraph*> lista;
-        for (int i = 0; i < janela->tabVisualizacao->count(); ++i)
-            if (auto* g = qobject_cast<PageGraph*>(janela->tabVisualizacao->widget(i)))
+        for (int i = 0; i < abas(*janela)->count(); ++i)
+            if (auto* g = qobject_cast<PageGraph*>(abas(*janela)->widget(i)))
                 lista << g;
         return lista;
     }
     template <typename Pagina> Pagina* pagina() const
     {
-        for (int i = 0; i < janela->tabVisualizacao->count(); ++i)
-            if (auto* p = qobject_cast<Pagina*>(janela->tabVisualizacao->widget(i)))
+        for (int i = 0; i < abas(*janela)->count(); ++i)
+            if (auto* p = qobject_cast<Pagina*>(abas(*janela)->widget(i)))
                 return p;
         return nullptr;
     }
@@ -102,7 +102,7 @@ class TesteIncerteza : public QObject {
         QCOMPARE(pagina<PageGraphBars>()->faixas(), faixas);
         QCOMPARE(pagina<PageTable>()->tableModel()->columnCount(), faixas ? 12 : 6);
         QCOMPARE(janela->resumoIncerteza()->isVisible(), bool(faixas));
-        QCOMPARE(janela->actionRemoverIncerteza->isEnabled(), bool(faixas));
+        QCOMPARE(acaoDe(*janela, "actionRemoverIncerteza")->isEnabled(), bool(faixas));
     }
 
 private slots:
@@ -255,20 +255,20 @@ private slots:
             dialogo->sbSorteios->setValue(30);
             dialogo->bbIncerteza->button(QDialogButtonBox::Ok)->click();
         });
-        janela->btIncerteza->click();
+        botao(*janela, "btIncerteza")->click();
         QVERIFY(aberto);
         QVERIFY(dialogos.avisos.isEmpty());
-        QVERIFY(janela->faixas());
-        QCOMPARE(janela->faixas()->sorteios, 30);
-        QVERIFY(janela->parametrosDaExecucao());
-        esperarFaixas(janela->faixas());
+        QVERIFY(janela->estudo().faixas());
+        QCOMPARE(janela->estudo().faixas()->sorteios, 30);
+        QVERIFY(parametrosDaExecucao(*janela));
+        esperarFaixas(janela->estudo().faixas());
         // The dock's summary: median inside its 90 % interval.
         const QTableWidget* tabela = janela->resumoIncerteza()->tabela();
         QCOMPARE(tabela->verticalHeaderItem(0)->text(), QString("Pico de infectados"));
         QCOMPARE(tabela->item(0, 0)->text(),
-            QString::number(std::lround(janela->faixas()->pico.mediana)));
-        QVERIFY(janela->faixas()->pico.p5 <= janela->faixas()->pico.mediana);
-        QVERIFY(janela->faixas()->pico.mediana <= janela->faixas()->pico.p95);
+            QString::number(std::lround(janela->estudo().faixas()->pico.mediana)));
+        QVERIFY(janela->estudo().faixas()->pico.p5 <= janela->estudo().faixas()->pico.mediana);
+        QVERIFY(janela->estudo().faixas()->pico.mediana <= janela->estudo().faixas()->pico.p95);
     }
 
     void panelInvalidoNaoAbreODialogo()
@@ -281,11 +281,11 @@ private slots:
                 d->close();
             }
         });
-        janela->actionIncerteza->trigger();
+        acaoDe(*janela, "actionIncerteza")->trigger();
         QCoreApplication::processEvents();
         QVERIFY(!aberto);
         QCOMPARE(dialogos.avisos.size(), 1);
-        QVERIFY(!janela->faixas());
+        QVERIFY(!janela->estudo().faixas());
     }
 
     // The bands of the window are those of the request run alone, and "Atualizar Simulação"
@@ -293,40 +293,40 @@ private slots:
     void atualizarRecalcula()
     {
         QVERIFY(janela->executarComIncerteza(pedidoR0()));
-        const auto primeiras = janela->faixas();
+        const auto primeiras = janela->estudo().faixas();
         PedidoIncerteza sozinho = pedidoR0();
         QCOMPARE(*primeiras->casos.p50, *executarIncerteza(sozinho, PoolTrabalho(1))->casos.p50);
 
         campo(*janela, "edTempoInfeccao")->setText("6.0");
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QVERIFY(dialogos.avisos.isEmpty());
-        QVERIFY(janela->faixas() != primeiras);
-        QCOMPARE(janela->pedidoIncerteza()->base.tInfeccao, 6.0);
-        QCOMPARE(janela->pedidoIncerteza()->sorteios, 40);
+        QVERIFY(janela->estudo().faixas() != primeiras);
+        QCOMPARE(janela->estudo().incerteza()->base.tInfeccao, 6.0);
+        QCOMPARE(janela->estudo().incerteza()->sorteios, 40);
         sozinho.base.tInfeccao = 6.0;
         const auto esperado = executarIncerteza(sozinho, PoolTrabalho(3));
-        QCOMPARE(*janela->faixas()->infectados.p95, *esperado->infectados.p95);
-        QVERIFY(*janela->faixas()->infectados.p95 != *primeiras->infectados.p95);
-        esperarFaixas(janela->faixas());
-        QCOMPARE(janela->parametrosDaExecucao()->tInfeccao, 6.0);
+        QCOMPARE(*janela->estudo().faixas()->infectados.p95, *esperado->infectados.p95);
+        QVERIFY(*janela->estudo().faixas()->infectados.p95 != *primeiras->infectados.p95);
+        esperarFaixas(janela->estudo().faixas());
+        QCOMPARE(parametrosDaExecucao(*janela)->tInfeccao, 6.0);
     }
 
     // A panel value outside its range: nothing runs, the user is told, all stays.
     void atualizarForaDaFaixaMantem()
     {
         QVERIFY(janela->executarComIncerteza(pedidoR0()));
-        const auto faixas = janela->faixas();
-        const auto casos = janela->simulacaoAtual().resultados().casos;
+        const auto faixas = janela->estudo().faixas();
+        const auto casos = resultadosAtuais(*janela).casos;
         campo(*janela, "edIndRepBasal")->setText("3.0");
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QCOMPARE(dialogos.avisos.size(), 1);
         QVERIFY(dialogos.avisos[0].texto.contains(
             "A faixa de incerteza de \"Índice de reprodução basal\" (2 a 2.5) não contém o valor "
             "do cenário (3.00)."));
         QVERIFY(dialogos.avisos[0].texto.contains("Os resultados anteriores foram mantidos"));
-        QCOMPARE(janela->faixas(), faixas);
-        QCOMPARE(janela->simulacaoAtual().resultados().casos, casos);
-        QCOMPARE(janela->parametrosDaExecucao()->indiceReproducaoBasal, 2.25);
+        QCOMPARE(janela->estudo().faixas(), faixas);
+        QCOMPARE(resultadosAtuais(*janela).casos, casos);
+        QCOMPARE(parametrosDaExecucao(*janela)->indiceReproducaoBasal, 2.25);
         esperarFaixas(faixas);
     }
 
@@ -339,29 +339,38 @@ private slots:
     void cancelarMantemOsResultados()
     {
         QFETCH(bool, comFaixas);
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         if (comFaixas)
             QVERIFY(janela->executarComIncerteza(pedidoR0()));
-        const auto faixas = janela->faixas();
-        const auto casos = janela->simulacaoAtual().resultados().casos;
-        const auto pedido = janela->pedidoIncerteza();
+        const auto faixas = janela->estudo().faixas();
+        const auto casos = resultadosAtuais(*janela).casos;
+        const auto periodo = resultadosAtuais(*janela).periodo;
+        const auto pedido = janela->estudo().incerteza();
 
         // Far more draws than run before the first look at the dialog.
         Cancelador cancelador(janela.get());
         campo(*janela, "edIndRepBasal")->setText("2.3");
+        QStringList painel;
+        for (const char* nome : camposDoPainel)
+            painel << campo(*janela, nome)->text();
         PedidoIncerteza grande = pedidoR0(10000);
         QVERIFY(!janela->executarComIncerteza(grande));
+        // The panel as the user left it, the pages as the last completed run drew them.
+        for (int i = 0; i < painel.size(); ++i)
+            QCOMPARE(campo(*janela, camposDoPainel[i])->text(), painel[i]);
+        for (PageGraph* g : graficos())
+            QCOMPARE(g->linha()->x().dono.get(), static_cast<const void*>(periodo.get()));
         QCOMPARE(cancelador.maximo, 10000);
         QVERIFY2(
             cancelador.rotulo.startsWith("Sorteios concluídos: "), qPrintable(cancelador.rotulo));
         QVERIFY(dialogos.avisos.isEmpty());
         QVERIFY(janela->findChildren<QProgressDialog*>().isEmpty());
-        QCOMPARE(janela->faixas(), faixas);
-        QCOMPARE(janela->simulacaoAtual().resultados().casos, casos);
-        QCOMPARE(janela->parametrosDaExecucao()->indiceReproducaoBasal, 2.25);
-        QCOMPARE(bool(janela->pedidoIncerteza()), bool(pedido));
+        QCOMPARE(janela->estudo().faixas(), faixas);
+        QCOMPARE(resultadosAtuais(*janela).casos, casos);
+        QCOMPARE(parametrosDaExecucao(*janela)->indiceReproducaoBasal, 2.25);
+        QCOMPARE(bool(janela->estudo().incerteza()), bool(pedido));
         if (pedido)
-            QCOMPARE(janela->pedidoIncerteza()->sorteios, pedido->sorteios);
+            QCOMPARE(janela->estudo().incerteza()->sorteios, pedido->sorteios);
         esperarFaixas(faixas);
     }
 
@@ -370,10 +379,10 @@ private slots:
     void removerVoltaAExecucaoUnica()
     {
         QVERIFY(janela->executarComIncerteza(pedidoR0()));
-        esperarFaixas(janela->faixas());
-        janela->actionRemoverIncerteza->trigger();
-        QVERIFY(!janela->faixas());
-        QVERIFY(!janela->pedidoIncerteza());
+        esperarFaixas(janela->estudo().faixas());
+        acaoDe(*janela, "actionRemoverIncerteza")->trigger();
+        QVERIFY(!janela->estudo().faixas());
+        QVERIFY(!janela->estudo().incerteza());
         esperarFaixas(nullptr);
 
         Simulacao sozinha;
@@ -384,7 +393,7 @@ private slots:
         for (std::size_t i = 0; i < unica.amostras(); ++i)
             QCOMPARE(linha->y()[i], (*unica.casos)[i]);
 
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QVERIFY(dialogos.avisos.isEmpty());
         esperarFaixas(nullptr);
     }
@@ -396,7 +405,7 @@ private slots:
         QVERIFY(pasta.isValid());
         QVERIFY(janela->executarComIncerteza(pedidoR0()));
         dialogos.nomeArquivo = pasta.filePath("faixas.csv");
-        janela->actionExportar_como_CSV->trigger();
+        acaoDe(*janela, "actionExportar_como_CSV")->trigger();
         QFile arquivo(dialogos.nomeArquivo);
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
         const QList<QByteArray> linhas = arquivo.readAll().split('\n');
@@ -406,11 +415,11 @@ private slots:
                        "infectados_p95;suscetiveis_p5;suscetiveis_p25;suscetiveis_p50;"
                        "suscetiveis_p75;suscetiveis_p95;circulacao_p5;circulacao_p25;"
                        "circulacao_p50;circulacao_p75;circulacao_p95"));
-        QCOMPARE(linhas.size(), int(janela->faixas()->periodo->size()) + 2);
+        QCOMPARE(linhas.size(), int(janela->estudo().faixas()->periodo->size()) + 2);
 
         janela->removerIncerteza();
         dialogos.nomeArquivo = pasta.filePath("unica.csv");
-        janela->actionExportar_como_CSV->trigger();
+        acaoDe(*janela, "actionExportar_como_CSV")->trigger();
         QFile unica(dialogos.nomeArquivo);
         QVERIFY(unica.open(QIODevice::ReadOnly));
         QVERIFY(!unica.readLine().startsWith("periodo;casos_p5"));

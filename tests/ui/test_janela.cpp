@@ -1,7 +1,7 @@
 // The main window's behaviour after start: help dock, export actions, tab area, quitting, the
 // institutions' pages and the about dialog.
+#include "apoiojanela.h"
 #include "grupos.h"
-#include "wndprincipal.h"
 #include "wndsobre.h"
 
 #include <QDesktopServices>
@@ -40,49 +40,51 @@ private slots:
     void ajudaEscondidaEMostrada()
     {
         mostrar();
-        QVERIFY(janela->dkAjuda->isHidden());
-        QVERIFY(janela->dkParametros->isVisible());
-        janela->actionAjuda->trigger();
-        QVERIFY(janela->dkAjuda->isVisible());
-        QCOMPARE(janela->dockWidgetArea(janela->dkAjuda), Qt::RightDockWidgetArea);
+        QVERIFY(filho<QDockWidget>(*janela, "dkAjuda")->isHidden());
+        QVERIFY(filho<QDockWidget>(*janela, "dkParametros")->isVisible());
+        acaoDe(*janela, "actionAjuda")->trigger();
+        QVERIFY(filho<QDockWidget>(*janela, "dkAjuda")->isVisible());
+        QCOMPARE(janela->dockWidgetArea(filho<QDockWidget>(*janela, "dkAjuda")),
+            Qt::RightDockWidgetArea);
         // The action never hides the dock.
-        janela->actionAjuda->trigger();
-        QVERIFY(janela->dkAjuda->isVisible());
+        acaoDe(*janela, "actionAjuda")->trigger();
+        QVERIFY(filho<QDockWidget>(*janela, "dkAjuda")->isVisible());
         // Closed with its own button, the action brings it back.
-        janela->dkAjuda->close();
-        QVERIFY(!janela->dkAjuda->isVisible());
-        janela->actionAjuda->trigger();
-        QVERIFY(janela->dkAjuda->isVisible());
-        QCOMPARE(
-            janela->tbAjuda->documentTitle(), QString("Vastrel - Simulador da Epidemia Covid-19"));
+        filho<QDockWidget>(*janela, "dkAjuda")->close();
+        QVERIFY(!filho<QDockWidget>(*janela, "dkAjuda")->isVisible());
+        acaoDe(*janela, "actionAjuda")->trigger();
+        QVERIFY(filho<QDockWidget>(*janela, "dkAjuda")->isVisible());
+        QCOMPARE(filho<QTextBrowser>(*janela, "tbAjuda")->documentTitle(),
+            QString("Vastrel - Simulador da Epidemia Covid-19"));
     }
 
     void abasVaziasESemBarra()
     {
         mostrar();
-        QCOMPARE(janela->tabVisualizacao->count(), 0);
-        QVERIFY(!janela->tabVisualizacao->tabBar()->isVisible());
+        QCOMPARE(abas(*janela)->count(), 0);
+        QVERIFY(!abas(*janela)->tabBar()->isVisible());
     }
 
     void exportacaoDesabilitada()
     {
-        const QList<QAction*> exportar
-            = { janela->actionExportar_como_PDF, janela->actionExportar_como_PNG,
-                  janela->actionExportar_como_JPG, janela->actionExportar_como_SVG,
-                  janela->actionExportar_como_CSV, janela->actionExportar_como_Excel,
-                  janela->actionExportar_como_JSON, janela->actionRelatorio_PDF,
-                  // Nothing to fit or remove before data are imported.
-                  janela->actionAjustar_dados, janela->actionRemover_dados };
+        const QList<QAction*> exportar = { acaoDe(*janela, "actionExportar_como_PDF"),
+            acaoDe(*janela, "actionExportar_como_PNG"), acaoDe(*janela, "actionExportar_como_JPG"),
+            acaoDe(*janela, "actionExportar_como_SVG"), acaoDe(*janela, "actionExportar_como_CSV"),
+            acaoDe(*janela, "actionExportar_como_Excel"),
+            acaoDe(*janela, "actionExportar_como_JSON"), acaoDe(*janela, "actionRelatorio_PDF"),
+            // Nothing to fit or remove before data are imported.
+            acaoDe(*janela, "actionAjustar_dados"), acaoDe(*janela, "actionRemover_dados") };
         // Nothing to pin before the first run, and the tool tip says so.
-        QVERIFY(!janela->actionFixar->isEnabled());
-        QVERIFY(!janela->btFixar->isEnabled());
-        QVERIFY(janela->actionFixar->toolTip().startsWith("Execute uma simulação antes"));
-        QCOMPARE(janela->btFixar->toolTip(), janela->actionFixar->toolTip());
+        QVERIFY(!acaoDe(*janela, "actionFixar")->isEnabled());
+        QVERIFY(!botao(*janela, "btFixar")->isEnabled());
+        QVERIFY(
+            acaoDe(*janela, "actionFixar")->toolTip().startsWith("Execute uma simulação antes"));
+        QCOMPARE(botao(*janela, "btFixar")->toolTip(), acaoDe(*janela, "actionFixar")->toolTip());
         // Nor bands to remove.
-        QVERIFY(!janela->actionRemoverIncerteza->isEnabled());
+        QVERIFY(!acaoDe(*janela, "actionRemoverIncerteza")->isEnabled());
         for (QAction* acao : janela->findChildren<QAction*>()) {
-            if (acao->objectName().isEmpty() || acao == janela->actionFixar
-                || acao == janela->actionRemoverIncerteza)
+            if (acao->objectName().isEmpty() || acao == acaoDe(*janela, "actionFixar")
+                || acao == acaoDe(*janela, "actionRemoverIncerteza"))
                 continue;
             QVERIFY2(acao->isEnabled() != exportar.contains(acao), qPrintable(acao->objectName()));
         }
@@ -90,7 +92,7 @@ private slots:
 
     void sairTerminaOLaco()
     {
-        QTimer::singleShot(0, janela->actionSair, &QAction::trigger);
+        QTimer::singleShot(0, acaoDe(*janela, "actionSair"), &QAction::trigger);
         QTimer guarda;
         guarda.setSingleShot(true);
         connect(&guarda, &QTimer::timeout, [] { QApplication::exit(99); });
@@ -102,8 +104,8 @@ private slots:
     {
         Navegador navegador;
         QDesktopServices::setUrlHandler("https", &navegador, "abrir");
-        janela->acNERU->trigger();
-        janela->acTOLM->trigger();
+        acaoDe(*janela, "acNERU")->trigger();
+        acaoDe(*janela, "acTOLM")->trigger();
         QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(navegador.abertos,
             QList<QUrl>({ QUrl("https://neru.example/coronavirus/"),
@@ -114,10 +116,10 @@ private slots:
     {
         int avisos = 0;
         janela->dialogos().warning = [&](QWidget*, const QString&, const QString&) { ++avisos; };
-        janela->edP->clear();
-        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        filho<QLineEdit>(*janela, "edP")->clear();
+        QTest::mouseClick(botao(*janela, "btAtualizacao"), Qt::LeftButton);
         QCOMPARE(avisos, 1);
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QCOMPARE(avisos, 2);
     }
 
@@ -146,8 +148,8 @@ private slots:
 
     void sobreUmPorAcionamento()
     {
-        janela->actionSobre->trigger();
-        janela->actionSobre->trigger();
+        acaoDe(*janela, "actionSobre")->trigger();
+        acaoDe(*janela, "actionSobre")->trigger();
         QCOMPARE(dialogosSobre(), 2);
     }
 };

@@ -152,7 +152,7 @@ class TesteObservados : public QObject {
             comResultado = dialogo.resultado().has_value();
             return resposta;
         };
-        janela->actionAjustar_dados->trigger();
+        acaoDe(*janela, "actionAjustar_dados")->trigger();
         return comResultado;
     }
 
@@ -182,33 +182,34 @@ private slots:
 
     void menusEAcoes()
     {
-        QCOMPARE(
-            janela->actionImportar_dados->text(), QStringLiteral("&Importar dados observados..."));
-        QVERIFY(textosDoMenu(janela->menuArquivo).contains(janela->actionImportar_dados->text()));
-        const QStringList simulacao = textosDoMenu(janela->menuSimulacao);
+        QCOMPARE(acaoDe(*janela, "actionImportar_dados")->text(),
+            QStringLiteral("&Importar dados observados..."));
+        QVERIFY(textosDoMenu(filho<QMenu>(*janela, "menuArquivo"))
+                    .contains(acaoDe(*janela, "actionImportar_dados")->text()));
+        const QStringList simulacao = textosDoMenu(filho<QMenu>(*janela, "menuSimulacao"));
         QVERIFY(simulacao.contains(QStringLiteral("&Ajustar aos dados...")));
         QVERIFY(simulacao.contains(QStringLiteral("&Remover dados observados")));
-        QVERIFY(!janela->actionAjustar_dados->isEnabled());
-        QVERIFY(!janela->actionRemover_dados->isEnabled());
+        QVERIFY(!acaoDe(*janela, "actionAjustar_dados")->isEnabled());
+        QVERIFY(!acaoDe(*janela, "actionRemover_dados")->isEnabled());
 
         // The menu's file dialog, with its filter.
         dialogos.nomeArquivo = exemploPainel;
         respostaLocal = 3;
-        janela->actionImportar_dados->trigger();
+        acaoDe(*janela, "actionImportar_dados")->trigger();
         QCOMPARE(dialogos.gravacoes.size(), 1);
         QVERIFY(dialogos.gravacoes[0].filtro.contains(QStringLiteral("(*.csv *.txt)")));
         QVERIFY(observacoes().carregados());
-        QVERIFY(janela->actionAjustar_dados->isEnabled());
-        QVERIFY(janela->actionRemover_dados->isEnabled());
+        QVERIFY(acaoDe(*janela, "actionAjustar_dados")->isEnabled());
+        QVERIFY(acaoDe(*janela, "actionRemover_dados")->isEnabled());
 
-        janela->actionRemover_dados->trigger();
+        acaoDe(*janela, "actionRemover_dados")->trigger();
         QVERIFY(!observacoes().carregados());
-        QVERIFY(!janela->actionAjustar_dados->isEnabled());
-        QVERIFY(!janela->actionRemover_dados->isEnabled());
+        QVERIFY(!acaoDe(*janela, "actionAjustar_dados")->isEnabled());
+        QVERIFY(!acaoDe(*janela, "actionRemover_dados")->isEnabled());
 
         // Nothing chosen in the file dialog: nothing read.
         dialogos.nomeArquivo.clear();
-        janela->actionImportar_dados->trigger();
+        acaoDe(*janela, "actionImportar_dados")->trigger();
         QVERIFY(!observacoes().carregados());
         QVERIFY(dialogos.avisos.isEmpty());
     }
@@ -248,8 +249,8 @@ private slots:
         QCOMPARE(campo(*janela, "edConfirmados")->text().trimmed(), confirmados);
         QCOMPARE(campo(*janela, "edRecuperados")->text().trimmed(), QStringLiteral("0"));
         // The panel ran: the pages exist, with the markers of the place's points.
-        QVERIFY(janela->parametrosDaExecucao());
-        QCOMPARE(janela->parametrosDaExecucao()->habitantes, habitantes.toInt());
+        QVERIFY(parametrosDaExecucao(*janela));
+        QCOMPARE(parametrosDaExecucao(*janela)->habitantes, habitantes.toInt());
         QCOMPARE(marcados(), observacoes().serie()->pontos);
         QCOMPARE(static_cast<int>(marcados().size()), pontos);
         QCOMPARE(marcados().front(), std::make_pair(0, confirmados.toDouble()));
@@ -287,7 +288,7 @@ private slots:
         QVERIFY(observacoes().importar(exemploPainel));
         const auto antes = observacoes().serie()->pontos;
         const QStringList painel = textosDoPainel(*janela);
-        const auto execucao = janela->parametrosDaExecucao();
+        const auto execucao = parametrosDaExecucao(*janela);
 
         QString arquivo = exemploPainel;
         if (local < 0) {
@@ -318,13 +319,13 @@ private slots:
         QCOMPARE(observacoes().serie()->pontos, antes);
         QCOMPARE(marcados(), antes);
         QCOMPARE(textosDoPainel(*janela), painel);
-        QVERIFY(janela->parametrosDaExecucao() == execucao);
-        QVERIFY(janela->actionAjustar_dados->isEnabled());
+        QVERIFY(parametrosDaExecucao(*janela) == execucao);
+        QVERIFY(acaoDe(*janela, "actionAjustar_dados")->isEnabled());
     }
 
     void colunaDaTabelaEnquantoCarregados()
     {
-        janela->btAtualizacao->click();
+        botao(*janela, "btAtualizacao")->click();
         QCOMPARE(tabela()->columnCount(), 6);
         respostaLocal = 3;
         QVERIFY(observacoes().importar(exemploPainel));
@@ -349,7 +350,7 @@ private slots:
     void aplicarEscreveOPainelEExecuta()
     {
         const ParametrosExecucao cenario = cenarioSemControle();
-        janela->mostrarNoPainel(cenario);
+        janela->definirParametros(cenario);
         campo(*janela, "edTempoTotalSimulacao")->setText(QStringLiteral("20"));
         campo(*janela, "edIndRepBasal")->setText(QStringLiteral("1.50"));
         importarSinteticos(cenario, 45);
@@ -374,10 +375,10 @@ private slots:
         QCOMPARE(
             campo(*janela, "edTempoTotalSimulacao")->text().trimmed(), QString::number(ultimoDia));
         QCOMPARE(campo(*janela, "edHabitantes")->text().trimmed(), QStringLiteral("500000"));
-        QVERIFY(janela->parametrosDaExecucao());
-        QCOMPARE(janela->parametrosDaExecucao()->indiceReproducaoBasal, r0);
-        QCOMPARE(janela->parametrosDaExecucao()->dias, ultimoDia);
-        QCOMPARE(janela->parametrosDaExecucao()->confirmados, esperado.confirmados);
+        QVERIFY(parametrosDaExecucao(*janela));
+        QCOMPARE(parametrosDaExecucao(*janela)->indiceReproducaoBasal, r0);
+        QCOMPARE(parametrosDaExecucao(*janela)->dias, ultimoDia);
+        QCOMPARE(parametrosDaExecucao(*janela)->confirmados, esperado.confirmados);
     }
 
     // Bounds show "." and take a typed comma as their decimal point, even under a locale
@@ -387,7 +388,7 @@ private slots:
         const QLocale anterior;
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         const ParametrosExecucao cenario = cenarioSemControle();
-        janela->mostrarNoPainel(cenario);
+        janela->definirParametros(cenario);
         importarSinteticos(cenario, 45);
         QString minimo;
         double digitado = 0.0;
@@ -406,17 +407,69 @@ private slots:
         QCOMPARE(digitado, 7.5);
     }
 
+    // "Aplicar" puts the study's rounded fitted values in the panel and runs exactly them: the
+    // run does not read the panel's text back.
+    void aplicarExecutaOsValoresDoEstudo_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<double>("ajustado"); // in the engine's units
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<double>("executado");
+        QTest::newRow("r0") << "r0" << 1.23456 << "1.23" << 1.23;
+        QTest::newRow("circulação") << "circulacao" << 0.456789 << "45.7" << 0.457;
+        QTest::newRow("controle") << "controle" << 0.0123456 << "1.2" << 0.012;
+        QTest::newRow("início do controle") << "inicio-controle" << 21.0 << "21" << 21.0;
+    }
+    void aplicarExecutaOsValoresDoEstudo()
+    {
+        QFETCH(QString, nome);
+        QFETCH(double, ajustado);
+        QFETCH(QString, mostrado);
+        QFETCH(double, executado);
+        janela->definirParametros(cenarioSemControle());
+        importarSinteticos(cenarioSemControle(), 45);
+        const std::size_t i = indiceParametro(nome.toStdString());
+        const int ultimoDia = observacoes().serie()->pontos.back().first;
+        AjusteEstudo ajuste {
+            janela->estudo().pedidoAjuste({ limitesPadrao(nome.toStdString(), ultimoDia) }), {}
+        };
+        ajuste.resultado.ajustados = ajuste.pedido.base;
+        ajuste.resultado.ajustados.definirMotor(i, ajustado);
+        ajuste.resultado.valores = { { nome.toStdString(),
+            ajuste.resultado.ajustados.valorPainel(i), std::nullopt, std::nullopt, true } };
+
+        // Once the panel is written, a field changes behind it: read back, it would refuse.
+        QLineEdit* ultimo = campo(*janela, camposDoPainel[9]);
+        ultimo->setText(QStringLiteral("9"));
+        const auto sabotar = connect(ultimo, &QLineEdit::textChanged, this,
+            [this] { campo(*janela, "edHabitantes")->setText(QString()); });
+        observacoes().aplicar(ajuste);
+        disconnect(sabotar);
+
+        QVERIFY(dialogos.avisos.isEmpty());
+        QCOMPARE(campo(*janela, camposDoPainel[i])->text().trimmed(), mostrado);
+        QVERIFY(parametrosDaExecucao(*janela));
+        const ParametrosExecucao esperado = aplicarAjuste(ajuste.resultado, ajuste.pedido);
+        QCOMPARE(*parametrosDaExecucao(*janela), esperado);
+        QCOMPARE(janela->estudo().parametros(), esperado);
+        QCOMPARE(parametrosDaExecucao(*janela)->valorMotor(i), executado);
+        QCOMPARE(
+            parametrosDaExecucao(*janela)->dias, std::max(ultimoDia, cenarioSemControle().dias));
+        QCOMPARE(parametrosDaExecucao(*janela)->habitantes, cenarioSemControle().habitantes);
+        QVERIFY(janela->estudo().ajuste());
+    }
+
     void cancelarDeixaOPainel()
     {
         const ParametrosExecucao cenario = cenarioSemControle();
-        janela->mostrarNoPainel(cenario);
+        janela->definirParametros(cenario);
         campo(*janela, "edIndRepBasal")->setText(QStringLiteral("1.50"));
         importarSinteticos(cenario, 45);
         const QStringList painel = textosDoPainel(*janela);
-        const auto execucao = janela->parametrosDaExecucao();
+        const auto execucao = parametrosDaExecucao(*janela);
         QVERIFY(ajustarERespoder([](DialogoAjuste&) {}, QDialog::Rejected));
         QCOMPARE(textosDoPainel(*janela), painel);
-        QVERIFY(janela->parametrosDaExecucao() == execucao);
+        QVERIFY(parametrosDaExecucao(*janela) == execucao);
     }
 
     void diasEscolhidosRefazemASerie_data()
@@ -473,15 +526,15 @@ private slots:
             habilitada = d.deInicio->isEnabled();
             return int(QDialog::Rejected);
         };
-        janela->actionAjustar_dados->trigger();
+        acaoDe(*janela, "actionAjustar_dados")->trigger();
         QVERIFY(!habilitada);
     }
 
     void ajusteCanceladoNoProgresso()
     {
         importarSinteticos(cenarioSemControle(), 45);
-        ParametrosExecucao painel;
-        QVERIFY(!janela->parametrosDoPainel(painel));
+        QVERIFY(!janela->lerPainel());
+        const ParametrosExecucao painel = janela->estudo().parametros();
         DadosObservados dados = lerDadosObservados(
             QFile::encodeName(caminho(QStringLiteral("sinteticos.csv"))).toStdString());
         DialogoAjuste dialogo(dados, std::nullopt, {}, painel, janela.get());
@@ -514,7 +567,7 @@ private slots:
             iniciou = d.iniciarAjuste();
             return int(QDialog::Rejected);
         };
-        janela->actionAjustar_dados->trigger();
+        acaoDe(*janela, "actionAjustar_dados")->trigger();
         QVERIFY(!iniciou);
         QCOMPARE(dialogos.avisos.size(), 1);
         QCOMPARE(dialogos.avisos[0].titulo, QStringLiteral("Ajustar aos dados"));
@@ -537,7 +590,7 @@ private slots:
         ParametrosExecucao cenario = cenarioSemControle();
         cenario.controle = 0.2;
         cenario.inicioControle = 60;
-        janela->mostrarNoPainel(cenario);
+        janela->definirParametros(cenario);
         importarSinteticos(cenario, 30);
         QString intervalo, avisos;
         observacoes().executarAjuste = [&](DialogoAjuste& d) {
@@ -549,7 +602,7 @@ private slots:
             }
             return int(QDialog::Rejected);
         };
-        janela->actionAjustar_dados->trigger();
+        acaoDe(*janela, "actionAjustar_dados")->trigger();
         QCOMPARE(intervalo, QStringLiteral("não identificável"));
         QVERIFY2(avisos.contains(QStringLiteral("\"Circulação de controle\" não é identificável")),
             qPrintable(avisos));

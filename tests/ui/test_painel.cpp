@@ -1,23 +1,29 @@
-// The parameter panel bound to the simulation: the texts written at start, the reading back in
-// its fixed order, the stop at the first failing row, and the numbers' parse rules.
+// The parameter panel bound to the study's parameters: the texts written at start, the reading
+// back in its fixed order, the stop at the first failing row, the one warning of a refused value
+// wherever the panel is read, and the numbers' parse rules.
+#include "apoiojanela.h"
+#include "dialogoajuste.h"
 #include "grupos.h"
 #include "leitura.h"
+#include "observacoes.h"
 #include "simulacao.h"
-#include "wndprincipal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLocale>
 #include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <clocale>
 #include <limits>
 #include <string>
 
 namespace {
 
-// What a row holds in the simulation (or the window, for the simulated days), as a double.
+// What a row holds in the study's parameters, as a double.
 using Leitor = double (*)(const WndPrincipal&);
 
 struct Linha {
@@ -31,35 +37,42 @@ struct Linha {
 
 const Linha linhas[] = {
     { "edHabitantes", "Nº de habitantes",
-        [](const WndPrincipal& j) { return double(j.simulacaoAtual().habitantes()); }, 211000,
+        [](const WndPrincipal& j) { return double(j.estudo().parametros().habitantes); }, 211000,
         "1234567", 1234567 },
     { "edConfirmados", "Nº de casos confirmados",
-        [](const WndPrincipal& j) { return double(j.simulacaoAtual().confirmados()); }, 20, "345",
-        345 },
+        [](const WndPrincipal& j) { return double(j.estudo().parametros().confirmados); }, 20,
+        "345", 345 },
     { "edIndRepBasal", "Índice de reprodução basal",
-        [](const WndPrincipal& j) { return j.simulacaoAtual().indiceReproducaoBasal(); }, 2.25,
+        [](const WndPrincipal& j) { return j.estudo().parametros().indiceReproducaoBasal; }, 2.25,
         "3.125", 3.125 },
     { "edTempoInfeccao", "Tempo de infecção",
-        [](const WndPrincipal& j) { return j.simulacaoAtual().tInfeccao(); }, 5.5, "12.75", 12.75 },
+        [](const WndPrincipal& j) { return j.estudo().parametros().tInfeccao; }, 5.5, "12.75",
+        12.75 },
     { "edRecuperados", "Nº de recuperados",
-        [](const WndPrincipal& j) { return double(j.simulacaoAtual().recuperados()); }, 12, "33",
+        [](const WndPrincipal& j) { return double(j.estudo().parametros().recuperados); }, 12, "33",
         33 },
     { "edPercentualCirculacao", "Percentual de circulação",
-        [](const WndPrincipal& j) { return j.simulacaoAtual().circulacao(); }, 1.0, "37.5", 0.375 },
+        [](const WndPrincipal& j) { return j.estudo().parametros().circulacao; }, 1.0, "37.5",
+        0.375 },
     { "edTempoTotalSimulacao", "Tempo de simulação",
-        [](const WndPrincipal& j) { return double(j.periodoAtual()); }, 80, "150", 150 },
+        [](const WndPrincipal& j) { return double(j.estudo().parametros().dias); }, 80, "150",
+        150 },
     { "edP", "Circulação de controle",
-        [](const WndPrincipal& j) { return j.simulacaoAtual().controle(); }, 0.012, "2.5", 0.025 },
+        [](const WndPrincipal& j) { return j.estudo().parametros().controle; }, 0.012, "2.5",
+        0.025 },
     { "edT", "Início do controle",
-        [](const WndPrincipal& j) { return double(j.simulacaoAtual().inicioControle()); }, 28, "40",
-        40 },
+        [](const WndPrincipal& j) { return double(j.estudo().parametros().inicioControle); }, 28,
+        "40", 40 },
     { "edDt", "Tempo de efetivação",
-        [](const WndPrincipal& j) { return double(j.simulacaoAtual().deltaT()); }, 5, "9", 9 },
+        [](const WndPrincipal& j) { return double(j.estudo().parametros().deltaT); }, 5, "9", 9 },
 };
 
-QLineEdit* campo(WndPrincipal& janela, const char* nome)
+// The infected a simulation of the study's parameters starts with.
+int infectados(const WndPrincipal& janela)
 {
-    return janela.findChild<QLineEdit*>(QString::fromLatin1(nome));
+    Simulacao simulacao;
+    janela.estudo().parametros().aplicar(simulacao);
+    return simulacao.infectados();
 }
 
 // Types `texto` into the emptied field, key by key, as a user does.
@@ -121,7 +134,7 @@ private slots:
         QFETCH(QString, texto);
         for (QLineEdit* c : janela->findChildren<QLineEdit*>())
             c->setInputMask(QString());
-        janela->simulacaoParaView();
+        janela->mostrarParametros();
         QCOMPARE(campo(*janela, QTest::currentDataTag())->text(), texto);
     }
 
@@ -157,17 +170,17 @@ private slots:
             iniciais << campo(*janela, l.campo)->text();
             campo(*janela, l.campo)->setText(l.outroTexto);
         }
-        QVERIFY(!janela->viewParaSimulacao());
+        QVERIFY(!janela->lerPainel());
         for (const Linha& l : linhas)
             QVERIFY2(l.valor(*janela) == l.outroValor, l.campo);
-        QCOMPARE(janela->simulacaoAtual().infectados(), 345 - 33);
+        QCOMPARE(infectados(*janela), 345 - 33);
 
         for (int i = 0; i < 10; ++i)
             campo(*janela, linhas[i].campo)->setText(iniciais[i]);
-        QVERIFY(!janela->viewParaSimulacao());
+        QVERIFY(!janela->lerPainel());
         for (const Linha& l : linhas)
             QVERIFY2(l.valor(*janela) == l.padrao, l.campo);
-        QCOMPARE(janela->simulacaoAtual().infectados(), 8);
+        QCOMPARE(infectados(*janela), 8);
         std::setlocale(LC_NUMERIC, guardado.c_str());
     }
 
@@ -189,7 +202,7 @@ private slots:
         QTest::keyClick(vazio, Qt::Key_Delete);
         QVERIFY(vazio->text() == "" || vazio->text() == ".");
 
-        const auto resultado = janela->viewParaSimulacao();
+        const auto resultado = janela->lerPainel();
         QVERIFY(resultado);
         QCOMPARE(resultado->campo, vazio);
         QCOMPARE(resultado->mensagem,
@@ -236,7 +249,7 @@ private slots:
             QCOMPARE(pai, janela.get());
             avisos << texto;
         };
-        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "btAtualizacao"), Qt::LeftButton);
         QCOMPARE(avisos, QStringList({ mensagem }));
         for (int i = 0; i < 10; ++i) {
             const double esperado = i < linha ? linhas[i].outroValor : linhas[i].padrao;
@@ -272,7 +285,7 @@ private slots:
         campo(*janela, linhas[linha].campo)->setText(texto);
         int avisos = 0;
         janela->dialogos().warning = [&](QWidget*, const QString&, const QString&) { ++avisos; };
-        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "btAtualizacao"), Qt::LeftButton);
         QCOMPARE(avisos, 0);
         QVERIFY2(linhas[linha].valor(*janela) == valor,
             qPrintable(QString::number(linhas[linha].valor(*janela), 'g', 17)));
@@ -364,13 +377,13 @@ private slots:
 
         int avisos = 0;
         janela->dialogos().warning = [&](QWidget*, const QString&, const QString&) { ++avisos; };
-        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "btAtualizacao"), Qt::LeftButton);
         QCOMPARE(avisos, 0);
         QVERIFY2(linhas[linha].valor(*janela) == valor,
             qPrintable(QString::number(linhas[linha].valor(*janela), 'g', 17)));
-        QVERIFY(janela->simulacaoAtual().resultados().amostras() > 0);
+        QVERIFY(resultadosAtuais(*janela).amostras() > 0);
         // Shown again, the number keeps its point.
-        janela->simulacaoParaView();
+        janela->mostrarParametros();
         QVERIFY(!c->displayText().contains(QLatin1Char(',')));
     }
 
@@ -428,7 +441,7 @@ private slots:
 
         int avisos = 0;
         janela->dialogos().warning = [&](QWidget*, const QString&, const QString&) { ++avisos; };
-        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "btAtualizacao"), Qt::LeftButton);
         QCOMPARE(avisos, 0);
         QCOMPARE(linhas[linha].valor(*janela), valor);
     }
@@ -481,7 +494,7 @@ private slots:
         digitar(::campo(*janela, "edConfirmados"), confirmados);
         digitar(::campo(*janela, "edRecuperados"), recuperados);
 
-        const auto resultado = janela->viewParaSimulacao();
+        const auto resultado = janela->lerPainel();
         if (mensagem.isEmpty()) {
             QVERIFY(!resultado);
         } else {
@@ -490,9 +503,9 @@ private slots:
             QCOMPARE(resultado->campo->objectName(), campo);
         }
         // All ten were read before the check.
-        QCOMPARE(janela->simulacaoAtual().habitantes(), habitantes.toInt());
-        QCOMPARE(janela->simulacaoAtual().confirmados(), confirmados.toInt());
-        QCOMPARE(janela->simulacaoAtual().recuperados(), recuperados.toInt());
+        QCOMPARE(janela->estudo().parametros().habitantes, habitantes.toInt());
+        QCOMPARE(janela->estudo().parametros().confirmados, confirmados.toInt());
+        QCOMPARE(janela->estudo().parametros().recuperados, recuperados.toInt());
 
         QStringList avisos;
         janela->dialogos().warning = [&](QWidget* pai, const QString& titulo, const QString& t) {
@@ -500,15 +513,15 @@ private slots:
             QCOMPARE(titulo, QStringLiteral("Parâmetros da simulação"));
             avisos << t;
         };
-        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "btAtualizacao"), Qt::LeftButton);
         if (mensagem.isEmpty()) {
             QVERIFY(avisos.isEmpty());
-            QCOMPARE(janela->tabVisualizacao->count(), 6);
+            QCOMPARE(abas(*janela)->count(), 6);
             return;
         }
         QCOMPARE(avisos, QStringList({ mensagem }));
-        QCOMPARE(janela->tabVisualizacao->count(), 0);
-        QCOMPARE(janela->simulacaoAtual().resultados().amostras(), std::size_t(0));
+        QCOMPARE(abas(*janela)->count(), 0);
+        QCOMPARE(resultadosAtuais(*janela).amostras(), std::size_t(0));
     }
 
     // The fields can be mended in any order: the set is checked only when all are read.
@@ -518,25 +531,113 @@ private slots:
         janela->dialogos().warning
             = [&](QWidget*, const QString&, const QString& t) { avisos << t; };
         digitar(campo(*janela, "edRecuperados"), "50");
-        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "btAtualizacao"), Qt::LeftButton);
         QCOMPARE(avisos.size(), 1);
-        QCOMPARE(janela->tabVisualizacao->count(), 0);
+        QCOMPARE(abas(*janela)->count(), 0);
         // Raising the confirmed cases after the recovered mends the set.
         digitar(campo(*janela, "edConfirmados"), "60");
-        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "btAtualizacao"), Qt::LeftButton);
         QCOMPARE(avisos.size(), 1);
-        QCOMPARE(janela->tabVisualizacao->count(), 6);
-        QCOMPARE(janela->simulacaoAtual().infectados(), 10);
+        QCOMPARE(abas(*janela)->count(), 6);
+        QCOMPARE(infectados(*janela), 10);
         // So does lowering the inhabitants below them and back, field by field.
         digitar(campo(*janela, "edHabitantes"), "59");
-        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "btAtualizacao"), Qt::LeftButton);
         QCOMPARE(avisos.size(), 2);
         QCOMPARE(avisos.back(),
             QStringLiteral("O número de casos confirmados (60) não pode ser maior que o número "
                            "de habitantes (59)."));
         digitar(campo(*janela, "edHabitantes"), "60");
-        QTest::mouseClick(janela->btAtualizacao, Qt::LeftButton);
+        QTest::mouseClick(botao(*janela, "btAtualizacao"), Qt::LeftButton);
         QCOMPARE(avisos.size(), 2);
+    }
+
+    // Every entry that reads the panel (the run, saving the scenario, the bands, the fit)
+    // tells a refused value the same way: one warning under its title with the reason, the
+    // field focused and selected, and nothing else done.
+    void recusaAvisadaUmaVez_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        const struct {
+            const char* entrada;
+            const char* titulo;
+        } entradas[] = { { "executar", "Parâmetros da simulação" }, { "salvar", "Salvar cenário" },
+            { "incerteza", "Parâmetros da simulação" }, { "ajuste", "Ajustar aos dados" } };
+        for (const auto& e : entradas) {
+            QTest::addRow("%s, campo vazio", e.entrada)
+                << e.entrada << QString::fromUtf8(e.titulo) << "edTempoInfeccao"
+                << ""
+                << "O campo \"Tempo de infecção\" não contém um número válido.";
+            // Campinas's 2 cases of day 0 are the confirmed ones.
+            QTest::addRow("%s, conjunto impossível", e.entrada)
+                << e.entrada << QString::fromUtf8(e.titulo) << "edRecuperados"
+                << "50"
+                << "O número de recuperados (50) não pode ser maior que o número de casos "
+                   "confirmados (2).";
+        }
+    }
+    void recusaAvisadaUmaVez()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(QString, titulo);
+        QFETCH(QString, nome);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        DialogosDeTeste dialogos;
+        dialogos.instalar(*janela);
+        QVERIFY(mostrarJanela(*janela));
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        // Observed data, so that the fit can be asked for; loading them runs the panel.
+        bool ajusteAberto = false;
+        janela->observacoes().escolherLocal
+            = [](QWidget*, const DadosObservados&) { return std::optional<std::size_t>(3); };
+        janela->observacoes().executarAjuste = [&ajusteAberto](DialogoAjuste&) {
+            ajusteAberto = true;
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(janela->observacoes().importar(
+            QStringLiteral(VASTREL_EXEMPLOS "/observados-painel.csv")));
+        QVERIFY(dialogos.avisos.isEmpty());
+        const Resultados antes = resultadosAtuais(*janela);
+
+        QLineEdit* recusado = campo(*janela, qPrintable(nome));
+        recusado->setText(texto);
+        bool modalAberto = false;
+        QTimer::singleShot(0, this, [&modalAberto] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modalAberto = true;
+                modal->close();
+            }
+        });
+        dialogos.nomeArquivo = pasta.filePath(QStringLiteral("plano.vastrel"));
+        if (entrada == "executar")
+            botao(*janela, "btAtualizacao")->click();
+        else if (entrada == "salvar")
+            acaoDe(*janela, "actionSalvar_cenario")->trigger();
+        else if (entrada == "incerteza")
+            acaoDe(*janela, "actionIncerteza")->trigger();
+        else
+            acaoDe(*janela, "actionAjustar_dados")->trigger();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(dialogos.avisos.size(), 1);
+        QCOMPARE(dialogos.avisos[0].parent, static_cast<QWidget*>(janela.get()));
+        QCOMPARE(dialogos.avisos[0].titulo, titulo);
+        QCOMPARE(dialogos.avisos[0].texto, mensagem);
+        QCOMPARE(janela->focusWidget(), static_cast<QWidget*>(recusado));
+        // All of it selected, the mask's blanks too.
+        QCOMPARE(recusado->selectionStart(), 0);
+        QCOMPARE(recusado->selectedText(), recusado->displayText());
+        QVERIFY(!modalAberto);
+        QVERIFY(!ajusteAberto);
+        QVERIFY(!QFile::exists(dialogos.nomeArquivo));
+        QCOMPARE(resultadosAtuais(*janela).periodo, antes.periodo);
+        QVERIFY(!janela->estudo().faixas());
     }
 
     void inteiros_data()

@@ -52,14 +52,14 @@ struct Janela {
         if (tamanho)
             janela.resize(*tamanho);
         EXPECT_TRUE(mostrarJanela(janela));
-        janela.btAtualizacao->click();
-        EXPECT_EQ(janela.tabVisualizacao->count(), 6);
+        botao(janela, "btAtualizacao")->click();
+        EXPECT_EQ(abas(janela)->count(), 6);
     }
     QWidget* mostrarAba(const char* titulo)
     {
-        janela.tabVisualizacao->setCurrentIndex(indiceDaAba(janela, QString::fromUtf8(titulo)));
+        abas(janela)->setCurrentIndex(indiceDaAba(janela, QString::fromUtf8(titulo)));
         QApplication::processEvents();
-        return janela.tabVisualizacao->currentWidget();
+        return abas(janela)->currentWidget();
     }
     WndPrincipal janela;
     DialogosDeTeste dialogos;
@@ -147,12 +147,12 @@ TEST_P(ReexecucaoNaJanela, TodasAsPaginasComEixosParaOsNovosDados)
     Janela j(GetParam());
     j.mostrarAba("Casos");
     campo(j.janela, "edHabitantes")->setText(QStringLiteral("12300000"));
-    j.janela.btAtualizacao->click();
+    botao(j.janela, "btAtualizacao")->click();
     ASSERT_TRUE(j.dialogos.avisos.isEmpty());
     QApplication::processEvents();
     for (const Aba& aba : abasDeGrafico) {
-        QWidget* pagina = j.janela.tabVisualizacao->widget(
-            indiceDaAba(j.janela, QString::fromUtf8(aba.titulo)));
+        QWidget* pagina
+            = abas(j.janela)->widget(indiceDaAba(j.janela, QString::fromUtf8(aba.titulo)));
         verificarEixoY(pagina, "before its tab is shown");
         EXPECT_EQ(j.mostrarAba(aba.titulo), pagina);
         verificarEixoY(pagina, "shown");
@@ -176,9 +176,9 @@ TEST_P(LeituraNaJanela, CoordenadasVisiveisComAAjudaAberta)
         ~SemEstilo() { qApp->setStyleSheet(QString()); }
     } semEstilo;
     Janela j(GetParam());
-    j.janela.actionAjuda->trigger();
+    acaoDe(j.janela, "actionAjuda")->trigger();
     QApplication::processEvents();
-    ASSERT_TRUE(j.janela.dkAjuda->isVisible());
+    ASSERT_TRUE(filho<QDockWidget>(j.janela, "dkAjuda")->isVisible());
     for (const Aba& aba : abasDeGrafico) {
         QWidget* pagina = j.mostrarAba(aba.titulo);
         NavBar* barra = navbarDe(pagina);
