@@ -217,7 +217,7 @@ void DialogoAjuste::refazerSerie()
               .arg(_opcoes.minimoCasos);
     QString texto = QStringLiteral("Dia 0: %1, com %2 casos; %3 dias com dados, até o dia %4.")
                         .arg(dia0)
-                        .arg(s.pontos.front().second, 0, 'f', 0)
+                        .arg(confirmadosDoDia0(s))
                         .arg(s.pontos.size())
                         .arg(s.pontos.back().first);
     if (diasMudaram())
@@ -237,7 +237,7 @@ PedidoAjuste DialogoAjuste::pedido() const
     if (_serie) {
         pedido.pontos = _serie->pontos;
         if (diasMudaram()) {
-            pedido.base.confirmados = static_cast<int>(_serie->pontos.front().second);
+            pedido.base.confirmados = confirmadosDoDia0(*_serie);
             pedido.base.recuperados = 0;
         }
     }
