@@ -41,21 +41,28 @@ QString virgula(std::string texto)
 
 QString unidade(const ParametroCenario& p)
 {
-    if (p.tipo == ParametroCenario::Tipo::Percentual)
-        return QStringLiteral("%");
-    const std::string_view nome = p.nome;
-    if (nome == "habitantes" || nome == "confirmados" || nome == "recuperados")
-        return QStringLiteral("pessoas");
-    if (nome == "tempo-infeccao" || nome == "dias" || nome == "efetivacao")
-        return QStringLiteral("dias");
-    if (nome == "inicio-controle")
-        return QStringLiteral("dia");
-    return QString();
+    return QString::fromUtf8(p.unidade.data(), static_cast<int>(p.unidade.size()));
 }
 
 QString rotulo(const ParametroCenario& p)
 {
     return q(p.rotulo);
+}
+
+// The parameters for which `mostrar` holds, as the panel writes them, with their units.
+template <typename Mostrar>
+void tabelaDeParametros(Composicao& doc, const ParametrosExecucao& parametros, Mostrar mostrar)
+{
+    TabelaRelatorio tabela;
+    tabela.linhas
+        = { { QStringLiteral("Parâmetro"), QStringLiteral("Valor"), QStringLiteral("Unidade") } };
+    for (std::size_t i = 0; i < parametrosCenario.size(); ++i)
+        if (mostrar(parametrosCenario[i]))
+            tabela.linhas.push_back({ rotulo(parametrosCenario[i]), q(parametros.textoPainel(i)),
+                unidade(parametrosCenario[i]) });
+    tabela.larguras = { 0.55, 0.2, 0.25 };
+    tabela.numericas = 2;
+    doc.tabela(tabela);
 }
 
 // A value of a parameter in the panel's places, with the report's comma.
@@ -101,15 +108,7 @@ void secaoParametros(Composicao& doc, const ParametrosExecucao& parametros)
                                  "parâmetros os escreve."),
         Composicao::fonte(10));
     doc.espaco(4);
-    TabelaRelatorio tabela;
-    tabela.linhas
-        = { { QStringLiteral("Parâmetro"), QStringLiteral("Valor"), QStringLiteral("Unidade") } };
-    for (std::size_t i = 0; i < parametrosCenario.size(); ++i)
-        tabela.linhas.push_back({ rotulo(parametrosCenario[i]), q(parametros.textoPainel(i)),
-            unidade(parametrosCenario[i]) });
-    tabela.larguras = { 0.55, 0.2, 0.25 };
-    tabela.numericas = 2;
-    doc.tabela(tabela);
+    tabelaDeParametros(doc, parametros, [](const ParametroCenario&) { return true; });
 }
 
 // The bands' medians and 90 % intervals, as the window's "Incerteza" dock shows them, with the
@@ -231,21 +230,12 @@ void tabelaDosFixos(Composicao& doc, const AjusteEstudo& ajuste)
                                  "os escreve; cada avaliação simula até o último dia observado."),
         Composicao::fonte(10));
     doc.espaco(4);
-    TabelaRelatorio tabela;
-    tabela.linhas
-        = { { QStringLiteral("Parâmetro"), QStringLiteral("Valor"), QStringLiteral("Unidade") } };
-    for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
-        const ParametroCenario& p = parametrosCenario[i];
-        const auto& ajustados = ajuste.pedido.parametros;
-        if (p.nome == "dias"
-            || std::any_of(ajustados.begin(), ajustados.end(),
-                [&p](const LimitesAjuste& l) { return l.nome == p.nome; }))
-            continue;
-        tabela.linhas.push_back({ rotulo(p), q(ajuste.pedido.base.textoPainel(i)), unidade(p) });
-    }
-    tabela.larguras = { 0.55, 0.2, 0.25 };
-    tabela.numericas = 2;
-    doc.tabela(tabela);
+    const auto& ajustados = ajuste.pedido.parametros;
+    tabelaDeParametros(doc, ajuste.pedido.base, [&ajustados](const ParametroCenario& p) {
+        return p.nome != "dias"
+            && std::none_of(ajustados.begin(), ajustados.end(),
+                [&p](const LimitesAjuste& l) { return l.nome == p.nome; });
+    });
 }
 
 void secaoAjuste(Composicao& doc, const Estudo& estudo)
