@@ -1,5 +1,6 @@
 // The catalogue of a study's outputs gives, for each what and format, the bytes of the function
 // that makes that output, and refuses what the study does not have yet.
+#include "apoiorelatorio.h"
 #include "catalogo.h"
 #include "grupos.h"
 #include "relatorio.h"
@@ -66,6 +67,8 @@ private slots:
 
     void relatorio()
     {
+        // The document's own creation date comes from the clock unless it is fixed.
+        const apoio::DataFixada fixada("1766068200");
         const Estudo estudo = estudoComFixada();
         QCOMPARE(bytesSaida(estudo, SaidaRelatorio { momento }),
             gerarRelatorio(estudo, momento).toStdString());
