@@ -117,10 +117,10 @@ void DialogoAjuste::prepararDatas()
         std::size_t indice = 0;
         if (!_dados.locais.empty() && _local)
             indice = escolherLocal(_dados, *_local);
-        const auto& linhasDoLocal = _dados.linhas[indice];
-        if (!linhasDoLocal.empty()) {
-            const auto [menor, maior] = std::minmax_element(linhasDoLocal.begin(),
-                linhasDoLocal.end(), [](const auto& a, const auto& b) { return a.dia < b.dia; });
+        const std::vector<LinhaObservada> lidas = linhasDoLocal(_dados, indice);
+        if (!lidas.empty()) {
+            const auto [menor, maior] = std::minmax_element(lidas.begin(), lidas.end(),
+                [](const auto& a, const auto& b) { return a.dia < b.dia; });
             deInicio->setDateRange(dataDoDia(menor->dia), dataDoDia(maior->dia));
         }
     } else {

@@ -275,7 +275,7 @@ private slots:
         QTest::newRow("data_malformada")
             << QByteArray("data;casos\n2020-03-01;1\n2020-13-02;3\n") << -1;
         QTest::newRow("casos_com_fracao") << QByteArray("dia;casos\n0;1\n1;2.5\n") << -1;
-        QTest::newRow("queda_grande") << QByteArray("dia;casos\n0;100\n1;200\n2;120\n") << -1;
+        QTest::newRow("mesmo_dia") << QByteArray("dia;casos\n0;100\n1;200\n1;120\n") << -1;
         QTest::newRow("vazio") << QByteArray("dia;casos\n") << -1;
         // The country's population is larger than the panel's field holds.
         QTest::newRow("populacao_grande") << QByteArray() << 0;
