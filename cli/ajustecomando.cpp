@@ -8,10 +8,11 @@
 
 ObservadosEstudo lerDadosDoComando(const std::string& arquivo,
     const std::optional<std::string>& local, const std::optional<std::string>& inicio,
-    const std::optional<std::string>& minimo)
+    const std::optional<std::string>& minimo, const std::optional<std::string>& fim)
 {
     OpcoesDia0 opcoes;
     opcoes.inicio = inicio;
+    opcoes.fim = fim;
     if (minimo) {
         const auto n = lerInteiro(*minimo);
         if (!n)

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-// The observed cases of --dados, its place and its day 0, as the study keeps them. Raises
-// ErroUso with the reader's message for a file that cannot be used, a minimum that is not a
-// whole number.
+// The observed cases of --dados, its place, its day 0 and its last day, as the study keeps
+// them. Raises ErroUso with the reader's message for a file that cannot be used, a minimum that
+// is not a whole number.
 ObservadosEstudo lerDadosDoComando(const std::string& arquivo,
     const std::optional<std::string>& local, const std::optional<std::string>& inicio,
-    const std::optional<std::string>& minimo);
+    const std::optional<std::string>& minimo, const std::optional<std::string>& fim);
 
 // --ajustar's list ("r0,controle,inicio-controle") as the parameters to fit, each with its
 // default bounds. Raises ErroUso for an empty list, an unknown or repeated name.

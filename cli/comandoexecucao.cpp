@@ -21,7 +21,8 @@ Estudo estudoDoComando(const ComandoLido& comando)
     if (opcoes.tem("dados"))
         estudo.definirObservados(
             lerDadosDoComando(opcoes.valor("dados"), opcoes.valorSeDado("local"),
-                opcoes.valorSeDado("dados-inicio"), opcoes.valorSeDado("dados-minimo")),
+                opcoes.valorSeDado("dados-inicio"), opcoes.valorSeDado("dados-minimo"),
+                opcoes.valorSeDado("dados-fim")),
             parametrosDoUsuario(opcoes));
     // Told before the ranges or the fit are read, as they need a scenario that can run: a
     // setter's refusal or persons who cannot exist together.

@@ -11,8 +11,9 @@ namespace {
 using Nomes = std::initializer_list<std::string_view>;
 
 // Options that take a single value; the ten parameters too.
-constexpr std::string_view unicas[] = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio",
-    "lote", "dados", "local", "dados-inicio", "dados-minimo", "ajustar", "amostras", "semente" };
+constexpr std::string_view unicas[]
+    = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio", "lote", "dados", "local",
+          "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras", "semente" };
 
 void verificarRepetidas(const OpcoesDadas& opcoes)
 {
@@ -47,7 +48,7 @@ void verificarDependencias(const OpcoesDadas& opcoes)
             if (opcoes.tem(nome) && !opcoes.tem(outra))
                 throw ErroUso(fmt::format("A opção --{} só vale com --{}.", nome, outra));
     };
-    soCom({ "local", "dados-inicio", "dados-minimo", "ajustar" }, "dados");
+    soCom({ "local", "dados-inicio", "dados-minimo", "dados-fim", "ajustar" }, "dados");
     if (opcoes.tem("dados") && opcoes.tem("varrer"))
         throw ErroUso("Com --dados não se pode pedir --varrer.");
     if (opcoes.tem("ajustar") && opcoes.tem("resumo"))

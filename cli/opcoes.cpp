@@ -98,8 +98,9 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
         "ARQUIVO.pdf" },
     { "dados",
         "Lê os casos confirmados acumulados observados de um lugar (\"-\" para a entrada "
-        "padrão): dia;casos, data;casos, o painel do Ministério da Saúde ou caso.csv. Os casos "
-        "do dia 0 viram --confirmados, --recuperados vira 0 e a população do arquivo vira "
+        "padrão): dia;casos, data;casos, o painel do Ministério da Saúde, o arquivo estadual do "
+        "Ministério, caso.csv ou a série por município (totalCases). Os "
+        "casos do dia 0 viram --confirmados, --recuperados vira 0 e a população do arquivo vira "
         "--habitantes, a menos que essas opções sejam dadas.",
         "ARQUIVO" },
     { "local",
@@ -109,6 +110,10 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
     { "dados-inicio", "Com --dados, o dia 0 não vem antes desta data (AAAA-MM-DD).", "AAAA-MM-DD" },
     { "dados-minimo", "Com --dados, o dia 0 é o primeiro com pelo menos N casos (padrão: 1).",
         "N" },
+    { "dados-fim",
+        "Com --dados, o último dia lido, inclusive: uma data (AAAA-MM-DD) num arquivo de datas, "
+        "o número do dia num arquivo dia;casos (padrão: o último do arquivo).",
+        "DATA|DIA" },
     { "ajustar",
         "Com --dados, ajusta aos casos observados os parâmetros da lista (r0, circulacao, "
         "controle, inicio-controle, separados por vírgula) e escreve uma linha JSON com os "
@@ -211,14 +216,19 @@ constexpr const char* comoCombinam
       "--lote-series, --progresso e --nucleos combinam com --lote. Lançado por mpirun ou "
       "srun, o lote se divide entre os processos.\n"
       "\nCom --dados, o dia 0 é o primeiro dia do lugar com pelo menos --dados-minimo "
-      "casos, a partir de --dados-inicio. Com --ajustar, a saída padrão recebe só a "
+      "casos, a partir de --dados-inicio, e a série vai até --dados-fim. Nesses dias, uma "
+      "queda de até 10 casos ou 1 % do valor anterior fica como está; numa queda maior, o dia "
+      "é descartado quando o seguinte volta ao valor de antes dela ou o passa, e senão é uma "
+      "revisão: os valores anteriores maiores que o novo passam a ele. Com --ajustar, a saída "
+      "padrão recebe só a "
       "linha JSON do ajuste, {\"ajuste\": {\"r0\": {\"valor\": 2.31, \"ic95\": [2.27, "
       "2.35]}, ...}, \"rmse_log\": 0.041, \"pontos\": 63, \"dia0\": \"2020-03-17\", "
       "\"correcoes\": 0}: as chaves de \"ajuste\" são os nomes dados, os valores nas "
       "unidades do painel (percentual para as circulações, dias inteiros para o início "
       "do controle), [null, null] para um parâmetro que os dados não determinam e null "
       "para uma ponta que chega ao limite; \"dia0\" é null num arquivo de números de "
-      "dia e \"correcoes\" conta as quedas aceitas como correções. r0 e circulacao não "
+      "dia e \"correcoes\" conta os dias corrigidos (quedas mantidas, dias descartados e "
+      "valores rebaixados). r0 e circulacao não "
       "se ajustam juntos. --resumo e \"-\" como arquivo não combinam com --ajustar.\n"
       "\nCódigos de saída:\n"
       "  0  sucesso\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,9 +15,10 @@ struct SerieObservada {
     std::optional<std::string> dia0;
     // (day from day 0, cumulative cases), by day; a day without a row is absent, not zero.
     std::vector<std::pair<int, double>> pontos;
-    // The population the file gives for the place.
+    // The population the file gives for the place: its most recent row that gives one.
     std::optional<int> habitantes;
-    // Decreases small enough to be reporting corrections, kept as they are.
+    // Days corrected: small decreases kept as they are, dips dropped, values lowered by a
+    // revision.
     int correcoes = 0;
     // The place as the list shows it ("Campinas/SP", "SP"); empty for a file of one series.
     std::string local;
@@ -31,13 +34,31 @@ struct LocalObservado {
     std::string rotulo;
 };
 
-// A file of observed cases as read: its places and their rows, not yet checked as series.
+// One row of a place read as numbers.
+struct LinhaObservada {
+    int numero = 0; // line in the file, from 1
+    int dia = 0; // day number, or days since 1970-01-01 in a file of dates
+    long long casos = 0;
+    std::optional<long long> habitantes;
+};
+
+// A file of observed cases as read: its places and their rows, split but not yet read as
+// numbers, so that a bad row of one place leaves the others usable.
 struct DadosObservados {
+    // A row: where its line lies in `texto`, and its number in the file (from 1).
     struct Linha {
-        int numero = 0; // line in the file, from 1
-        int dia = 0; // day number, or days since 1970-01-01 in a file of dates
-        long long casos = 0;
-        std::optional<long long> habitantes;
+        std::size_t inicio = 0;
+        std::size_t tamanho = 0;
+        int numero = 0;
+    };
+    // Where a row's values are: the separator, the columns of the day (or date) and of the
+    // cases, those of the population in order of preference, and how many columns a row needs.
+    struct Colunas {
+        char separador = ';';
+        int tempo = -1;
+        int casos = -1;
+        std::vector<int> habitantes;
+        int exigidas = 0;
     };
     std::string arquivo;
     bool comDatas = false;
@@ -45,12 +66,18 @@ struct DadosObservados {
     std::vector<LocalObservado> locais;
     // The rows of each place (in file order), parallel to `locais`; one list for one series.
     std::vector<std::vector<Linha>> linhas;
+    // The file's text in UTF-8, which the rows point into.
+    std::shared_ptr<const std::string> texto;
+    Colunas colunas;
 };
 
-// Where day 0 falls: the first date on or after `inicio` with at least `minimoCasos` cases.
+// The days read: day 0 is the first date on or after `inicio` with at least `minimoCasos`
+// cases, and the series runs from it to `fim`, inclusive.
 struct OpcoesDia0 {
     std::optional<std::string> inicio; // AAAA-MM-DD or DD/MM/AAAA
     long long minimoCasos = 1;
+    // A date (AAAA-MM-DD or DD/MM/AAAA) in a file of dates, a day number of a file of days.
+    std::optional<std::string> fim;
 };
 
 // A file of observed data that cannot be used. what() is one Portuguese message for the user
@@ -69,7 +96,9 @@ private:
 };
 
 // Reads a file of observed cumulative cases ("-" for standard input) in one of its layouts:
-// dia;casos, data;casos, the Ministry of Health panel export, or caso.csv.
+// dia;casos, data;casos, the Ministry of Health panel export or its state file, the community
+// caso.csv, or the city time series. NA, null and empty fields are missing values. A row is
+// split to find its place; its numbers are read only when its place is.
 DadosObservados lerDadosObservados(const std::string& arquivo);
 // The same for bytes already read; `arquivo` names them in the messages.
 DadosObservados lerTextoObservado(std::string_view texto, const std::string& arquivo);
@@ -79,9 +108,16 @@ DadosObservados lerTextoObservado(std::string_view texto, const std::string& arq
 // ErroDadosObservados listing a few candidates for a name unknown or ambiguous.
 std::size_t escolherLocal(const DadosObservados& dados, const std::string& nome);
 
-// The series of one place (by escolherLocal; none for a file of one place) from its day 0.
-// Raises ErroDadosObservados for two rows of one date, a decrease larger than a reporting
-// correction, no day that qualifies as day 0, or a population the panel cannot hold.
+// The rows of one place (an index in `dados.locais`; 0 for a file of one series), in file
+// order. Raises ErroDadosObservados for a row of it that cannot be read.
+std::vector<LinhaObservada> linhasDoLocal(const DadosObservados& dados, std::size_t local);
+
+// The series of one place (by escolherLocal; none for a file of one place) from its day 0 to
+// the end asked. Within those days a decrease of at most max(10, 1 % of the value before) is
+// kept as a reporting correction; a larger one is a dip when the next value is back at or above
+// the one before it (the day is dropped), else a revision (every earlier value above the new
+// one is lowered to it). Raises ErroDadosObservados for a bad row of the place, two rows of one
+// date, no day that qualifies as day 0, or a population the panel cannot hold.
 SerieObservada serieObservada(const DadosObservados& dados, const std::optional<std::string>& local,
     const OpcoesDia0& opcoes = {});
 

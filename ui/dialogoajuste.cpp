@@ -117,15 +117,22 @@ void DialogoAjuste::prepararDatas()
         std::size_t indice = 0;
         if (!_dados.locais.empty() && _local)
             indice = escolherLocal(_dados, *_local);
-        const auto& linhasDoLocal = _dados.linhas[indice];
-        if (!linhasDoLocal.empty()) {
-            const auto [menor, maior] = std::minmax_element(linhasDoLocal.begin(),
-                linhasDoLocal.end(), [](const auto& a, const auto& b) { return a.dia < b.dia; });
-            deInicio->setDateRange(dataDoDia(menor->dia), dataDoDia(maior->dia));
+        const std::vector<LinhaObservada> lidas = linhasDoLocal(_dados, indice);
+        if (!lidas.empty()) {
+            const auto [menor, maior] = std::minmax_element(lidas.begin(), lidas.end(),
+                [](const auto& a, const auto& b) { return a.dia < b.dia; });
+            for (QDateEdit* data : { deInicio, deFim })
+                data->setDateRange(dataDoDia(menor->dia), dataDoDia(maior->dia));
+            deFim->setDate(dataDoDia(maior->dia));
         }
+        if (_opcoes.fim)
+            deFim->setDate(QDate::fromString(QString::fromStdString(*_opcoes.fim), Qt::ISODate));
+        _fimCarregado = deFim->date();
     } else {
-        deInicio->setEnabled(false);
-        deInicio->setToolTip(QStringLiteral("O arquivo dá números de dias, não datas"));
+        for (QDateEdit* data : { deInicio, deFim }) {
+            data->setEnabled(false);
+            data->setToolTip(QStringLiteral("O arquivo dá números de dias, não datas"));
+        }
     }
     sbMinimoCasos->setValue(static_cast<int>(std::min<long long>(_opcoes.minimoCasos, 99999999)));
 }
@@ -165,6 +172,12 @@ void DialogoAjuste::conectarDias()
             : std::optional<std::string>(data.toString(Qt::ISODate).toStdString());
         refazerSerie();
     });
+    connect(deFim, &QDateEdit::dateChanged, this, [this](const QDate& data) {
+        _opcoes.fim = data == _fimCarregado
+            ? _opcoesCarregadas.fim
+            : std::optional<std::string>(data.toString(Qt::ISODate).toStdString());
+        refazerSerie();
+    });
     connect(sbMinimoCasos, qOverload<int>(&QSpinBox::valueChanged), this, [this](int minimo) {
         _opcoes.minimoCasos = minimo;
         refazerSerie();
@@ -194,7 +207,8 @@ void DialogoAjuste::prepararLimites()
 bool DialogoAjuste::diasMudaram() const
 {
     return _opcoes.inicio != _opcoesCarregadas.inicio
-        || _opcoes.minimoCasos != _opcoesCarregadas.minimoCasos;
+        || _opcoes.minimoCasos != _opcoesCarregadas.minimoCasos
+        || _opcoes.fim != _opcoesCarregadas.fim;
 }
 
 void DialogoAjuste::refazerSerie()

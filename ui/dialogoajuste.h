@@ -87,6 +87,7 @@ private:
     ParametrosExecucao _painel;
     std::optional<SerieObservada> _serie;
     QDate _inicioCarregado;
+    QDate _fimCarregado;
 
     PoolTrabalho _pool;
     std::unique_ptr<Trabalho> _trabalho;

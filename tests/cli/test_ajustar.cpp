@@ -24,28 +24,57 @@ ParametrosExecucao cidade()
     return p;
 }
 
+// Day `dia` from 2020-03-10, as AAAA-MM-DD or DD/MM/AAAA.
+std::string dataDoDia(int dia, bool brasileira = false)
+{
+    // March has 31 days, April 30, May 31.
+    int mes = 3;
+    int dm = 10 + dia;
+    for (const int comprimento : { 31, 30, 31 }) {
+        if (dm <= comprimento)
+            break;
+        dm -= comprimento;
+        ++mes;
+    }
+    return brasileira ? fmt::format("{:02}/{:02}/2020", dm, mes)
+                      : fmt::format("2020-{:02}-{:02}", mes, dm);
+}
+
 std::string painel(int dias)
 {
     std::string texto = "regiao;estado;municipio;coduf;codmun;codRegiaoSaude;nomeRegiaoSaude;"
                         "data;semanaEpi;populacaoTCU2019;casosAcumulado;casosNovos;"
                         "obitosAcumulado;obitosNovos\n";
     for (const auto& [dia, casos] : serieSintetica(cidade(), dias, 17)) {
-        // March has 31 days, April 30, May 31.
-        int mes = 3;
-        int dm = 10 + dia;
-        for (const int comprimento : { 31, 30, 31 }) {
-            if (dm <= comprimento)
-                break;
-            dm -= comprimento;
-            ++mes;
-        }
-        const std::string data = fmt::format("2020-{:02}-{:02}", mes, dm);
+        const std::string data = dataDoDia(dia);
         texto += fmt::format(
             "Sudeste;SP;Campinas;35;350950;35071;CAMPINAS;{};12;2000000;{:.0f};0;0;0\n", data,
             casos);
         texto += fmt::format(
             "Sudeste;SP;Santos;35;354850;35041;BAIXADA;{};12;433656;{};0;0;0\n", data, dia + 1);
     }
+    return texto;
+}
+
+// The same series as the Ministry's state file (CRLF, DD/MM/AAAA), the state being "SP".
+std::string estadual(int dias)
+{
+    std::string texto = "regiao;estado;data;casosNovos;casosAcumulados;obitosNovos;"
+                        "obitosAcumulados\r\n";
+    for (const auto& [dia, casos] : serieSintetica(cidade(), dias, 17))
+        texto += fmt::format("Sudeste;SP;{};0;{:.0f};0;0\r\nSudeste;RJ;{};0;{};0;0\r\n",
+            dataDoDia(dia, true), casos, dataDoDia(dia, true), dia + 1);
+    return texto;
+}
+
+// The same series as the city time series, with the state's total.
+std::string municipios(int dias)
+{
+    std::string texto = "date,country,state,city,ibgeID,newCases,totalCases\n";
+    for (const auto& [dia, casos] : serieSintetica(cidade(), dias, 17))
+        texto += fmt::format("{0},Brazil,SP,Campinas/SP,3509502,0,{1:.0f}\n"
+                             "{0},Brazil,SP,TOTAL,35,0,{2:.0f}\n",
+            dataDoDia(dia), casos, casos + 100);
     return texto;
 }
 
@@ -106,6 +135,46 @@ TEST_F(Ajustar, ArquivoDeDiasECorrecoes)
     EXPECT_TRUE(linha["dia0"].is_null());
     EXPECT_EQ(linha["correcoes"], 1);
     EXPECT_EQ(linha["pontos"], 7);
+}
+
+// The same series in the three layouts with places gives the same fit, byte for byte.
+TEST_F(Ajustar, OsFormatosComLocaisDaoOMesmoAjuste)
+{
+    escreverArquivo(_pasta / "estadual.csv", estadual(60));
+    escreverArquivo(_pasta / "municipios.csv", municipios(60));
+    const auto ajuste = [&](const std::string& nome, const std::string& local) {
+        const auto r = rodar({ "--dados", arquivo(nome), "--local", local, "--habitantes",
+            "2000000", "--dados-fim", "2020-04-19", "--ajustar", "r0" });
+        EXPECT_EQ(r.status, 0) << nome << ": " << r.erro;
+        return r.saida;
+    };
+    const std::string doPainel = ajuste("painel.csv", "Campinas");
+    ASSERT_FALSE(doPainel.empty());
+    EXPECT_EQ(Json::parse(doPainel)["pontos"], 41);
+    EXPECT_EQ(ajuste("estadual.csv", "SP"), doPainel);
+    EXPECT_EQ(ajuste("municipios.csv", "Campinas/SP"), doPainel);
+}
+
+// --dados-fim: the last day read, a date in a file of dates, a day number of a file of days.
+TEST_F(Ajustar, FimDosDadosPorDataOuPorDia)
+{
+    const auto pontos = [&](std::vector<std::string> argumentos) {
+        argumentos.insert(argumentos.end(), { "--habitantes", "100000", "--ajustar", "r0" });
+        const auto r = rodar(argumentos);
+        EXPECT_EQ(r.status, 0) << r.erro;
+        const Json linha = Json::parse(r.saida.empty() ? "{}" : r.saida);
+        return std::make_pair(linha.value("pontos", -1), linha.value("correcoes", -1));
+    };
+    const std::vector<std::string> campinas { "--dados", arquivo("painel.csv"), "--local",
+        "Campinas" };
+    std::vector<std::string> ateMarco = campinas;
+    ateMarco.insert(ateMarco.end(), { "--dados-fim", "2020-03-30" });
+    EXPECT_EQ(pontos(ateMarco), std::make_pair(21, 0));
+    ateMarco.back() = "30/03/2020";
+    EXPECT_EQ(pontos(ateMarco), std::make_pair(21, 0));
+    // dias.csv: 10 14 19 25 24 33 44; the small drop on day 4 is a correction.
+    EXPECT_EQ(pontos({ "--dados", arquivo("dias.csv"), "--dados-fim", "3" }), std::make_pair(4, 0));
+    EXPECT_EQ(pontos({ "--dados", arquivo("dias.csv"), "--dados-fim", "4" }), std::make_pair(5, 1));
 }
 
 // A control that starts after the data end: its level is not determined.
@@ -229,6 +298,18 @@ INSTANTIATE_TEST_SUITE_P(Casos, RecusasDoAjuste,
         Recusa { "minimoQueNaoEhNumero",
             { "--dados", "PAINEL", "--local", "Campinas", "--dados-minimo", "dez" },
             "--dados-minimo precisa de um número inteiro" },
+        Recusa {
+            "fimSemDados", { "--dados-fim", "2020-04-01" }, "--dados-fim só vale com --dados" },
+        Recusa { "fimNumeroNumArquivoDeDatas",
+            { "--dados", "PAINEL", "--local", "Campinas", "--dados-fim", "12" },
+            "o fim \"12\" deve ser uma data" },
+        Recusa { "fimInvalido",
+            { "--dados", "PAINEL", "--local", "Campinas", "--dados-fim", "2020-02-30" },
+            "A data de fim \"2020-02-30\" não é uma data válida" },
+        Recusa { "fimAntesDoInicio",
+            { "--dados", "PAINEL", "--local", "Campinas", "--dados-inicio", "2020-03-20",
+                "--dados-fim", "2020-03-19" },
+            "vem antes do início" },
         Recusa { "dataInvalida",
             { "--dados", "PAINEL", "--local", "Campinas", "--dados-inicio", "2020-13-01" },
             "não é uma data válida" },

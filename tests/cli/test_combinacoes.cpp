@@ -102,6 +102,9 @@ const Combinacao recusadas[] = {
         "A opção --semente foi dada mais de uma vez." },
     { "duasVezesAntesDoResto", { "--lote-series", "--dados-minimo", "1", "--dados-minimo", "2" },
         "A opção --dados-minimo foi dada mais de uma vez." },
+    { "fimDuasVezes",
+        { "--dados", "%E/observados-dias.csv", "--dados-fim", "3", "--dados-fim", "4" },
+        "A opção --dados-fim foi dada mais de uma vez." },
     // A batch writes its lines only.
     { "loteComXlsx", { "--lote", "%E/capitais.jsonl", "--xlsx", "%P/x.xlsx" }, com(lote, "xlsx") },
     { "loteComResumo", { "--lote", "%E/capitais.jsonl", "--resumo" }, com(lote, "resumo") },

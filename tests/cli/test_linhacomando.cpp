@@ -291,6 +291,7 @@ TEST(LinhaComandoProcesso, StatusDeSaidaDoPrograma)
     const std::string ajuda = saidaDoComando(std::string(VASTREL_SIM) + " --ajuda", &status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(ajuda.find("--varrer <NOME=INICIO:FIM:PASSO>"), std::string::npos);
+    EXPECT_NE(ajuda.find("--dados-fim <DATA|DIA>"), std::string::npos);
 }
 
 } // namespace

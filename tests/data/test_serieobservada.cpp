@@ -1,12 +1,27 @@
 #include "serieobservada.h"
+#include "seriesintetica.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
 using Pontos = std::vector<std::pair<int, double>>;
 
 const std::string exemplos = VASTREL_EXEMPLOS;
+const std::string fixtures = VASTREL_OBSERVADOS;
+
+// The days read: from `inicio` (a date), at least `minimo` cases at day 0, up to `fim`.
+OpcoesDia0 dias(std::optional<std::string> inicio, long long minimo = 1,
+    std::optional<std::string> fim = std::nullopt)
+{
+    OpcoesDia0 opcoes;
+    opcoes.inicio = std::move(inicio);
+    opcoes.minimoCasos = minimo;
+    opcoes.fim = std::move(fim);
+    return opcoes;
+}
 
 const char* painelCabecalho
     = "regiao;estado;municipio;coduf;codmun;codRegiaoSaude;nomeRegiaoSaude;data;semanaEpi;"
@@ -267,6 +282,7 @@ struct CasoDia0 {
     const char* nome;
     const char* inicio; // none when null
     long long minimoCasos;
+    const char* fim; // none when null
     std::string dia0;
     Pontos pontos;
 };
@@ -277,80 +293,131 @@ TEST_P(Dia0, PrimeiraDataQueServe)
 {
     const std::string texto = "data;casos\n2020-03-01;0\n2020-03-02;0\n2020-03-03;2\n"
                               "2020-03-04;6\n2020-03-06;15\n2020-03-07;40\n";
-    OpcoesDia0 opcoes;
-    if (GetParam().inicio)
-        opcoes.inicio = GetParam().inicio;
-    opcoes.minimoCasos = GetParam().minimoCasos;
-    const SerieObservada serie = serieDe(texto, {}, opcoes);
-    EXPECT_EQ(serie.dia0, GetParam().dia0);
-    EXPECT_EQ(serie.pontos, GetParam().pontos);
+    const CasoDia0& c = GetParam();
+    const auto texto0
+        = [](const char* t) { return t ? std::optional<std::string>(t) : std::nullopt; };
+    const SerieObservada serie
+        = serieDe(texto, {}, dias(texto0(c.inicio), c.minimoCasos, texto0(c.fim)));
+    EXPECT_EQ(serie.dia0, c.dia0);
+    EXPECT_EQ(serie.pontos, c.pontos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Opcoes, Dia0,
-    ::testing::Values(CasoDia0 { "primeiroCaso", nullptr, 1, "2020-03-03",
+    ::testing::Values(CasoDia0 { "primeiroCaso", nullptr, 1, nullptr, "2020-03-03",
                           { { 0, 2 }, { 1, 6 }, { 3, 15 }, { 4, 40 } } },
-        CasoDia0 { "zeroCasosMinimo", nullptr, 0, "2020-03-01",
+        CasoDia0 { "zeroCasosMinimo", nullptr, 0, nullptr, "2020-03-01",
             { { 0, 0 }, { 1, 0 }, { 2, 2 }, { 3, 6 }, { 5, 15 }, { 6, 40 } } },
-        CasoDia0 {
-            "dataDeInicio", "2020-03-04", 1, "2020-03-04", { { 0, 6 }, { 2, 15 }, { 3, 40 } } },
+        CasoDia0 { "dataDeInicio", "2020-03-04", 1, nullptr, "2020-03-04",
+            { { 0, 6 }, { 2, 15 }, { 3, 40 } } },
         // A start on a gap begins at the next row.
-        CasoDia0 { "inicioNumaLacuna", "05/03/2020", 1, "2020-03-06", { { 0, 15 }, { 1, 40 } } },
-        CasoDia0 { "minimoDeCasos", nullptr, 10, "2020-03-06", { { 0, 15 }, { 1, 40 } } },
-        CasoDia0 { "osDois", "2020-03-04", 20, "2020-03-07", { { 0, 40 } } }),
+        CasoDia0 {
+            "inicioNumaLacuna", "05/03/2020", 1, nullptr, "2020-03-06", { { 0, 15 }, { 1, 40 } } },
+        CasoDia0 { "minimoDeCasos", nullptr, 10, nullptr, "2020-03-06", { { 0, 15 }, { 1, 40 } } },
+        CasoDia0 { "osDois", "2020-03-04", 20, nullptr, "2020-03-07", { { 0, 40 } } },
+        // The end is read, inclusive; an end on a gap stops at the row before it.
+        CasoDia0 { "ateUmaData", nullptr, 1, "2020-03-06", "2020-03-03",
+            { { 0, 2 }, { 1, 6 }, { 3, 15 } } },
+        CasoDia0 {
+            "fimNumaLacuna", nullptr, 1, "05/03/2020", "2020-03-03", { { 0, 2 }, { 1, 6 } } },
+        CasoDia0 { "fimNoDia0", "2020-03-04", 1, "2020-03-04", "2020-03-04", { { 0, 6 } } }),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Dia0, NenhumDiaServe)
 {
-    EXPECT_EQ(mensagem("data;casos\n2020-03-01;0\n2020-03-02;5\n", {}, { "2020-03-03", 1 }),
+    EXPECT_EQ(mensagem("data;casos\n2020-03-01;0\n2020-03-02;5\n", {}, dias("2020-03-03")),
         "Dados observados \"casos.csv\": nenhum dia a partir de 2020-03-03 tem 1 caso ou mais; não "
         "há dia 0 para a série.");
     EXPECT_EQ(mensagem("dia;casos\n0;0\n1;0\n"),
         "Dados observados \"casos.csv\": nenhum dia tem 1 caso ou mais; não há dia 0 para a "
         "série.");
-    EXPECT_EQ(mensagem("dia;casos\n0;3\n", {}, { "2020-03-03", 1 }),
+    EXPECT_EQ(mensagem("dia;casos\n0;3\n", {}, dias("2020-03-03")),
         "Dados observados \"casos.csv\": o arquivo dá números de dias, não datas; uma data de "
         "início não se aplica.");
-    EXPECT_EQ(mensagem("data;casos\n2020-03-01;3\n", {}, { "2020-02-30", 1 }),
+    EXPECT_EQ(mensagem("data;casos\n2020-03-01;3\n", {}, dias("2020-02-30")),
         "A data de início \"2020-02-30\" não é uma data válida (AAAA-MM-DD).");
 }
 
-// ---- Reporting corrections: small decreases kept and counted --------------------------------
+TEST(Dia0, FimQueNaoServe)
+{
+    const std::string datas = "data;casos\n2020-03-01;0\n2020-03-02;5\n";
+    const std::string numeros = "dia;casos\n0;0\n1;3\n";
+    EXPECT_EQ(mensagem(datas, {}, dias({}, 1, "2020-03-01")),
+        "Dados observados \"casos.csv\": nenhum dia até 2020-03-01 tem 1 caso ou mais; não há "
+        "dia 0 para a série.");
+    EXPECT_EQ(mensagem(numeros, {}, dias({}, 1, "0")),
+        "Dados observados \"casos.csv\": nenhum dia até o dia 0 tem 1 caso ou mais; não há dia 0 "
+        "para a série.");
+    EXPECT_EQ(mensagem(datas, {}, dias("2020-03-02", 1, "2020-03-01")),
+        "Dados observados \"casos.csv\": o fim, 2020-03-01, vem antes do início, 2020-03-02.");
+    EXPECT_EQ(mensagem(datas, {}, dias({}, 1, "12")),
+        "Dados observados \"casos.csv\": o arquivo dá datas; o fim \"12\" deve ser uma data "
+        "(AAAA-MM-DD), não um número de dia.");
+    EXPECT_EQ(mensagem(numeros, {}, dias({}, 1, "2020-03-03")),
+        "Dados observados \"casos.csv\": o arquivo dá números de dias, não datas; o fim "
+        "\"2020-03-03\" deve ser um número de dia do arquivo.");
+    EXPECT_EQ(mensagem(datas, {}, dias({}, 1, "2020-02-30")),
+        "A data de fim \"2020-02-30\" não é uma data válida (AAAA-MM-DD).");
+}
+
+// ---- Decreases: small corrections kept, dips dropped, revisions lowering earlier days -------
 
 struct CasoCorrecao {
     const char* nome;
     std::string casos; // one value a day from day 0
+    std::string lidos; // the values read, "-" for a day dropped
     int correcoes;
-    int linhaDoErro; // 0 when accepted
 };
+
+// "5 10 -" as (day, value) pairs, without the days marked "-".
+Pontos valoresDosDias(const std::string& valores)
+{
+    Pontos pontos;
+    std::istringstream entrada(valores);
+    std::string valor;
+    for (int dia = 0; entrada >> valor; ++dia)
+        if (valor != "-")
+            pontos.emplace_back(dia, std::stod(valor));
+    return pontos;
+}
+
+void PrintTo(const CasoCorrecao& caso, std::ostream* saida)
+{
+    *saida << caso.nome;
+}
 
 class Correcao : public ::testing::TestWithParam<CasoCorrecao> { };
 
-TEST_P(Correcao, QuedaPequenaAceitaGrandeRecusada)
+TEST_P(Correcao, QuedasLidasComoCorrecaoQuedaOuRevisao)
 {
     const CasoCorrecao& c = GetParam();
     std::string texto = "dia;casos\n";
-    int dia = 0;
-    for (std::size_t inicio = 0; inicio < c.casos.size();) {
-        const auto fim = std::min(c.casos.find(' ', inicio), c.casos.size());
-        texto += std::to_string(dia++) + ';' + c.casos.substr(inicio, fim - inicio) + '\n';
-        inicio = fim + 1;
-    }
-    try {
-        const SerieObservada serie = serieDe(texto);
-        EXPECT_EQ(serie.correcoes, c.correcoes);
-        EXPECT_EQ(c.linhaDoErro, 0) << "a queda foi aceita";
-        EXPECT_EQ(serie.pontos.size(), static_cast<std::size_t>(dia));
-    } catch (const ErroDadosObservados& e) {
-        EXPECT_EQ(e.linha(), c.linhaDoErro) << e.what();
-    }
+    for (const auto& [dia, casos] : valoresDosDias(c.casos))
+        texto += fmt::format("{};{}\n", dia, casos);
+    const SerieObservada serie = serieDe(texto);
+    EXPECT_EQ(serie.pontos, valoresDosDias(c.lidos));
+    EXPECT_EQ(serie.correcoes, c.correcoes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quedas, Correcao,
-    ::testing::Values(CasoCorrecao { "dezDePoucos", "20 30 20 25", 1, 0 },
-        CasoCorrecao { "onzeDePoucos", "20 31 20 25", 0, 4 },
-        CasoCorrecao { "umPorCento", "5000 5000 4950 4960 4911", 2, 0 },
-        CasoCorrecao { "maisQueUmPorCento", "5000 4949", 0, 3 },
-        CasoCorrecao { "depoisDeUmaCorrecao", "1000 990 980 969", 0, 5 }),
+    ::testing::Values(
+        // At most max(10, 1 % of the value before): kept as it is.
+        CasoCorrecao { "dezDePoucos", "20 30 20 25", "20 30 20 25", 1 },
+        CasoCorrecao { "umPorCento", "5000 5000 4950 4960 4911", "5000 5000 4950 4960 4911", 2 },
+        // Larger, and the next day back at or above the day before it: the day is dropped.
+        CasoCorrecao { "quedaDeUmDia", "5 10 15 21 4 25", "5 10 15 21 - 25", 1 },
+        CasoCorrecao { "voltaAoMesmoValor", "100 200 50 200", "100 200 - 200", 1 },
+        // Larger and lasting: every earlier value above it is lowered to it.
+        CasoCorrecao { "onzeDePoucos", "20 31 20 25", "20 20 20 25", 1 },
+        CasoCorrecao { "maisQueUmPorCento", "5000 4949", "4949 4949", 1 },
+        CasoCorrecao { "quinhentosParaQuatrocentos", "500 400", "400 400", 1 },
+        CasoCorrecao { "depoisDeUmaCorrecao", "1000 990 980 969", "969 969 969 969", 3 },
+        CasoCorrecao { "revisaoDeVariosDias", "150 300 451 199 230", "150 199 199 199 230", 2 },
+        CasoCorrecao { "quedaQueNaoVoltaDeTudo", "5 10 15 21 4 20", "4 4 4 4 4 20", 4 },
+        CasoCorrecao { "duasRevisoes", "10 100 40 50 200 60 70", "10 40 40 50 60 60 70", 2 },
+        // The last day read has no next one: its drop lasts.
+        CasoCorrecao { "quedaNoUltimoDia", "10 20 30 5", "5 5 5 5", 3 },
+        // A day both kept as a correction and lowered counts once.
+        CasoCorrecao { "correcaoRebaixada", "100 95 40 50", "40 40 40 50", 2 }),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- Bad files: one message with the line and the reason -------------------------------------
@@ -373,8 +440,18 @@ INSTANTIATE_TEST_SUITE_P(Mensagens, ArquivoRuim,
         CasoRuim { "soCabecalho", "\n\ndata;casos\n\n",
             ", linha 3: o arquivo só tem o cabeçalho, sem casos." },
         CasoRuim { "semCabecalho", "2020-03-01;1\n2020-03-02;3\n",
-            ", linha 1: o cabeçalho não tem as colunas de um formato conhecido (dia;casos, "
-            "data;casos, o painel do Ministério da Saúde ou o caso.csv)." },
+            ", linha 1: o cabeçalho não tem as colunas de um formato conhecido: dia;casos, "
+            "data;casos, o painel do Ministério da Saúde (estado, municipio, data, "
+            "casosAcumulado), o arquivo estadual do Ministério da Saúde (estado, data, "
+            "casosAcumulados), o caso.csv (date, state, city, confirmed) ou a série por "
+            "município (date, state, city, totalCases); a linha não tem nenhuma dessas colunas." },
+        CasoRuim { "cabecalhoQuaseCasoCsv", "date,state,city,confirmados\n",
+            ", linha 1: o cabeçalho não tem as colunas de um formato conhecido: dia;casos, "
+            "data;casos, o painel do Ministério da Saúde (estado, municipio, data, "
+            "casosAcumulado), o arquivo estadual do Ministério da Saúde (estado, data, "
+            "casosAcumulados), o caso.csv (date, state, city, confirmed) ou a série por "
+            "município (date, state, city, totalCases); ao mais próximo, o caso.csv, falta a "
+            "coluna confirmed." },
         // The separator is the one that splits the header into the names.
         CasoRuim { "separadorQueNaoSepara", "data;casos\n2020-03-01,1\n",
             ", linha 2: faltam colunas: a linha tem 1 e o cabeçalho pede 2." },
@@ -400,6 +477,9 @@ INSTANTIATE_TEST_SUITE_P(Mensagens, ArquivoRuim,
         CasoRuim {
             "negativo", "dia;casos\n0;-4\n", ", linha 2: o número de casos \"-4\" é negativo." },
         CasoRuim { "semCasos", "dia;casos\n0;\n", ", linha 2: falta o número de casos." },
+        // NA and null are missing values, quoted or not.
+        CasoRuim { "casosNA", "dia;casos\n0;1\n1;NA\n", ", linha 3: falta o número de casos." },
+        CasoRuim { "dataNull", "data;casos\n\"null\";1\n", ", linha 2: falta a data." },
         CasoRuim { "texto", "dia;casos\n0;muitos\n",
             ", linha 2: o número de casos \"muitos\" não é um número inteiro." },
         CasoRuim { "populacaoMalFormada",
@@ -414,27 +494,268 @@ INSTANTIATE_TEST_SUITE_P(Mensagens, ArquivoRuim,
             caso("2020-03-20,RJ,Niterói,city,15,0,3,True,1,515317,3303302,,\n"
                  "2020-03-20,RJ,Niterói,city,16,0,3,True,1,515317,3303302,,\n"),
             ", linhas 2 e 3: duas linhas de Niterói/RJ com a mesma data, 2020-03-20." },
-        CasoRuim { "quedaGrande", "data;casos\n2020-03-01;500\n2020-03-02;400\n",
-            ", linha 3: os casos caem de 500 (linha 2) para 400, uma queda de 100, maior que uma "
-            "correção de notificação (até 10)." },
-        CasoRuim { "quedaGrandeNumLocal",
-            caso("2020-03-20,RJ,Niterói,city,1000,0,3,True,1,515317,3303302,,\n"
-                 "2020-03-19,RJ,Niterói,city,1011,0,3,True,1,515317,3303302,,\n"),
-            ", linha 2: os casos de Niterói/RJ caem de 1011 (linha 3) para 1000, uma queda de 11, "
-            "maior que uma correção de notificação (até 10)." },
         CasoRuim { "linhaSemLocal", painel(";;;;;;;2020-03-17;12;1;1;1;0;0\n"),
             ", linha 2: a linha não diz de que local é." }),
     [](const auto& info) { return std::string(info.param.nome); });
 
-// A bad row in a place not chosen still makes the file bad when it cannot be read at all.
+// A bad row of a place not chosen is only split to find its place: the others are read.
 TEST(ArquivoRuim, LinhaIlegivelDeOutroLocal)
 {
     const std::string texto
         = painel("Sudeste;SP;Campinas;35;350950;35071;CAMPINAS;2020-03-17;12;1204073;3;1;0;0\n"
-                 "Sudeste;SP;Santos;35;354850;35041;BAIXADA;2020-03-32;12;433656;1;1;0;0\n");
-    EXPECT_EQ(mensagem(texto, std::string("Campinas")),
+                 "Sudeste;SP;Santos;35;354850;35041;BAIXADA;2020-03-32;12;NA;1;1;0;0\n"
+                 "Sudeste;SP;Santos;35;354850;35041;BAIXADA;2020-03-18;12;433656;muitos;1;0;0\n"
+                 "Sudeste;SP;Guaruja\n");
+    const SerieObservada campinas = serieDe(texto, std::string("Campinas"));
+    EXPECT_EQ(campinas.pontos, (Pontos { { 0, 3 } }));
+    EXPECT_EQ(campinas.habitantes, 1204073);
+    EXPECT_EQ(mensagem(texto, std::string("Santos")),
         "Dados observados \"casos.csv\", linha 3: a data \"2020-03-32\" não existe.");
+    EXPECT_EQ(mensagem(texto, std::string("Guaruja")),
+        "Dados observados \"casos.csv\", linha 5: faltam colunas: a linha tem 3 e o cabeçalho "
+        "pede 11.");
 }
+
+// ---- Files of real kinds, one trait each (tests/data/observados) --------------------------
+
+struct CasoArquivo {
+    const char* nome;
+    const char* arquivo;
+    std::optional<std::string> local;
+    OpcoesDia0 opcoes;
+    std::optional<std::string> dia0;
+    Pontos pontos;
+    std::optional<int> habitantes;
+    int correcoes;
+    std::string rotulo; // or, for a file refused, its message after the file's name
+};
+
+void PrintTo(const CasoArquivo& caso, std::ostream* saida)
+{
+    *saida << caso.nome;
+}
+
+class Arquivo : public ::testing::TestWithParam<CasoArquivo> { };
+
+TEST_P(Arquivo, LidoComoOsBoletinsVem)
+{
+    const CasoArquivo& c = GetParam();
+    const std::string caminho = fixtures + "/" + c.arquivo;
+    const bool recusado = c.rotulo.rfind(",", 0) == 0 || c.rotulo.rfind(":", 0) == 0;
+    try {
+        const SerieObservada serie = serieObservada(lerDadosObservados(caminho), c.local, c.opcoes);
+        EXPECT_FALSE(recusado) << "esperava o erro: " << c.rotulo;
+        EXPECT_EQ(serie.local, c.rotulo);
+        EXPECT_EQ(serie.dia0, c.dia0);
+        EXPECT_EQ(serie.pontos, c.pontos);
+        EXPECT_EQ(serie.habitantes, c.habitantes);
+        EXPECT_EQ(serie.correcoes, c.correcoes);
+    } catch (const ErroDadosObservados& e) {
+        EXPECT_TRUE(recusado) << e.what();
+        EXPECT_EQ(e.what(), "Dados observados \"" + caminho + "\"" + c.rotulo);
+    }
+}
+
+const Pontos saoPaulo { { 0, 152 }, { 1, 164 }, { 2, 240 } };
+
+INSTANTIATE_TEST_SUITE_P(Boletins, Arquivo,
+    ::testing::Values(
+        // caso.csv of 2020: the population in estimated_population_2019 alone.
+        CasoArquivo { "caso12Colunas", "caso-12-colunas.csv", "São Paulo", {}, "2020-03-16",
+            saoPaulo, 12252023, 0, "São Paulo/SP" },
+        CasoArquivo { "caso12ColunasEstado", "caso-12-colunas.csv", "SP", {}, "2020-03-16",
+            saoPaulo, 45919049, 0, "SP" },
+        // estimated_population first, estimated_population_2019 where it is missing.
+        CasoArquivo { "caso13Colunas", "caso-13-colunas.csv", "São Paulo", {}, "2020-03-16",
+            saoPaulo, 12325232, 0, "São Paulo/SP" },
+        CasoArquivo { "caso13ColunasSemA2020", "caso-13-colunas.csv", "Guarulhos", {}, "2020-03-17",
+            { { 0, 2 }, { 1, 4 } }, 1379182, 0, "Guarulhos/SP" },
+        // Written by R: every field quoted, NA and null for missing values.
+        CasoArquivo { "aspasComNA", "aspas-na-2021.csv", "Campinas", {}, "2021-03-01",
+            { { 0, 50711 }, { 1, 50950 }, { 2, 51260 } }, 1213792, 0, "Campinas/SP" },
+        CasoArquivo { "importadosSemPopulacao", "aspas-na-2021.csv", "Importados/Indefinidos", {},
+            "2021-03-02", { { 0, 2899 }, { 1, 2912 } }, {}, 0, "Importados/Indefinidos/SP" },
+        CasoArquivo { "importadosComNA", "importados-indefinidos.csv", "Sobral", {}, "2020-05-01",
+            { { 0, 280 }, { 1, 300 } }, 211000, 0, "Sobral/CE" },
+        // A revision before the days read does not matter; within them it lowers earlier days.
+        CasoArquivo { "revisaoAntesDoInicio", "revisao-antes-da-janela.csv", {}, dias("2020-04-03"),
+            "2020-04-03", { { 0, 199 }, { 1, 230 }, { 2, 260 } }, {}, 0, "" },
+        CasoArquivo { "revisaoDesdeOPrimeiroDia", "revisao-antes-da-janela.csv", {}, {},
+            "2020-04-01", { { 0, 120 }, { 1, 199 }, { 2, 199 }, { 3, 230 }, { 4, 260 } }, {}, 1,
+            "" },
+        CasoArquivo { "revisaoNaJanela", "revisao-na-janela.csv", "Recife", {}, "2020-04-01",
+            { { 0, 150 }, { 1, 199 }, { 2, 199 }, { 3, 199 }, { 4, 230 } }, 1653461, 2,
+            "Recife/PE" },
+        CasoArquivo { "revisaoDepoisDoFim", "revisao-na-janela.csv", "Recife",
+            dias({}, 1, "2020-04-03"), "2020-04-01", { { 0, 150 }, { 1, 300 }, { 2, 451 } },
+            1653461, 0, "Recife/PE" },
+        CasoArquivo { "revisaoDeVinteEUmParaQuatro", "revisao-na-janela.csv", "Olinda", {},
+            "2020-04-01", { { 0, 3 }, { 1, 4 }, { 2, 4 }, { 3, 6 } }, 393115, 1, "Olinda/PE" },
+        // A dip is dropped as a missing day.
+        CasoArquivo { "quedaDeUmDia", "queda-de-um-dia.csv", {}, {}, {},
+            { { 0, 5 }, { 1, 10 }, { 2, 15 }, { 3, 21 }, { 5, 25 } }, {}, 1, "" },
+        // The end as a day number of the file; a drop on the last day read lasts.
+        CasoArquivo { "fimPeloDia", "queda-de-um-dia.csv", {}, dias({}, 1, "3"), {},
+            { { 0, 5 }, { 1, 10 }, { 2, 15 }, { 3, 21 } }, {}, 0, "" },
+        CasoArquivo { "quedaNoUltimoDiaLido", "queda-de-um-dia.csv", {}, dias({}, 1, "4"), {},
+            { { 0, 4 }, { 1, 4 }, { 2, 4 }, { 3, 4 }, { 4, 4 } }, {}, 4, "" },
+        CasoArquivo { "fimPeloDiaDepoisDoDia0", "queda-de-um-dia.csv", {}, dias({}, 10, "3"), {},
+            { { 0, 10 }, { 1, 15 }, { 2, 21 } }, {}, 0, "" },
+        // The Ministry's state file: CRLF and DD/MM/AAAA.
+        CasoArquivo { "ministerioEstados", "ministerio-estados.csv", "pe", {}, "2020-03-16",
+            { { 0, 2 }, { 1, 7 }, { 3, 16 } }, {}, 0, "PE" },
+        CasoArquivo { "ministerioEstadosSemLocal", "ministerio-estados.csv", {}, {}, {}, {}, {}, 0,
+            ": o arquivo tem 2 locais; escolha um: PE, PB." },
+        // The city time series: "São Paulo/SP", the state's total as the city TOTAL.
+        CasoArquivo { "serieMunicipios", "serie-municipios.csv", "São Paulo/SP", {}, "2020-03-16",
+            { { 0, 136 }, { 1, 145 } }, {}, 0, "São Paulo/SP" },
+        CasoArquivo { "serieMunicipiosPeloCodigo", "serie-municipios.csv", "3550308", {},
+            "2020-03-16", { { 0, 136 }, { 1, 145 } }, {}, 0, "São Paulo/SP" },
+        CasoArquivo { "serieMunicipiosSemUf", "serie-municipios.csv", "campinas", {}, "2020-03-17",
+            { { 0, 1 } }, {}, 0, "Campinas/SP" },
+        CasoArquivo { "serieMunicipiosTotalDoEstado", "serie-municipios.csv", "SP", {},
+            "2020-03-16", { { 0, 152 }, { 1, 164 } }, {}, 0, "SP" },
+        CasoArquivo { "serieMunicipiosTotalDoPais", "serie-municipios.csv", "Brazil", {},
+            "2020-03-16", { { 0, 234 }, { 1, 291 } }, {}, 0, "Brazil" },
+        CasoArquivo { "cabecalhoDesconhecido", "cabecalho-desconhecido.csv", {}, {}, {}, {}, {}, 0,
+            ", linha 1: o cabeçalho não tem as colunas de um formato conhecido: dia;casos, "
+            "data;casos, o painel do Ministério da Saúde (estado, municipio, data, "
+            "casosAcumulado), o arquivo estadual do Ministério da Saúde (estado, data, "
+            "casosAcumulados), o caso.csv (date, state, city, confirmed) ou a série por "
+            "município (date, state, city, totalCases); ao mais próximo, dia;casos, falta a "
+            "coluna casos." }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The real first-wave extracts of Fortaleza and Ceará.
+TEST(Arquivo, FortalezaECeara)
+{
+    const DadosObservados caso = lerDadosObservados(fixtures + "/fortaleza-ceara-2020.csv");
+    ASSERT_EQ(caso.locais.size(), 2u);
+    const SerieObservada fortaleza = serieObservada(caso, std::string("Fortaleza"));
+    EXPECT_EQ(fortaleza.dia0, "2020-03-16");
+    EXPECT_EQ(fortaleza.habitantes, 2669342);
+    EXPECT_EQ(fortaleza.correcoes, 0);
+    // 2020-03-16 to 2020-04-27 without 2020-03-19.
+    ASSERT_EQ(fortaleza.pontos.size(), 42u);
+    EXPECT_EQ(fortaleza.pontos[2], std::make_pair(2, 17.0));
+    EXPECT_EQ(fortaleza.pontos[3], std::make_pair(4, 63.0));
+    EXPECT_EQ(fortaleza.pontos.back(), std::make_pair(42, 5326.0));
+
+    const SerieObservada ceara = serieObservada(caso, std::string("CE"));
+    EXPECT_EQ(ceara.habitantes, 9132078);
+    ASSERT_EQ(ceara.pontos.size(), 43u);
+    EXPECT_EQ(ceara.pontos.front(), std::make_pair(0, 9.0));
+    EXPECT_EQ(ceara.pontos.back(), std::make_pair(42, 6783.0));
+
+    const DadosObservados ministerio = lerDadosObservados(fixtures + "/ceara-ministerio-2020.csv");
+    const SerieObservada estado = serieObservada(ministerio, std::nullopt);
+    EXPECT_EQ(estado.local, "CE");
+    EXPECT_EQ(estado.dia0, "2020-03-17");
+    EXPECT_FALSE(estado.habitantes);
+    EXPECT_EQ(estado.correcoes, 0);
+    ASSERT_EQ(estado.pontos.size(), 34u);
+    EXPECT_EQ(estado.pontos.front(), std::make_pair(0, 5.0));
+    EXPECT_EQ(estado.pontos.back(), std::make_pair(33, 3252.0));
+
+    const SerieObservada marco
+        = serieObservada(ministerio, std::nullopt, dias({}, 1, "31/03/2020"));
+    ASSERT_EQ(marco.pontos.size(), 15u);
+    EXPECT_EQ(marco.pontos.back(), std::make_pair(14, 390.0));
+}
+
+// ---- A series of the engine written in each layout and read back -------------------------
+
+// The day of a series from 2020-03-10, as AAAA-MM-DD or DD/MM/AAAA (March, April, May).
+std::string dataDoDia(int dia, bool brasileira)
+{
+    int mes = 3;
+    int dm = 10 + dia;
+    for (const int comprimento : { 31, 30, 31 }) {
+        if (dm <= comprimento)
+            break;
+        dm -= comprimento;
+        ++mes;
+    }
+    return brasileira ? fmt::format("{:02}/{:02}/2020", dm, mes)
+                      : fmt::format("2020-{:02}-{:02}", mes, dm);
+}
+
+struct CasoIdaEVolta {
+    const char* nome;
+    // The file of the series, with another place beside it where the layout has places.
+    std::string (*escrever)(const Pontos&);
+    std::optional<std::string> local;
+    bool comDatas;
+};
+
+std::string emDias(const Pontos& serie)
+{
+    std::string texto = "dia;casos\n";
+    for (const auto& [dia, casos] : serie)
+        texto += fmt::format("{};{:.0f}\n", dia + 3, casos);
+    return texto;
+}
+
+std::string emMinisterioEstados(const Pontos& serie)
+{
+    std::string texto = "regiao;estado;data;casosNovos;casosAcumulados;obitosNovos;"
+                        "obitosAcumulados\r\n";
+    for (const auto& [dia, casos] : serie)
+        texto += fmt::format("Sudeste;SP;{};0;{:.0f};0;0\r\nSudeste;RJ;{};0;{};0;0\r\n",
+            dataDoDia(dia, true), casos, dataDoDia(dia, true), dia + 1);
+    return texto;
+}
+
+std::string emCasoCsv(const Pontos& serie)
+{
+    std::string texto = casoCabecalho;
+    for (auto p = serie.rbegin(); p != serie.rend(); ++p)
+        texto += fmt::format("{0},SP,Campinas,city,{1:.0f},0,1,False,1204073,1213792,3509502,,\n"
+                             "{0},SP,Importados/Indefinidos,city,{2},0,1,False,NA,NA,NA,NA,NA\n",
+            dataDoDia(p->first, false), p->second, p->first);
+    return texto;
+}
+
+std::string emSerieMunicipios(const Pontos& serie)
+{
+    std::string texto = "\xEF\xBB\xBF"
+                        "date,country,state,city,ibgeID,newCases,totalCases\r\n";
+    for (const auto& [dia, casos] : serie)
+        texto += fmt::format("{0},Brazil,SP,Campinas/SP,3509502,0,{1:.0f}\r\n"
+                             "{0},Brazil,SP,TOTAL,35,0,{2:.0f}\r\n",
+            dataDoDia(dia, false), casos, casos * 3);
+    return texto;
+}
+
+void PrintTo(const CasoIdaEVolta& caso, std::ostream* saida)
+{
+    *saida << caso.nome;
+}
+
+class SerieIdaEVolta : public ::testing::TestWithParam<CasoIdaEVolta> { };
+
+TEST_P(SerieIdaEVolta, OsMesmosPontos)
+{
+    ParametrosExecucao cidade;
+    cidade.habitantes = 1204073;
+    cidade.confirmados = 30;
+    cidade.recuperados = 0;
+    cidade.indiceReproducaoBasal = 2.6;
+    const Pontos serie = serieSintetica(cidade, 50, 23);
+    const CasoIdaEVolta& c = GetParam();
+    const SerieObservada lida
+        = serieObservada(lerTextoObservado(c.escrever(serie), "sinteticos.csv"), c.local);
+    EXPECT_EQ(lida.pontos, serie);
+    EXPECT_EQ(lida.correcoes, 0);
+    EXPECT_EQ(lida.dia0, c.comDatas ? std::optional<std::string>("2020-03-10") : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatos, SerieIdaEVolta,
+    ::testing::Values(CasoIdaEVolta { "dias", emDias, {}, false },
+        CasoIdaEVolta { "ministerioEstados", emMinisterioEstados, "SP", true },
+        CasoIdaEVolta { "casoCsv", emCasoCsv, "Campinas", true },
+        CasoIdaEVolta { "serieMunicipios", emSerieMunicipios, "Campinas/SP", true }),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(NomeComparavel, SemCaixaNemAcento)
 {

@@ -275,7 +275,7 @@ private slots:
         QTest::newRow("data_malformada")
             << QByteArray("data;casos\n2020-03-01;1\n2020-13-02;3\n") << -1;
         QTest::newRow("casos_com_fracao") << QByteArray("dia;casos\n0;1\n1;2.5\n") << -1;
-        QTest::newRow("queda_grande") << QByteArray("dia;casos\n0;100\n1;200\n2;120\n") << -1;
+        QTest::newRow("mesmo_dia") << QByteArray("dia;casos\n0;100\n1;200\n1;120\n") << -1;
         QTest::newRow("vazio") << QByteArray("dia;casos\n") << -1;
         // The country's population is larger than the panel's field holds.
         QTest::newRow("populacao_grande") << QByteArray() << 0;
@@ -476,17 +476,21 @@ private slots:
     {
         QTest::addColumn<QString>("inicio"); // empty: the loaded start
         QTest::addColumn<int>("minimo");
+        QTest::addColumn<QString>("fim"); // empty: the loaded end
         QTest::addColumn<int>("confirmados");
         QTest::addColumn<int>("pontos");
         // Campinas has 2, 3, 5, 7 and 9 cases from 16/03/2020 on.
-        QTest::newRow("minimo_de_casos") << QString() << 5 << 5 << 3;
-        QTest::newRow("data_de_inicio") << "2020-03-17" << 1 << 3 << 4;
-        QTest::newRow("data_e_minimo") << "2020-03-17" << 4 << 5 << 3;
+        QTest::newRow("minimo_de_casos") << QString() << 5 << QString() << 5 << 3;
+        QTest::newRow("data_de_inicio") << "2020-03-17" << 1 << QString() << 3 << 4;
+        QTest::newRow("data_e_minimo") << "2020-03-17" << 4 << QString() << 5 << 3;
+        QTest::newRow("data_de_fim") << QString() << 1 << "2020-03-18" << 2 << 3;
+        QTest::newRow("inicio_e_fim") << "2020-03-17" << 1 << "2020-03-19" << 3 << 3;
     }
     void diasEscolhidosRefazemASerie()
     {
         QFETCH(QString, inicio);
         QFETCH(int, minimo);
+        QFETCH(QString, fim);
         QFETCH(int, confirmados);
         QFETCH(int, pontos);
         respostaLocal = 3;
@@ -495,9 +499,12 @@ private slots:
             [&](DialogoAjuste& d) {
                 QVERIFY(d.deInicio->isEnabled());
                 QCOMPARE(d.deInicio->date(), QDate(2020, 3, 16));
+                QCOMPARE(d.deFim->date(), QDate(2020, 3, 20));
                 QVERIFY(!d.diasMudaram());
                 if (!inicio.isEmpty())
                     d.deInicio->setDate(QDate::fromString(inicio, Qt::ISODate));
+                if (!fim.isEmpty())
+                    d.deFim->setDate(QDate::fromString(fim, Qt::ISODate));
                 d.sbMinimoCasos->setValue(minimo);
                 QVERIFY(d.diasMudaram());
                 QVERIFY(d.serie());
@@ -516,6 +523,8 @@ private slots:
         QCOMPARE(static_cast<int>(marcados().size()), pontos);
         QCOMPARE(marcados().front(), std::make_pair(0, double(confirmados)));
         QCOMPARE(observacoes().opcoes().minimoCasos, minimo);
+        QCOMPARE(observacoes().opcoes().fim,
+            fim.isEmpty() ? std::nullopt : std::optional<std::string>(fim.toStdString()));
     }
 
     void arquivoDeDiasSemDataDeInicio()
@@ -523,7 +532,7 @@ private slots:
         importarSinteticos(cenarioSemControle(), 45);
         bool habilitada = true;
         observacoes().executarAjuste = [&](DialogoAjuste& d) {
-            habilitada = d.deInicio->isEnabled();
+            habilitada = d.deInicio->isEnabled() || d.deFim->isEnabled();
             return int(QDialog::Rejected);
         };
         acaoDe(*janela, "actionAjustar_dados")->trigger();
