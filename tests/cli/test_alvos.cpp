@@ -99,7 +99,8 @@ const Alvo alvos[] = {
     { "LigacaoParaArquivo", Tipo::LigacaoParaArquivo, nullptr },
     { "Fifo", Tipo::Fifo, nullptr },
     { "DispositivoNulo", Tipo::DispositivoNulo, nullptr },
-    { "DiscoCheio", Tipo::DiscoCheio, "o arquivo passaria do tamanho máximo permitido a este programa" },
+    { "DiscoCheio", Tipo::DiscoCheio,
+        "o arquivo passaria do tamanho máximo permitido a este programa" },
     { "PastaInexistente", Tipo::PastaInexistente, "a pasta não existe" },
     { "Pasta", Tipo::Pasta, "já existe uma pasta com esse nome" },
 };
