@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <atomic>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace {
@@ -118,7 +119,9 @@ DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> l
             limite->setLocale(QLocale::c());
             limite->installEventFilter(virgula);
             limite->setDecimals(campo->casas);
-            limite->setRange(0.0, linha.nome == "inicio-controle" ? 9999.0 : 100.0);
+            // Up to the parameter's limit, in the box's places.
+            const double escala = std::pow(10.0, campo->casas);
+            limite->setRange(0.0, std::floor(campo->maximo.valor * escala) / escala);
             limite->setEnabled(false);
             connect(limite, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
                 &DialogoAjuste::descartarResultado);
