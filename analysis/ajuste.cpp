@@ -1,5 +1,6 @@
 #include "ajuste.h"
 
+#include "leitura.h"
 #include "parametrocenario.h"
 #include "simulacao.h"
 
@@ -14,6 +15,8 @@
 #include <limits>
 #include <mutex>
 #include <nlopt.hpp>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -768,6 +771,20 @@ void verificarInicio(const LimitesAjuste& l, int ultimoDia)
         throw ErroAjuste("Os limites do início do controle não contêm nenhum dia inteiro.");
 }
 
+// Both bounds within the parameter's limits.
+void verificarLimitesDoAjuste(const LimitesAjuste& l)
+{
+    const ParametroCenario& p = *parametroCenario(l.nome);
+    for (const auto& [extremo, valor] :
+        { std::pair { "mínimo", l.minimo }, { "máximo", l.maximo } })
+        try {
+            verificarLimites(p, valor);
+        } catch (const std::invalid_argument& e) {
+            throw ErroAjuste(fmt::format("O limite {} de {} ({}) não é aceito: {}", extremo,
+                rotulo(l.nome), textoDecimalCurto(valor), e.what()));
+        }
+}
+
 // Parameter i of the request and its bounds, given the ones before it.
 void verificarParametro(const PedidoAjuste& pedido, std::size_t i, int ultimoDia)
 {
@@ -784,9 +801,8 @@ void verificarParametro(const PedidoAjuste& pedido, std::size_t i, int ultimoDia
     if (!std::isfinite(l.minimo) || !std::isfinite(l.maximo) || !(l.minimo < l.maximo))
         throw ErroAjuste(fmt::format(
             "Os limites de {} precisam ter o mínimo menor que o máximo.", rotulo(l.nome)));
-    if (l.nome == "r0" && l.minimo <= 0.0)
-        throw ErroAjuste("O índice de reprodução basal ajustado precisa ficar acima de zero.");
-    if ((l.nome == "circulacao" || l.nome == "controle") && (l.minimo <= 0.0 || l.maximo > 100.0))
+    verificarLimitesDoAjuste(l);
+    if ((l.nome == "circulacao" || l.nome == "controle") && l.minimo <= 0.0)
         throw ErroAjuste(fmt::format("Os limites de {} precisam ficar acima de 0 e até 100 %"
                                      "{}.",
             rotulo(l.nome), l.nome == "controle" ? " (0 quer dizer sem controle)" : ""));

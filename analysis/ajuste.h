@@ -47,8 +47,9 @@ public:
 };
 
 // Raises ErroAjuste when the request cannot be fitted: no parameter or one given twice or
-// unknown, bounds the parameter does not accept, a pair the data cannot tell apart (R0 with
-// "Percentual de circulação"), fewer points than parameters plus two, all-constant data.
+// unknown, bounds outside the parameter's limits (verificarLimites) or that the fit does not
+// accept, a pair the data cannot tell apart (R0 with "Percentual de circulação"), fewer points
+// than parameters plus two, all-constant data.
 void verificarAjuste(const PedidoAjuste& pedido);
 
 // One fitted parameter in the panel's units, with its 95 % interval. An end that reaches a

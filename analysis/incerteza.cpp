@@ -89,8 +89,9 @@ void verificarFaixa(const FaixaIncerteza& f, const ParametroCenario& p)
             fmt::format("A faixa de incerteza de \"{}\" aceita só números inteiros.", f.nome));
 }
 
-// One end (k = 0 the minimum, 1 the maximum) in the engine's units, through the simulation's
-// own setters: a setter accepts an interval, so every draw between the ends is accepted too.
+// One end (k = 0 the minimum, 1 the maximum) in the engine's units, within the parameter's
+// limits and through the simulation's own setters: both accept an interval, so every draw
+// between the ends is accepted too.
 double extremoAceito(const PedidoIncerteza& pedido, const FaixaIncerteza& f, std::size_t i, int k)
 {
     const char* nomesExtremos[2] { "mínimo", "máximo" };
@@ -101,15 +102,23 @@ double extremoAceito(const PedidoIncerteza& pedido, const FaixaIncerteza& f, std
         throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o {} ({}) não "
                                         "é um percentual.",
             f.nome, nomesExtremos[k], textoDecimalCurto(lido)));
+    const auto recusado = [&](const std::string& motivo) {
+        return ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o {} ({}) não "
+                                         "é aceito: {}",
+            f.nome, nomesExtremos[k], textoDecimalCurto(lido), motivo));
+    };
+    try {
+        verificarLimites(parametrosCenario[i], lido);
+    } catch (const std::invalid_argument& e) {
+        throw recusado(e.what());
+    }
     ParametrosExecucao extremo = pedido.base;
     extremo.definirMotor(i, *v);
     try {
         Simulacao s;
         extremo.aplicar(s);
     } catch (const std::invalid_argument& e) {
-        throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", o {} ({}) não "
-                                        "é aceito: {}.",
-            f.nome, nomesExtremos[k], textoDecimalCurto(lido), e.what()));
+        throw recusado(std::string(e.what()) + ".");
     }
     return *v;
 }

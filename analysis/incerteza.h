@@ -51,9 +51,9 @@ public:
 std::size_t amostrasExecucao(int dias);
 
 // Raises ErroIncerteza when the request cannot run: a name without ranges or given twice, a
-// minimum above the maximum, a range that does not hold the snapshot's value, an end its
-// parameter does not accept, a whole-number parameter with a fraction, or draws outside
-// 2..100 000 or beyond 3·10⁷ draws x samples.
+// minimum above the maximum, a range that does not hold the snapshot's value, an end outside
+// its parameter's limits (verificarLimites) or that its setter refuses, a whole-number
+// parameter with a fraction, or draws outside 2..100 000 or beyond 3·10⁷ draws x samples.
 void verificarIncerteza(const PedidoIncerteza& pedido);
 
 // n points of the unit hypercube [0, 1)^dimensoes, point i at [i * dimensoes + d]: for every

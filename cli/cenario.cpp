@@ -17,14 +17,8 @@ void Cenario::atribuir(std::string_view nome, std::string_view texto)
     const ParametroCenario* p = parametroCenario(nome);
     if (!p)
         throw ErroUso(fmt::format("Parâmetro desconhecido: \"{}\".", nome));
-    int novosDias = dias;
-    if (!p->atribuir(simulacao, novosDias, texto))
+    if (!p->atribuir(simulacao, dias, texto))
         throw ErroUso(fmt::format("O valor \"{}\" de --{} não é um número válido.", texto, nome));
-    // The panel's field holds four digits; longer runs would only exhaust memory.
-    if (novosDias > diasMaximos)
-        throw ErroUso(
-            fmt::format("O tempo de simulação deve ser de no máximo {} dias.", diasMaximos));
-    dias = novosDias;
 }
 
 void Cenario::verificar() const

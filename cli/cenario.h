@@ -8,8 +8,6 @@
 
 // One scenario: the simulation's parameters and the number of days to simulate.
 struct Cenario {
-    static constexpr int diasMaximos = 9999;
-
     Simulacao simulacao;
     int dias = 80;
 
@@ -18,8 +16,8 @@ struct Cenario {
     static Cenario de(const ParametrosExecucao& parametros);
 
     // Reads `texto` as the panel reads the field of parameter `nome` (parametrosCenario) and
-    // assigns it. Raises ErroUso for an unknown name, a text that does not parse or more days
-    // than the panel holds, and the setter's std::invalid_argument for a value it refuses.
+    // assigns it. Raises ErroUso for an unknown name or a text that does not parse, and the
+    // std::invalid_argument of verificarLimites for a value outside the parameter's limits.
     void atribuir(std::string_view nome, std::string_view texto);
 
     // Checks the complete scenario, once every parameter given is assigned: raises ErroUso

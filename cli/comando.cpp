@@ -4,6 +4,8 @@
 #include "leitura.h"
 
 #include <algorithm>
+#include <fmt/format.h>
+#include <stdexcept>
 
 namespace {
 
@@ -57,9 +59,17 @@ ComandoLido lerComando(OpcoesDadas opcoes)
 
 Cenario aplicarOpcoes(const OpcoesDadas& opcoes, Cenario base)
 {
-    for (const ParametroCenario& p : parametrosCenario)
-        if (opcoes.tem(p.nome))
-            base.atribuir(p.nome, opcoes.valor(p.nome));
+    for (const ParametroCenario& p : parametrosCenario) {
+        if (!opcoes.tem(p.nome))
+            continue;
+        const std::string valor = opcoes.valor(p.nome);
+        try {
+            base.atribuir(p.nome, valor);
+        } catch (const std::invalid_argument& e) {
+            throw ErroUso(
+                fmt::format("O valor \"{}\" de --{} não é aceito: {}", valor, p.nome, e.what()));
+        }
+    }
     return base;
 }
 

@@ -30,7 +30,8 @@ struct ComandoLido {
 ComandoLido lerComando(OpcoesDadas opcoes);
 
 // `base` with the command line's parameter values, read in the order of the parameter panel.
-// Raises ErroUso (or a setter's std::invalid_argument) as Cenario::atribuir does.
+// Raises ErroUso as Cenario::atribuir does; a value outside its limits is named by its option:
+// "O valor \"150\" de --r0 não é aceito: " and the message of verificarLimites.
 Cenario aplicarOpcoes(const OpcoesDadas& opcoes, Cenario base);
 
 // The one scenario of the command: the file's, or the default, with the options over it.

@@ -27,9 +27,9 @@ struct LinhaVarredura {
 
 // Runs one scenario per value, each `base` with the value assigned, on up to `nucleos`
 // threads (0: one per core). The lines come in the order of the values and are exactly those
-// of running each value alone. A value the simulation refuses, alone or with the rest of the
-// scenario, raises ErroUso before anything runs: "O valor V de --varrer NOME: " and the
-// refusal's own message.
+// of running each value alone. A value outside the parameter's limits (verificarLimites) or
+// that the simulation refuses, alone or with the rest of the scenario, raises ErroUso before
+// anything runs: "O valor V de --varrer NOME: " and the refusal's own message.
 std::vector<LinhaVarredura> varrer(
     const Cenario& base, const Varredura& varredura, unsigned nucleos = 0);
 

@@ -15,9 +15,6 @@ namespace {
 
 using Tipo = ParametroCenario::Tipo;
 
-// The panel's field of days holds four digits; the runner caps the days the same way.
-constexpr int diasMaximos = 9999;
-
 [[noreturn]] void recusar(const ParametroCenario& p, const std::string& motivo)
 {
     throw ErroParametros(fmt::format("o parâmetro \"{}\" {}", p.nome, motivo));
@@ -80,7 +77,7 @@ double valorMotor(const ParametroCenario& p, const Json& valor, RegrasParametros
     if (!std::isfinite(numero))
         recusar(p, "é grande demais");
     // The panel reads the digits of the number's shortest text; a sign goes on afterwards,
-    // so that the setter says what it thinks of a negative value.
+    // so that the limits refuse a negative value in their own words.
     const std::string texto = textoDecimalCurto(std::fabs(numero));
     const std::size_t ponto = texto.find('.');
     const int casas = ponto == std::string::npos ? 0 : static_cast<int>(texto.size() - ponto - 1);
@@ -108,20 +105,11 @@ ParametrosExecucao ler(
             continue;
         }
         const double valor = valorMotor(p, *campo, regras);
-        // The value alone against its setter, the others as the base has them.
+        // The value alone against its limits and its setter, the others as the base has them.
         ParametrosExecucao so = base;
         so.definirMotor(i, valor);
-        if (p.nome == "dias") {
-            if (so.dias < 0)
-                recusar(p,
-                    "foi recusado: O número de dias da simulação deve ser maior ou igual "
-                    "a zero");
-            if (so.dias > diasMaximos)
-                recusar(p,
-                    fmt::format("foi recusado: O tempo de simulação deve ser de no máximo {} dias",
-                        diasMaximos));
-        }
         try {
+            verificarLimites(p, p.painel(valor));
             Simulacao simulacao;
             so.aplicar(simulacao);
         } catch (const ConjuntoImpossivel&) {

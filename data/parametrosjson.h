@@ -25,7 +25,8 @@ struct RegrasParametros {
 // units, percent for the circulation shares) onto `base`. Whole-number parameters must be
 // JSON integers, the others JSON numbers; each decimal is read from the shortest text of its
 // number as the panel reads that text, so a file gives the same double as typing the value.
-// Every value goes through the simulation's setter and the set through verificarConjunto.
+// Every value goes through verificarLimites and the simulation's setter, and the set through
+// verificarConjunto.
 // Keys it does not know are ignored. Raises ErroParametros.
 ParametrosExecucao lerParametros(
     const nlohmann::json& parametros, const ParametrosExecucao& base, RegrasParametros regras);

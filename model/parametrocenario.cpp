@@ -5,7 +5,7 @@
 #include "simulacao.h"
 
 #include <fmt/format.h>
-#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -20,6 +20,7 @@ struct Campo {
     std::string_view unidade;
     int largura;
     int casas;
+    int casasCampo;
 };
 
 // An end that is accepted, and one that is not.
@@ -31,8 +32,6 @@ constexpr Limite aberto(double valor)
 {
     return { valor, false };
 }
-constexpr Limite maiorInteiro = fechado(std::numeric_limits<int>::max());
-constexpr Limite finito = aberto(std::numeric_limits<double>::infinity());
 
 template <typename T, T ParametrosExecucao::*Membro> double lerMembro(const ParametrosExecucao& p)
 {
@@ -62,8 +61,8 @@ template <typename T, T ParametrosExecucao::*Membro, void (Simulacao::*Guardar)(
 constexpr ParametroCenario membro(Tipo tipo, Campo campo, Limite minimo, Limite maximo)
 {
     return { campo.nome, tipo, campo.descricao, campo.rotulo, campo.unidade, campo.largura,
-        campo.casas, minimo, maximo, &lerMembro<T, Membro>, &gravarMembro<T, Membro>,
-        &lerDaSimulacao<T, Ler>, &gravarNaSimulacao<T, Guardar> };
+        campo.casas, campo.casasCampo, minimo, maximo, &lerMembro<T, Membro>,
+        &gravarMembro<T, Membro>, &lerDaSimulacao<T, Ler>, &gravarNaSimulacao<T, Guardar> };
 }
 
 template <int ParametrosExecucao::*Membro, void (Simulacao::*Guardar)(int),
@@ -91,7 +90,7 @@ constexpr ParametroCenario percentual(Campo campo, Limite minimo, Limite maximo)
 constexpr ParametroCenario dias(Campo campo, Limite minimo, Limite maximo)
 {
     return { campo.nome, Tipo::Inteiro, campo.descricao, campo.rotulo, campo.unidade, campo.largura,
-        campo.casas, minimo, maximo, &lerMembro<int, &ParametrosExecucao::dias>,
+        campo.casas, campo.casasCampo, minimo, maximo, &lerMembro<int, &ParametrosExecucao::dias>,
         &gravarMembro<int, &ParametrosExecucao::dias>,
         [](const Simulacao&, int dias) { return static_cast<double>(dias); },
         [](Simulacao&, int& dias, double valor) { dias = static_cast<int>(valor); } };
@@ -102,44 +101,44 @@ using S = Simulacao;
 
 } // namespace
 
-// The limits are those of the simulation's setters, and of execute() for the days; the shares'
-// setters take a little more than 100 %.
+// The limits are the panel's fields': the largest value each input mask takes (the shares
+// up to 100 %), and the setters' lower ends. The setters accept at least as much.
 const std::array<ParametroCenario, 10> parametrosCenario { {
     inteiro<&P::habitantes, &S::setHabitantes, &S::habitantes>(
         { "habitantes", "Número de habitantes da cidade ou região", "Nº de habitantes", "pessoas",
-            8, 0 },
-        fechado(1), maiorInteiro),
+            8, 0, 0 },
+        fechado(1), fechado(99999999)),
     inteiro<&P::confirmados, &S::setConfirmados, &S::confirmados>(
         { "confirmados", "Número de casos confirmados no dia zero", "Nº de casos confirmados",
-            "pessoas", 8, 0 },
-        fechado(0), maiorInteiro),
+            "pessoas", 8, 0, 0 },
+        fechado(0), fechado(99999999)),
     decimal<&P::indiceReproducaoBasal, &S::setIndiceReproducaoBasal, &S::indiceReproducaoBasal>(
-        { "r0", "Índice de reprodução basal", "Índice de reprodução basal", "", 5, 2 }, aberto(0),
-        finito),
+        { "r0", "Índice de reprodução basal", "Índice de reprodução basal", "", 5, 2, 3 },
+        aberto(0), fechado(99.999)),
     decimal<&P::tInfeccao, &S::setTInfeccao, &S::tInfeccao>(
-        { "tempo-infeccao", "Tempo de infecção, em dias", "Tempo de infecção", "dias", 5, 1 },
-        aberto(0), finito),
+        { "tempo-infeccao", "Tempo de infecção, em dias", "Tempo de infecção", "dias", 5, 1, 2 },
+        aberto(0), fechado(999.99)),
     inteiro<&P::recuperados, &S::setRecuperados, &S::recuperados>(
         { "recuperados", "Número de recuperados (curados e óbitos) no dia zero",
-            "Nº de recuperados", "pessoas", 8, 0 },
-        fechado(0), maiorInteiro),
+            "Nº de recuperados", "pessoas", 8, 0, 0 },
+        fechado(0), fechado(99999999)),
     percentual<&P::circulacao, &S::setCirculacao, &S::circulacao>(
         { "circulacao", "Percentual de circulação, de 0 a 100", "Percentual de circulação", "%", 5,
-            1 },
-        fechado(0), fechado(100.001)),
-    dias({ "dias", "Tempo de simulação, em dias", "Tempo de simulação", "dias", 4, 0 }, fechado(0),
-        maiorInteiro),
+            1, 1 },
+        fechado(0), fechado(100)),
+    dias({ "dias", "Tempo de simulação, em dias", "Tempo de simulação", "dias", 4, 0, 0 },
+        fechado(0), fechado(9999)),
     percentual<&P::controle, &S::setControle, &S::controle>(
         { "controle", "Circulação de controle, de 0 a 100 (0 = sem controle)",
-            "Circulação de controle", "%", 5, 1 },
-        fechado(0), aberto(100.001)),
+            "Circulação de controle", "%", 5, 1, 1 },
+        fechado(0), fechado(100)),
     inteiro<&P::inicioControle, &S::setInicioControle, &S::inicioControle>(
-        { "inicio-controle", "Dia de início do controle", "Início do controle", "dia", 3, 0 },
-        fechado(0), maiorInteiro),
+        { "inicio-controle", "Dia de início do controle", "Início do controle", "dia", 3, 0, 0 },
+        fechado(0), fechado(9999)),
     inteiro<&P::deltaT, &S::setDeltaT, &S::deltaT>(
         { "efetivacao", "Tempo de efetivação do controle, em dias", "Tempo de efetivação", "dias",
-            3, 0 },
-        fechado(0), maiorInteiro),
+            3, 0, 0 },
+        fechado(0), fechado(999)),
 } };
 
 std::optional<double> ParametroCenario::lerTexto(std::string_view texto) const
@@ -154,9 +153,68 @@ std::optional<double> ParametroCenario::lerTexto(std::string_view texto) const
 bool ParametroCenario::atribuir(Simulacao& simulacao, int& dias, std::string_view texto) const
 {
     const std::optional<double> v = lerTexto(texto);
-    if (v)
-        gravarSimulacao(simulacao, dias, *v);
-    return v.has_value();
+    if (!v)
+        return false;
+    verificarLimites(*this, painel(*v));
+    gravarSimulacao(simulacao, dias, *v);
+    return true;
+}
+
+namespace {
+
+bool comecaCom(std::string_view texto, std::string_view inicio)
+{
+    return texto.substr(0, inicio.size()) == inicio;
+}
+
+bool terminaCom(std::string_view texto, std::string_view fim)
+{
+    return texto.size() >= fim.size() && texto.substr(texto.size() - fim.size()) == fim;
+}
+
+// The label as the subject of a sentence: "Nº de habitantes" becomes "O número de habitantes",
+// "Índice de reprodução basal" "O índice de reprodução basal", "Circulação de controle"
+// "A circulação de controle" (a noun in -ção is feminine).
+std::string sujeito(std::string_view rotulo)
+{
+    std::string texto(rotulo);
+    if (comecaCom(texto, "Nº"))
+        texto.replace(0, std::string_view("Nº").size(), "número");
+    else if (comecaCom(texto, "Í"))
+        texto.replace(0, std::string_view("Í").size(), "í");
+    else if (!texto.empty() && texto[0] >= 'A' && texto[0] <= 'Z')
+        texto[0] = static_cast<char>(texto[0] - 'A' + 'a');
+    const bool feminina = terminaCom(std::string_view(texto).substr(0, texto.find(' ')), "ção");
+    return (feminina ? "A " : "O ") + texto;
+}
+
+bool acima(const ParametroCenario::Limite& minimo, double valor)
+{
+    return minimo.incluido ? valor >= minimo.valor : valor > minimo.valor;
+}
+
+bool abaixo(const ParametroCenario::Limite& maximo, double valor)
+{
+    return maximo.incluido ? valor <= maximo.valor : valor < maximo.valor;
+}
+
+} // namespace
+
+bool dentroDosLimites(const ParametroCenario& parametro, double valorPainel)
+{
+    return acima(parametro.minimo, valorPainel) && abaixo(parametro.maximo, valorPainel);
+}
+
+std::string mensagemLimites(const ParametroCenario& parametro)
+{
+    return fmt::format("{} deve estar entre {} e {}.", sujeito(parametro.rotulo),
+        textoDecimalCurto(parametro.minimo.valor), textoDecimalCurto(parametro.maximo.valor));
+}
+
+void verificarLimites(const ParametroCenario& parametro, double valorPainel)
+{
+    if (!dentroDosLimites(parametro, valorPainel))
+        throw std::invalid_argument(mensagemLimites(parametro));
 }
 
 std::string textoPainel(const ParametroCenario& parametro, double valor)

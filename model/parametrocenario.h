@@ -14,7 +14,8 @@ struct ParametrosExecucao;
 struct ParametroCenario {
     enum class Tipo { Inteiro, Decimal, Percentual };
 
-    // One end of the values the engine accepts, in the panel's units.
+    // One end of the values every input accepts (the panel's field, the runner's options, files,
+    // batch lines, uncertainty ranges, fit bounds, sweeps), in the panel's units.
     struct Limite {
         double valor;
         bool incluido; // the end itself is accepted
@@ -27,6 +28,7 @@ struct ParametroCenario {
     std::string_view unidade; // "pessoas", "dias", "%", or empty
     int largura; // characters of the panel's field (whole-number digits at most, for Inteiro)
     int casas; // decimals the panel writes
+    int casasCampo; // decimals the panel's field takes (its input mask)
     Limite minimo;
     Limite maximo;
 
@@ -47,8 +49,8 @@ struct ParametroCenario {
     // a percentage divided by 100. Nothing when the text is not a number.
     std::optional<double> lerTexto(std::string_view texto) const;
     // Reads `texto` as the panel does and stores it through the simulation's setter, or in
-    // `dias`. False when the text is not a number; a setter that refuses the value raises its
-    // std::invalid_argument.
+    // `dias`. False when the text is not a number; a value outside the limits raises the
+    // std::invalid_argument of verificarLimites, and one the setter refuses the setter's.
     bool atribuir(Simulacao& simulacao, int& dias, std::string_view texto) const;
     // The value as the panel shows it (a percentage for the circulation fractions).
     double valor(const Simulacao& simulacao, int dias) const
@@ -64,6 +66,14 @@ extern const std::array<ParametroCenario, 10> parametrosCenario;
 std::string textoPainel(const ParametroCenario& parametro, double valor);
 // The same padded to the field's width, as the field holds it: "  2.25".
 std::string textoCampo(const ParametroCenario& parametro, double valor);
+
+// Whether `valorPainel`, in the panel's units, lies within the parameter's limits.
+bool dentroDosLimites(const ParametroCenario& parametro, double valorPainel);
+// The one message of a value outside them, worded from the field's label: "O índice de
+// reprodução basal deve estar entre 0 e 99.999."
+std::string mensagemLimites(const ParametroCenario& parametro);
+// Raises std::invalid_argument with mensagemLimites when `valorPainel` lies outside the limits.
+void verificarLimites(const ParametroCenario& parametro, double valorPainel);
 
 // The parameter of that short name, or nullptr.
 const ParametroCenario* parametroCenario(std::string_view nome);

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace {
@@ -147,7 +148,9 @@ void DialogoAjuste::prepararCamposDeLimites()
             limite->setLocale(QLocale::c());
             limite->installEventFilter(virgula);
             limite->setDecimals(campo->casas);
-            limite->setRange(0.0, linha.nome == "inicio-controle" ? 9999.0 : 100.0);
+            // Up to the parameter's limit, in the box's places.
+            const double escala = std::pow(10.0, campo->casas);
+            limite->setRange(0.0, std::floor(campo->maximo.valor * escala) / escala);
             limite->setEnabled(false);
             connect(limite, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
                 &DialogoAjuste::descartarResultado);

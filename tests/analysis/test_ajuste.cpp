@@ -323,7 +323,15 @@ INSTANTIATE_TEST_SUITE_P(Pedidos, Recusa,
         CasoRecusa { "repetido", { { "r0", 1, 3 }, { "r0", 1, 4 } }, crescente, "mais de uma vez" },
         CasoRecusa {
             "limitesInvertidos", { { "r0", 3, 1 } }, crescente, "o mínimo menor que o máximo" },
-        CasoRecusa { "r0Zero", { { "r0", 0, 3 } }, crescente, "acima de zero" },
+        CasoRecusa { "r0Zero", { { "r0", 0, 3 } }, crescente,
+            "O limite mínimo de Índice de reprodução basal (0) não é aceito: O índice de "
+            "reprodução basal deve estar entre 0 e 99.999." },
+        CasoRecusa { "r0AcimaDoLimite", { { "r0", 1, 100 } }, crescente,
+            "O limite máximo de Índice de reprodução basal (100) não é aceito: O índice de "
+            "reprodução basal deve estar entre 0 e 99.999." },
+        CasoRecusa { "controleAcimaDoLimite", { { "controle", 1, 100.5 } }, crescente,
+            "O limite máximo de Circulação de controle (100.5) não é aceito: A circulação de "
+            "controle deve estar entre 0 e 100." },
         CasoRecusa {
             "controleZero", { { "controle", 0, 50 } }, crescente, "0 quer dizer sem controle" },
         CasoRecusa { "inicioDepoisDosDados", { { "controle", 1, 50 }, { "inicio-controle", 0, 9 } },
@@ -339,5 +347,19 @@ INSTANTIATE_TEST_SUITE_P(Pedidos, Recusa,
         CasoRecusa { "diasForaDeOrdem", { { "r0", 1, 3 } },
             { { 0, 1 }, { 2, 2 }, { 1, 4 }, { 3, 5 } }, "ordem crescente" }),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// Bounds at the parameters' limits are accepted.
+TEST(LimitesDoAjuste, OsDaTabelaSaoAceitos)
+{
+    PedidoAjuste pedido;
+    pedido.pontos = crescente;
+    for (const std::vector<LimitesAjuste>& parametros :
+        { std::vector<LimitesAjuste> { { "r0", 0.001, 99.999 } },
+            { { "controle", 0.1, 100 }, { "inicio-controle", 0, 5 } },
+            { { "circulacao", 0.1, 100 } } }) {
+        pedido.parametros = parametros;
+        EXPECT_NO_THROW(verificarAjuste(pedido)) << parametros.front().nome;
+    }
+}
 
 } // namespace

@@ -478,10 +478,32 @@ INSTANTIATE_TEST_SUITE_P(Casos, Verificacao,
             "A faixa de incerteza de \"inicio-controle\" aceita só números inteiros." },
         CasoVerificacao { "pontaRecusada", { { "r0", 0, 3 } }, 500, 80,
             "Na faixa de incerteza de \"r0\", o mínimo (0) não é aceito: O índice de "
-            "reprodução basal deve ser maior que zero." },
+            "reprodução basal deve estar entre 0 e 99.999." },
         CasoVerificacao { "percentualAcimaDeCem", { { "circulacao", 90, 120 } }, 500, 80,
             "Na faixa de incerteza de \"circulacao\", o máximo (120) não é aceito: O "
-            "percentual de circulação deve estar no intervalo [0,1)." },
+            "percentual de circulação deve estar entre 0 e 100." },
+        CasoVerificacao { "pontasNosLimites",
+            { { "r0", 0.001, 99.999 }, { "tempo-infeccao", 0.01, 999.99 }, { "circulacao", 0, 100 },
+                { "controle", 0, 100 }, { "inicio-controle", 0, 9999 }, { "efetivacao", 0, 999 } },
+            2, 80, "" },
+        CasoVerificacao { "r0AcimaDoLimite", { { "r0", 2, 150 } }, 500, 80,
+            "Na faixa de incerteza de \"r0\", o máximo (150) não é aceito: O índice de "
+            "reprodução basal deve estar entre 0 e 99.999." },
+        CasoVerificacao { "tempoAcimaDoLimite", { { "tempo-infeccao", 5, 999.991 } }, 500, 80,
+            "Na faixa de incerteza de \"tempo-infeccao\", o máximo (999.991) não é aceito: O "
+            "tempo de infecção deve estar entre 0 e 999.99." },
+        CasoVerificacao { "tempoZero", { { "tempo-infeccao", 0, 6 } }, 500, 80,
+            "Na faixa de incerteza de \"tempo-infeccao\", o mínimo (0) não é aceito: O tempo de "
+            "infecção deve estar entre 0 e 999.99." },
+        CasoVerificacao { "controleAcimaDoLimite", { { "controle", 1, 100.01 } }, 500, 80,
+            "Na faixa de incerteza de \"controle\", o máximo (100.01) não é aceito: A circulação "
+            "de controle deve estar entre 0 e 100." },
+        CasoVerificacao { "inicioAcimaDoLimite", { { "inicio-controle", 20, 10000 } }, 500, 80,
+            "Na faixa de incerteza de \"inicio-controle\", o máximo (10000) não é aceito: O "
+            "início do controle deve estar entre 0 e 9999." },
+        CasoVerificacao { "efetivacaoAcimaDoLimite", { { "efetivacao", 0, 1000 } }, 500, 80,
+            "Na faixa de incerteza de \"efetivacao\", o máximo (1000) não é aceito: O tempo de "
+            "efetivação deve estar entre 0 e 999." },
         CasoVerificacao { "percentualNegativo", { { "controle", -1, 2 } }, 500, 80,
             "Na faixa de incerteza de \"controle\", o mínimo (-1) não é um percentual." },
         CasoVerificacao { "infinito", { { "r0", 1, HUGE_VAL } }, 500, 80,

@@ -189,21 +189,27 @@ INSTANTIATE_TEST_SUITE_P(Casos, LinhaComandoErros,
             "habitantes (100)." },
         Erro { "negativo", { "--dias", "-3" }, "O valor \"-3\" de --dias não é um número válido." },
         Erro { "diasDemais", { "--dias", "10000" },
-            "O tempo de simulação deve ser de no máximo 9999 dias." },
+            "O valor \"10000\" de --dias não é aceito: O tempo de simulação deve estar entre 0 e "
+            "9999." },
         Erro { "inteiroComPonto", { "--habitantes", "10.5" },
             "O valor \"10.5\" de --habitantes não é um número válido." },
         Erro {
             "vazio", { "--controle", "" }, "O valor \"\" de --controle não é um número válido." },
         Erro { "habitantesZero", { "--habitantes", "0" },
-            "O número de habitantes deve ser maior que zero" },
+            "O valor \"0\" de --habitantes não é aceito: O número de habitantes deve estar entre "
+            "1 e 99999999." },
         Erro { "tempoZero", { "--tempo-infeccao", "0" },
-            "O tempo de infecção deve ser maior que zero" },
-        Erro {
-            "r0Zero", { "--r0", "0.0" }, "O índice de reprodução basal deve ser maior que zero" },
+            "O valor \"0\" de --tempo-infeccao não é aceito: O tempo de infecção deve estar entre "
+            "0 e 999.99." },
+        Erro { "r0Zero", { "--r0", "0.0" },
+            "O valor \"0.0\" de --r0 não é aceito: O índice de reprodução basal deve estar entre "
+            "0 e 99.999." },
         Erro { "circulacaoAcima", { "--circulacao", "100.1" },
-            "O percentual de circulação deve estar no intervalo [0,1)" },
+            "O valor \"100.1\" de --circulacao não é aceito: O percentual de circulação deve "
+            "estar entre 0 e 100." },
         Erro { "controleAcima", { "--controle", "100.001" },
-            "O percental de circulação deve estar no intervalo [0,1)" },
+            "O valor \"100.001\" de --controle não é aceito: A circulação de controle deve estar "
+            "entre 0 e 100." },
         Erro { "repetida", { "--dias", "3", "--dias", "4" },
             "A opção --dias foi dada mais de uma vez." },
         Erro { "paginaDesconhecida", { "--figura", "mortes:png:x.png" },
@@ -223,11 +229,11 @@ INSTANTIATE_TEST_SUITE_P(Casos, LinhaComandoErros,
             "Varredura inválida: \"controle=1:2\"; use NOME=INICIO:FIM:PASSO, por exemplo "
             "controle=0.5:10:0.5." },
         Erro { "varreduraRecusada", { "--varrer", "circulacao=90:110:10" },
-            "O valor 110 de --varrer circulacao: O percentual de circulação deve estar no "
-            "intervalo [0,1)" },
+            "O valor 110 de --varrer circulacao: O percentual de circulação deve estar entre 0 e "
+            "100." },
         Erro { "varreduraRecusadaControle", { "--varrer", "controle=50:150:100" },
-            "O valor 150 de --varrer controle: O percental de circulação deve estar no "
-            "intervalo [0,1)" },
+            "O valor 150 de --varrer controle: A circulação de controle deve estar entre 0 e "
+            "100." },
         Erro { "varreduraImpossivel", { "--varrer", "recuperados=0:40:10" },
             "O valor 30 de --varrer recuperados: O número de recuperados (30) não pode ser "
             "maior que o número de casos confirmados (20)." },

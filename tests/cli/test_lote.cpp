@@ -203,6 +203,18 @@ INSTANTIATE_TEST_SUITE_P(Linhas, LoteLinhaRuim,
         LinhaRuim { "cenario_conjunto",
             "{\"formato\": \"vastrel-cenario\", \"versao\": 1, \"cenarios\": []}", 3,
             "não um conjunto" },
+        LinhaRuim { "r0_acima_do_limite", "{\"id\": \"r\", \"r0\": 100}", "r",
+            "O parâmetro \"r0\" foi recusado: O índice de reprodução basal deve estar entre 0 e "
+            "99.999." },
+        LinhaRuim { "habitantes_acima_do_limite", "{\"id\": 5, \"habitantes\": 100000000}", 5,
+            "O parâmetro \"habitantes\" foi recusado: O número de habitantes deve estar entre 1 "
+            "e 99999999." },
+        LinhaRuim { "cenario_acima_do_limite",
+            "{\"formato\": \"vastrel-cenario\", \"versao\": 1, \"nome\": \"N\", "
+            "\"parametros\": {\"circulacao\": 100.1}}",
+            "N",
+            "O parâmetro \"circulacao\" foi recusado: O percentual de circulação deve estar entre "
+            "0 e 100." },
         LinhaRuim { "cenario_decimais",
             "{\"formato\": \"vastrel-cenario\", \"versao\": 1, \"nome\": \"N\", "
             "\"parametros\": {\"r0\": 2.345}}",

@@ -4,7 +4,10 @@
 #include "parametrocenario.h"
 #include "parametrosjson.h"
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -256,17 +259,17 @@ INSTANTIATE_TEST_SUITE_P(Tabela, ArquivoRecusado,
         CasoRecusado { "dias_com_ponto", alterado(parametro("dias", 80.0)),
             "o parâmetro \"dias\" deve ser um número inteiro." },
         CasoRecusado { "habitantes_zero", alterado(parametro("habitantes", 0)),
-            "o parâmetro \"habitantes\" foi recusado: O número de habitantes deve ser maior que "
-            "zero." },
+            "o parâmetro \"habitantes\" foi recusado: O número de habitantes deve estar entre 1 e "
+            "99999999." },
         CasoRecusado { "r0_negativo", alterado(parametro("r0", -1.5)),
-            "o parâmetro \"r0\" foi recusado: O índice de reprodução basal deve ser maior que "
-            "zero." },
+            "o parâmetro \"r0\" foi recusado: O índice de reprodução basal deve estar entre 0 e "
+            "99.999." },
         CasoRecusado { "dias_negativos", alterado(parametro("dias", -1)),
-            "o parâmetro \"dias\" foi recusado: O número de dias da simulação deve ser maior ou "
-            "igual a zero." },
+            "o parâmetro \"dias\" foi recusado: O tempo de simulação deve estar entre 0 e 9999." },
         CasoRecusado { "circulacao_acima_de_100", alterado(parametro("circulacao", 100.1)),
-            "o parâmetro \"circulacao\" foi recusado: O percentual de circulação deve estar no "
-            "intervalo [0,1)." },
+            "o parâmetro \"circulacao\" foi recusado: O percentual de circulação deve estar entre "
+            "0 "
+            "e 100." },
         CasoRecusado { "recuperados_acima_dos_confirmados", alterado(parametro("recuperados", 21)),
             "o parâmetro \"recuperados\" não combina com os demais: O número de recuperados (21) "
             "não pode ser maior que o número de casos confirmados (20)." },
@@ -297,6 +300,81 @@ INSTANTIATE_TEST_SUITE_P(Tabela, ArquivoRecusado,
             conjuntoAlterado([](Json& d) { d["cenarios"][1]["parametros"]["r0"] = "alto"; }),
             "no cenário \"B\", o parâmetro \"r0\" deve ser um número, não um texto." }),
     [](const auto& info) { return info.param.nome; });
+
+// ---- The parameter table's limits in a file -------------------------------------------------
+
+// A value at a limit, in the places the file takes, and one past it, which the file refuses
+// with the limits' message, naming the file, the scenario of a set and the key.
+struct CasoLimite {
+    const char* parametro;
+    Json aceito;
+    Json recusado;
+    const char* mensagem;
+};
+
+void PrintTo(const CasoLimite& c, std::ostream* os)
+{
+    *os << c.parametro << ' ' << c.recusado.dump();
+}
+
+class LimitesNoArquivo : public ::testing::TestWithParam<CasoLimite> {
+protected:
+    // The file: scenario "A" alone, or "A", "B", "C" with the value in "B".
+    static std::string arquivo(const Json& valor, bool conjunto)
+    {
+        return conjunto ? conjuntoAlterado(
+                   [&](Json& d) { d["cenarios"][1]["parametros"][GetParam().parametro] = valor; })
+                        : alterado(parametro(GetParam().parametro, valor));
+    }
+};
+
+TEST_P(LimitesNoArquivo, OLimiteEhLido)
+{
+    const CasoLimite& c = GetParam();
+    for (const bool conjunto : { false, true }) {
+        const ArquivoCenario lido = lerTextoCenario(arquivo(c.aceito, conjunto), "c.vastrel");
+        const CenarioNomeado& cenario = lido.cenarios[conjunto ? 1 : 0];
+        EXPECT_EQ(cenario.parametros.valorPainel(c.parametro), c.aceito.get<double>());
+    }
+}
+
+TEST_P(LimitesNoArquivo, LogoAlemEhRecusadoComONomeDoArquivoEDaChave)
+{
+    const CasoLimite& c = GetParam();
+    for (const bool conjunto : { false, true }) {
+        try {
+            lerTextoCenario(arquivo(c.recusado, conjunto), "c.vastrel");
+            ADD_FAILURE() << "aceitou " << c.recusado.dump();
+        } catch (const ErroCenario& e) {
+            EXPECT_EQ(std::string(e.what()),
+                fmt::format("O cenário \"c.vastrel\" não pôde ser lido: {}o parâmetro \"{}\" foi "
+                            "recusado: {}",
+                    conjunto ? "no cenário \"B\", " : "", c.parametro, c.mensagem));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, LimitesNoArquivo,
+    ::testing::Values(CasoLimite { "r0", 99.99, 100,
+                          "O índice de reprodução basal deve estar "
+                          "entre 0 e 99.999." },
+        CasoLimite {
+            "r0", 0.01, 1e300, "O índice de reprodução basal deve estar entre 0 e 99.999." },
+        CasoLimite {
+            "tempo-infeccao", 999.9, 1000, "O tempo de infecção deve estar entre 0 e 999.99." },
+        CasoLimite { "tempo-infeccao", 0.1, 0, "O tempo de infecção deve estar entre 0 e 999.99." },
+        CasoLimite {
+            "circulacao", 100, 100.1, "O percentual de circulação deve estar entre 0 e 100." },
+        CasoLimite { "controle", 100, 100.1, "A circulação de controle deve estar entre 0 e 100." },
+        CasoLimite {
+            "habitantes", 99999999, 0, "O número de habitantes deve estar entre 1 e 99999999." },
+        CasoLimite { "dias", 9999, -1, "O tempo de simulação deve estar entre 0 e 9999." }),
+    [](const auto& info) {
+        std::string nome = std::string(info.param.parametro) + "_" + info.param.recusado.dump();
+        std::replace_if(
+            nome.begin(), nome.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return nome;
+    });
 
 TEST(ArquivoCenarioArquivo, GravaELeDoDisco)
 {

@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -19,16 +20,22 @@ using Limite = ParametroCenario::Limite;
 constexpr double maiorInt = std::numeric_limits<int>::max();
 constexpr double infinito = std::numeric_limits<double>::infinity();
 
-// What the panel shows of one parameter: the form's label, the decimals its field writes,
-// the unit, and the values the engine accepts in the panel's units.
+// What the panel shows of one parameter: the form's label, the decimals its field writes and
+// takes, the unit, the limits every input holds it to (the panel's units), the message of a
+// value beyond them and a text just above the maximum; and the largest value the engine itself
+// accepts (its setter, or execute() for the days).
 struct Descricao {
     const char* nome;
     const char* rotulo;
     int casas;
+    int casasCampo;
     const char* unidade;
     Tipo tipo;
     Limite minimo;
     Limite maximo;
+    const char* mensagem;
+    const char* acima;
+    Limite maximoMotor;
 };
 
 void PrintTo(const Descricao& d, std::ostream* os)
@@ -36,25 +43,34 @@ void PrintTo(const Descricao& d, std::ostream* os)
     *os << d.nome;
 }
 
+constexpr Limite contagem { 99999999, true };
+
 const Descricao descricoes[] = {
-    { "habitantes", "Nº de habitantes", 0, "pessoas", Tipo::Inteiro, { 1, true },
+    { "habitantes", "Nº de habitantes", 0, 0, "pessoas", Tipo::Inteiro, { 1, true }, contagem,
+        "O número de habitantes deve estar entre 1 e 99999999.", "100000000", { maiorInt, true } },
+    { "confirmados", "Nº de casos confirmados", 0, 0, "pessoas", Tipo::Inteiro, { 0, true },
+        contagem, "O número de casos confirmados deve estar entre 0 e 99999999.", "100000000",
         { maiorInt, true } },
-    { "confirmados", "Nº de casos confirmados", 0, "pessoas", Tipo::Inteiro, { 0, true },
-        { maiorInt, true } },
-    { "r0", "Índice de reprodução basal", 2, "", Tipo::Decimal, { 0, false }, { infinito, false } },
-    { "tempo-infeccao", "Tempo de infecção", 1, "dias", Tipo::Decimal, { 0, false },
+    { "r0", "Índice de reprodução basal", 2, 3, "", Tipo::Decimal, { 0, false }, { 99.999, true },
+        "O índice de reprodução basal deve estar entre 0 e 99.999.", "99.9991",
         { infinito, false } },
-    { "recuperados", "Nº de recuperados", 0, "pessoas", Tipo::Inteiro, { 0, true },
-        { maiorInt, true } },
-    { "circulacao", "Percentual de circulação", 1, "%", Tipo::Percentual, { 0, true },
+    { "tempo-infeccao", "Tempo de infecção", 1, 2, "dias", Tipo::Decimal, { 0, false },
+        { 999.99, true }, "O tempo de infecção deve estar entre 0 e 999.99.", "999.991",
+        { infinito, false } },
+    { "recuperados", "Nº de recuperados", 0, 0, "pessoas", Tipo::Inteiro, { 0, true }, contagem,
+        "O número de recuperados deve estar entre 0 e 99999999.", "100000000", { maiorInt, true } },
+    { "circulacao", "Percentual de circulação", 1, 1, "%", Tipo::Percentual, { 0, true },
+        { 100, true }, "O percentual de circulação deve estar entre 0 e 100.", "100.01",
         { 100.001, true } },
-    { "dias", "Tempo de simulação", 0, "dias", Tipo::Inteiro, { 0, true }, { maiorInt, true } },
-    { "controle", "Circulação de controle", 1, "%", Tipo::Percentual, { 0, true },
-        { 100.001, false } },
-    { "inicio-controle", "Início do controle", 0, "dia", Tipo::Inteiro, { 0, true },
+    { "dias", "Tempo de simulação", 0, 0, "dias", Tipo::Inteiro, { 0, true }, { 9999, true },
+        "O tempo de simulação deve estar entre 0 e 9999.", "10000", { maiorInt, true } },
+    { "controle", "Circulação de controle", 1, 1, "%", Tipo::Percentual, { 0, true }, { 100, true },
+        "A circulação de controle deve estar entre 0 e 100.", "100.01", { 100.001, false } },
+    { "inicio-controle", "Início do controle", 0, 0, "dia", Tipo::Inteiro, { 0, true },
+        { 9999, true }, "O início do controle deve estar entre 0 e 9999.", "10000",
         { maiorInt, true } },
-    { "efetivacao", "Tempo de efetivação", 0, "dias", Tipo::Inteiro, { 0, true },
-        { maiorInt, true } },
+    { "efetivacao", "Tempo de efetivação", 0, 0, "dias", Tipo::Inteiro, { 0, true }, { 999, true },
+        "O tempo de efetivação deve estar entre 0 e 999.", "1000", { maiorInt, true } },
 };
 
 const ParametroCenario& parametro(const char* nome)
@@ -84,6 +100,7 @@ TEST_P(DescricaoDoParametro, ComoOPainelMostra)
     const ParametroCenario& p = parametro(d.nome);
     EXPECT_EQ(p.rotulo, d.rotulo);
     EXPECT_EQ(p.casas, d.casas);
+    EXPECT_EQ(p.casasCampo, d.casasCampo);
     EXPECT_EQ(p.unidade, d.unidade);
     EXPECT_EQ(p.tipo, d.tipo);
     EXPECT_EQ(p.percentual(), d.tipo == Tipo::Percentual);
@@ -91,6 +108,7 @@ TEST_P(DescricaoDoParametro, ComoOPainelMostra)
     EXPECT_EQ(p.minimo.incluido, d.minimo.incluido);
     EXPECT_EQ(p.maximo.valor, d.maximo.valor);
     EXPECT_EQ(p.maximo.incluido, d.maximo.incluido);
+    EXPECT_EQ(mensagemLimites(p), d.mensagem);
 }
 
 // `valor`, in the engine's units, given to the engine: the parameter's setter, and for the
@@ -141,11 +159,67 @@ void verificarLimite(const ParametroCenario& p, const Limite& limite, double for
     }
 }
 
+// The table's lower ends are the engine's own; the engine goes up to its own maximum, at least
+// as far as the table's.
 TEST_P(DescricaoDoParametro, OMotorAceitaAteOLimiteERecusaLogoAlem)
 {
-    const ParametroCenario& p = parametro(GetParam().nome);
+    const Descricao& d = GetParam();
+    const ParametroCenario& p = parametro(d.nome);
     verificarLimite(p, p.minimo, -1.0);
-    verificarLimite(p, p.maximo, 1.0);
+    verificarLimite(p, d.maximoMotor, 1.0);
+    EXPECT_NO_THROW(noMotor(p, emMotor(p, p.maximo.valor)));
+}
+
+// `valor`, in the panel's units, against the table's limits: accepted, or refused with the one
+// message.
+bool aceitoNosLimites(const ParametroCenario& p, double valor)
+{
+    const bool dentro = dentroDosLimites(p, valor);
+    try {
+        verificarLimites(p, valor);
+        EXPECT_TRUE(dentro) << valor;
+    } catch (const std::invalid_argument& e) {
+        EXPECT_FALSE(dentro) << valor;
+        EXPECT_EQ(e.what(), mensagemLimites(p));
+    }
+    return dentro;
+}
+
+// Each end of the table: the end itself as it says, the nearest value inside accepted, the
+// nearest outside refused.
+TEST_P(DescricaoDoParametro, OsLimitesAceitamAteAPontaERecusamLogoAlem)
+{
+    const ParametroCenario& p = parametro(GetParam().nome);
+    for (const auto& [limite, fora] : { std::pair { p.minimo, -1.0 }, { p.maximo, 1.0 } }) {
+        const auto perto = [&](double sentido) {
+            return p.tipo == Tipo::Inteiro ? limite.valor + sentido
+                                           : std::nextafter(limite.valor, sentido * infinito);
+        };
+        EXPECT_EQ(aceitoNosLimites(p, limite.valor), limite.incluido) << limite.valor;
+        EXPECT_TRUE(aceitoNosLimites(p, perto(-fora)));
+        EXPECT_FALSE(aceitoNosLimites(p, perto(fora)));
+    }
+    EXPECT_FALSE(aceitoNosLimites(p, std::nan("")));
+}
+
+// The panel's reading of a text holds to the limits: the maximum's text is stored, a text just
+// above it is refused and leaves the simulation and the days as they were.
+TEST_P(DescricaoDoParametro, AtribuirRespeitaOsLimites)
+{
+    const Descricao& d = GetParam();
+    const ParametroCenario& p = parametro(d.nome);
+    Simulacao s;
+    int dias = parametrosPadrao.dias;
+    ASSERT_TRUE(p.atribuir(s, dias, textoDecimalCurto(p.maximo.valor)));
+    EXPECT_DOUBLE_EQ(p.valor(s, dias), p.maximo.valor);
+    const ParametrosExecucao antes = ParametrosExecucao::de(s, dias);
+    try {
+        p.atribuir(s, dias, d.acima);
+        ADD_FAILURE() << d.acima << " aceito";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(e.what(), std::string(d.mensagem));
+    }
+    EXPECT_EQ(ParametrosExecucao::de(s, dias), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

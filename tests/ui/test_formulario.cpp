@@ -1,12 +1,20 @@
 // The main window's widget tree as the form builds it: names, types, parents, texts, masks, tips,
-// actions, menus, tool bar, docks and the tab area.
+// actions, menus, tool bar, docks and the tab area; and the form's masks against the parameter
+// table's limits.
 #include "apoiojanela.h"
 #include "grupos.h"
+#include "leitura.h"
+#include "parametrocenario.h"
 
 #include <QDockWidget>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTextBrowser>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -32,6 +40,67 @@ QStringList nomesDasAcoes(const QWidget* widget)
             nomes << acao->objectName();
     }
     return nomes;
+}
+
+// The input mask of every QLineEdit in the form file, by object name; nothing when the file
+// cannot be read as XML.
+std::optional<std::map<QString, QString>> mascarasDoArquivo(const QString& arquivo)
+{
+    QFile ui(arquivo);
+    if (!ui.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QXmlStreamReader xml(&ui);
+    std::vector<QString> abertos; // the open <widget> elements: a line edit's name, or ""
+    std::map<QString, QString> mascaras;
+    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+        const auto atributo = [&](const char* nome) { return xml.attributes().value(nome); };
+        if (xml.isStartElement() && xml.name() == QLatin1String("widget")) {
+            abertos.push_back(atributo("class") == QLatin1String("QLineEdit")
+                    ? atributo("name").toString()
+                    : QString());
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("widget")) {
+            abertos.pop_back();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("property")
+            && atributo("name") == QLatin1String("inputMask") && !abertos.empty()
+            && !abertos.back().isEmpty()) {
+            if (xml.readNextStartElement() && xml.name() == QLatin1String("string"))
+                mascaras[abertos.back()] = xml.readElementText();
+        }
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return mascaras;
+}
+
+// What a mask of digits ("0" or "9") with at most one "." takes; nothing for any other mask.
+struct Mascara {
+    int inteiros = 0;
+    int casas = 0;
+    QString maior; // its largest value: "99.999"
+};
+
+std::optional<Mascara> lerMascara(const QString& mascara)
+{
+    Mascara m;
+    bool ponto = false;
+    for (const QChar c : mascara) {
+        if (c == QLatin1Char('.') && !ponto) {
+            ponto = true;
+            m.maior += c;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('9')) {
+            ++(ponto ? m.casas : m.inteiros);
+            m.maior += QLatin1Char('9');
+        } else {
+            return std::nullopt;
+        }
+    }
+    return m;
+}
+
+// Whole-number digits of a positive value: 99.999 has 2, 100 has 3.
+int algarismosInteiros(double valor)
+{
+    return static_cast<int>(std::to_string(static_cast<long long>(std::floor(valor))).size());
 }
 
 } // namespace
@@ -524,6 +593,47 @@ private slots:
         QCOMPARE(rot->toolTip(), dica);
         QCOMPARE(campo->whatsThis(), rico(frase));
         QCOMPARE(rot->whatsThis(), rico(frase));
+    }
+
+    // Each panel field's mask holds exactly the digits of its parameter's maximum and the places
+    // the table gives the field: its largest value is the maximum, except for the shares, whose
+    // three digits take 100 and more (the panel's reading refuses more).
+    void mascarasComoATabela_data()
+    {
+        QTest::addColumn<QString>("parametro");
+        const char* campos[][2] = { { "edHabitantes", "habitantes" },
+            { "edConfirmados", "confirmados" }, { "edIndRepBasal", "r0" },
+            { "edTempoInfeccao", "tempo-infeccao" }, { "edRecuperados", "recuperados" },
+            { "edPercentualCirculacao", "circulacao" }, { "edTempoTotalSimulacao", "dias" },
+            { "edP", "controle" }, { "edT", "inicio-controle" }, { "edDt", "efetivacao" } };
+        for (const auto& [campo, parametro] : campos)
+            QTest::newRow(campo) << QString(parametro);
+    }
+    void mascarasComoATabela()
+    {
+        QFETCH(QString, parametro);
+        const auto mascaras = mascarasDoArquivo(QStringLiteral(VASTREL_FORMULARIO_PRINCIPAL));
+        QVERIFY(mascaras);
+        // Every masked field of the form is one of the table's ten.
+        QCOMPARE(mascaras->size(), parametrosCenario.size());
+        const auto achada = mascaras->find(QString(QTest::currentDataTag()));
+        QVERIFY(achada != mascaras->end());
+        const ParametroCenario* p = parametroCenario(parametro.toStdString());
+        QVERIFY(p);
+        const std::optional<Mascara> m = lerMascara(achada->second);
+        QVERIFY2(m, qPrintable(achada->second));
+        QCOMPARE(m->casas, p->casasCampo);
+        QCOMPARE(m->inteiros, algarismosInteiros(p->maximo.valor));
+        QVERIFY(p->maximo.incluido);
+        const std::string maximo = textoDecimalCurto(p->maximo.valor);
+        const auto ponto = maximo.find('.');
+        QVERIFY(ponto == std::string::npos || int(maximo.size() - ponto - 1) <= p->casasCampo);
+        const std::optional<double> maior = lerDecimal(m->maior.toStdString());
+        QVERIFY(maior);
+        if (p->percentual())
+            QVERIFY(*maior > p->maximo.valor);
+        else
+            QCOMPARE(*maior, p->maximo.valor);
     }
 
     void controleEAcoes()

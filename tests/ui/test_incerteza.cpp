@@ -7,6 +7,7 @@
 #include "eixos.h"
 #include "faixa.h"
 #include "grupos.h"
+#include "leitura.h"
 #include "linha.h"
 #include "pagegraph.h"
 #include "pagegraphbars.h"
@@ -158,6 +159,24 @@ private slots:
             << "20.5"
             << "30" << 80 << 500 << "1"
             << "A faixa de incerteza de \"Início do controle\" aceita só números inteiros.";
+        QTest::newRow("índice acima do limite")
+            << "r0"
+            << "2"
+            << "150" << 80 << 500 << "1"
+            << "Na faixa de incerteza de \"Índice de reprodução basal\", o máximo (150) não é "
+               "aceito: O índice de reprodução basal deve estar entre 0 e 99.999.";
+        QTest::newRow("tempo zero")
+            << "tempo-infeccao"
+            << "0"
+            << "6" << 80 << 500 << "1"
+            << "Na faixa de incerteza de \"Tempo de infecção\", o mínimo (0) não é aceito: O "
+               "tempo de infecção deve estar entre 0 e 999.99.";
+        QTest::newRow("percentual acima de 100")
+            << "circulacao"
+            << "90"
+            << "100.1" << 80 << 500 << "1"
+            << "Na faixa de incerteza de \"Percentual de circulação\", o máximo (100.1) não é "
+               "aceito: O percentual de circulação deve estar entre 0 e 100.";
         QTest::newRow("acima do limite de memória") << "r0"
                                                     << "2"
                                                     << "2.5" << 9999 << 100000 << "1"
@@ -199,6 +218,50 @@ private slots:
         QCOMPARE(dialogo.result(), int(QDialog::Rejected));
         QVERIFY(dialogo.lbErro->isVisible());
         QVERIFY2(dialogo.lbErro->text().startsWith(mensagem), qPrintable(dialogo.lbErro->text()));
+    }
+
+    // Every row takes its parameter's limits as the ends of its range.
+    void limitesAceitosNoDialogo_data()
+    {
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QString>("minimo");
+        QTest::addColumn<QString>("maximo");
+        QTest::newRow("índice") << "r0"
+                                << "0.001"
+                                << "99.999";
+        QTest::newRow("tempo") << "tempo-infeccao"
+                               << "0.01"
+                               << "999.99";
+        QTest::newRow("circulação") << "circulacao"
+                                    << "0"
+                                    << "100";
+        QTest::newRow("controle") << "controle"
+                                  << "0"
+                                  << "100";
+        QTest::newRow("início") << "inicio-controle"
+                                << "0"
+                                << "9999";
+        QTest::newRow("efetivação") << "efetivacao"
+                                    << "0"
+                                    << "999";
+    }
+    void limitesAceitosNoDialogo()
+    {
+        QFETCH(QString, linha);
+        QFETCH(QString, minimo);
+        QFETCH(QString, maximo);
+        DialogoIncerteza dialogo(ParametrosExecucao {}, std::nullopt, janela.get());
+        for (const auto& l : dialogo.linhas())
+            if (linha == QLatin1String(l.nome)) {
+                l.marcada->setChecked(true);
+                l.minimo->setText(minimo);
+                l.maximo->setText(maximo);
+            }
+        QString motivo;
+        const auto pedido = dialogo.pedido(&motivo);
+        QVERIFY2(pedido, qPrintable(motivo));
+        QCOMPARE(pedido->faixas.size(), std::size_t(1));
+        QCOMPARE(pedido->faixas[0].maximo, lerDecimal(maximo.toStdString()).value());
     }
 
     void dialogoAceitaEGuardaOPedido()

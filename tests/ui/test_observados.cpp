@@ -567,6 +567,23 @@ private slots:
         QVERIFY(dialogos.avisos.isEmpty());
     }
 
+    // The bounds' boxes go up to each parameter's limit in the places they show.
+    void limitesDasCaixasComoATabela()
+    {
+        importarSinteticos(cenarioSemControle(), 45);
+        std::vector<std::pair<double, double>> maximos;
+        observacoes().executarAjuste = [&](DialogoAjuste& d) {
+            for (const QDoubleSpinBox* caixa : { d.sbR0Minimo, d.sbR0Maximo, d.sbCirculacaoMaximo,
+                     d.sbControleMaximo, d.sbInicioMaximo })
+                maximos.emplace_back(caixa->minimum(), caixa->maximum());
+            return int(QDialog::Rejected);
+        };
+        acaoDe(*janela, "actionAjustar_dados")->trigger();
+        const std::vector<std::pair<double, double>> esperados { { 0.0, 99.99 }, { 0.0, 99.99 },
+            { 0.0, 100.0 }, { 0.0, 100.0 }, { 0.0, 9999.0 } };
+        QCOMPARE(maximos, esperados);
+    }
+
     void pedidoRecusadoComMensagem()
     {
         importarSinteticos(cenarioSemControle(), 45);

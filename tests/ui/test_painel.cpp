@@ -213,28 +213,28 @@ private slots:
         }
     }
 
-    // A value the setter refuses stops the reading with the setter's message; the button shows
-    // that message once and the program goes on.
+    // A value outside the parameter's limits stops the reading with the limits' message (a
+    // share above 100 % passes the mask); the button shows that message once and the program
+    // goes on.
     void valorRecusado_data()
     {
         QTest::addColumn<int>("linha");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("habitantes 0") << 0 << "0"
-                                      << "O número de habitantes deve ser maior que zero";
+                                      << "O número de habitantes deve estar entre 1 e 99999999.";
         QTest::newRow("tempo de infecção 0") << 3 << "0.00"
-                                             << "O tempo de infecção deve ser maior que zero";
+                                             << "O tempo de infecção deve estar entre 0 e 999.99.";
         QTest::newRow("índice 0") << 2 << "0.000"
-                                  << "O índice de reprodução basal deve ser maior que zero";
-        QTest::newRow("circulação 100.1")
-            << 5 << "100.1"
-            << "O percentual de circulação deve estar no intervalo [0,1)";
-        QTest::newRow("circulação 999.9")
-            << 5 << "999.9"
-            << "O percentual de circulação deve estar no intervalo [0,1)";
-        QTest::newRow("controle 100.1")
-            << 7 << "100.1"
-            << "O percental de circulação deve estar no intervalo [0,1)";
+                                  << "O índice de reprodução basal deve estar entre 0 e 99.999.";
+        QTest::newRow("circulação 100.1") << 5 << "100.1"
+                                          << "O percentual de circulação deve estar entre 0 e 100.";
+        QTest::newRow("circulação 999.9") << 5 << "999.9"
+                                          << "O percentual de circulação deve estar entre 0 e 100.";
+        QTest::newRow("controle 100.1") << 7 << "100.1"
+                                        << "A circulação de controle deve estar entre 0 e 100.";
+        QTest::newRow("controle 250.5") << 7 << "250.5"
+                                        << "A circulação de controle deve estar entre 0 e 100.";
     }
     void valorRecusado()
     {
@@ -273,6 +273,9 @@ private slots:
         QTest::newRow("dias 9999") << 6 << "9999" << 9999.0;
         QTest::newRow("recuperados 0") << 4 << "0" << 0.0;
         QTest::newRow("habitantes 99999999") << 0 << "99999999" << 99999999.0;
+        QTest::newRow("índice 99.999") << 2 << "99.999" << 99.999;
+        QTest::newRow("início 9999") << 8 << "9999" << 9999.0;
+        QTest::newRow("efetivação 999") << 9 << "999" << 999.0;
         QTest::newRow("índice 0.001") << 2 << ".001" << 0.001;
         QTest::newRow("tempo 999.99") << 3 << "999.99" << 999.99;
         QTest::newRow("efetivação 0") << 9 << "0" << 0.0;
