@@ -2,8 +2,16 @@
 #include "varredura.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 // A sweep of 200 scenarios of 9999 days each, on the given number of threads.
 static void BM_Sweep(benchmark::State& state)
@@ -83,3 +91,64 @@ static void umETodos(benchmark::internal::Benchmark* b)
     b->Arg(static_cast<long>(std::max(1u, std::thread::hardware_concurrency())));
 }
 BENCHMARK(BM_Lote)->Apply(umETodos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A batch of long series as a whole process, written to a file (--jsonl) or to standard output
+// redirected to a file, on the given threads: the process's peak memory, which must not grow
+// with the batch's output, in MB.
+static void BM_LoteArquivo(benchmark::State& state)
+{
+    const auto nucleos = std::to_string(state.range(0));
+    const bool noArquivo = state.range(1) == 1;
+    char pasta[] = "/tmp/vastrel-bench-lote.XXXXXX";
+    if (!::mkdtemp(pasta)) {
+        state.SkipWithError("sem pasta temporária");
+        return;
+    }
+    const std::string entrada = std::string(pasta) + "/lote.jsonl";
+    const std::string saida = std::string(pasta) + "/saida.jsonl";
+    {
+        std::ofstream linhas(entrada);
+        for (int k = 0; k < 300; ++k)
+            linhas << "{\"id\": " << k << ", \"dias\": 3000, \"controle\": " << (k % 40) + 0.5
+                   << "}\n";
+    }
+    double picoMb = 0.0;
+    for (auto _ : state) {
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            if (!noArquivo) {
+                const int descritor = ::open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::dup2(descritor, STDOUT_FILENO);
+            }
+            std::vector<std::string> args { VASTREL_SIM, "--lote", entrada, "--lote-series",
+                "--nucleos", nucleos };
+            if (noArquivo) {
+                args.push_back("--jsonl");
+                args.push_back(saida);
+            }
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        rusage uso {};
+        ::wait4(filho, &status, 0, &uso);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("o lote falhou");
+            break;
+        }
+        picoMb = std::max(picoMb, static_cast<double>(uso.ru_maxrss) / 1024.0);
+    }
+    state.counters["pico_MB"] = picoMb;
+    std::filesystem::remove_all(pasta);
+}
+BENCHMARK(BM_LoteArquivo)
+    ->ArgsProduct(
+        { { 1, static_cast<long>(std::max(1u, std::thread::hardware_concurrency())) }, { 0, 1 } })
+    ->ArgNames({ "nucleos", "arquivo" })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
