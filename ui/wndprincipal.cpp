@@ -132,6 +132,7 @@ void WndPrincipal::conectarAcoes()
     connect(_ui.actionRemover_dados, &QAction::triggered, _observacoes, &Observacoes::remover);
     conectarExportacoes();
     conectarComparacao();
+    conectarDesfazer();
 }
 
 void WndPrincipal::abrirSobre()
@@ -238,6 +239,7 @@ bool WndPrincipal::executarEstudo(std::optional<PedidoIncerteza> incerteza)
     if (fim != Trabalho::Fim::Concluido)
         return false;
     _estudo = std::move(proximo);
+    esquecerRemovidas();
     mostrarExecucao();
     return true;
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 enum class FormatoFigura;
@@ -115,6 +116,13 @@ private:
     void atualizarAcaoFixar();
     bool comparacaoAtual() const;
 
+    // "Desfazer": the last pinned run removed comes back at its place.
+    void conectarDesfazer();
+    void desfazerRemocao();
+    // A pin or a run came after the removals: they can no longer be undone.
+    void esquecerRemovidas();
+    void atualizarDesfazer();
+
     void pedirCenarioParaAbrir();
     void pedirCenarioParaSalvar();
 
@@ -136,6 +144,8 @@ private:
     std::unique_ptr<PaginasJanela> _paginas;
     PageComparacao* _comparacao = nullptr;
     bool _mostrandoFixadas = false; // the dock is being filled: its item signals are ours
+    // The pinned runs removed since the last pin or run, each with its place, the last last.
+    std::vector<std::pair<std::size_t, ExecucaoFixada>> _removidas;
     Dialogos _dialogos;
     Observacoes* _observacoes = nullptr;
     ResumoIncerteza* _resumoIncerteza = nullptr;

@@ -63,6 +63,7 @@ private slots:
             { "menuExportar", "QMenu", "menuArquivo" },
             { "menuGrafico", "QMenu", "menuExportar" },
             { "menuDados", "QMenu", "menuExportar" },
+            { "menuEditar", "QMenu", "menu" },
             { "menuSimulacao", "QMenu", "menu" },
             { "menuAjuda", "QMenu", "menu" },
             { "dkParametros", "QDockWidget", "wPrincipal" },
@@ -127,6 +128,7 @@ private slots:
             { "actionAjuda", "QAction", "wPrincipal" },
             { "actionIncerteza", "QAction", "wPrincipal" },
             { "actionRemoverIncerteza", "QAction", "wPrincipal" },
+            { "actionDesfazer", "QAction", "wPrincipal" },
         };
         for (const auto& linha : linhas)
             QTest::newRow(linha[0]) << linha[1] << linha[2];
@@ -143,7 +145,7 @@ private slots:
         QCOMPARE(achados[0]->parent()->objectName(), pai);
     }
 
-    // The nineteen actions are the window's only actions and are created in this order.
+    // The twenty-two actions are the window's only actions and are created in this order.
     void ordemDasAcoes()
     {
         QStringList nomes;
@@ -156,8 +158,8 @@ private slots:
                 "actionExportar_como_JSON", "actionRelatorio_PDF", "actionSobre", "acNERU",
                 "acTOLM", "actionExportar_como_SVG", "actionAjuda", "actionAbrir_cenario",
                 "actionSalvar_cenario", "actionImportar_dados", "actionAjustar_dados",
-                "actionRemover_dados", "actionFixar", "actionIncerteza",
-                "actionRemoverIncerteza" }));
+                "actionRemover_dados", "actionFixar", "actionIncerteza", "actionRemoverIncerteza",
+                "actionDesfazer" }));
     }
 
     void janelaPrincipal()
@@ -203,7 +205,9 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QStringList>("itens");
         QTest::newRow("menu") << QString()
-                              << QStringList({ "menuArquivo", "menuSimulacao", "menuAjuda" });
+                              << QStringList(
+                                     { "menuArquivo", "menuEditar", "menuSimulacao", "menuAjuda" });
+        QTest::newRow("menuEditar") << "&Editar" << QStringList({ "actionDesfazer" });
         QTest::newRow("menuArquivo")
             << "&Arquivo"
             << QStringList({ "actionAbrir_cenario", "actionSalvar_cenario", "actionImportar_dados",
@@ -336,6 +340,12 @@ private slots:
             << ""
             << ""
             << "" << padrao << false;
+        // Nothing to undo before a pinned run is removed.
+        QTest::newRow("actionDesfazer") << "&Desfazer"
+                                        << "Traz de volta a simulação fixada removida por último"
+                                        << ""
+                                        << ""
+                                        << "Ctrl+Z" << padrao << false;
     }
     void acoes()
     {
