@@ -428,6 +428,7 @@ void BarraNavegacao::saveFigure()
     const auto [destino, formato] = destinoDaFigura(arquivo, escolhido);
     try {
         _canvas->salvar(destino, formato);
+        emit figuraSalva(destino);
     } catch (const ErroFigura& erro) {
         const QString texto = QString::fromStdString(erro.what());
         if (_avisar)

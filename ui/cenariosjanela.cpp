@@ -97,5 +97,6 @@ bool WndPrincipal::salvarCenario(const QString& arquivo)
         _dialogos.warning(this, QStringLiteral("Salvar cenário"), QString::fromUtf8(erro.what()));
         return false;
     }
+    avisarGravacao(QStringLiteral("Cenário salvo"), arquivo);
     return true;
 }

@@ -273,8 +273,10 @@ void WndPrincipal::mostrarExecucao()
     _ui.actionRelatorio_PDF->setEnabled(true);
     const bool primeira = !_paginas->criadas();
     _paginas->mostrar(_estudo);
-    if (primeira)
+    if (primeira) {
         habilitarExportacoes(true);
+        conectarBarrasDasPaginas();
+    }
     mostrarResumoFaixas();
     mostrarComparacao(false);
 }

@@ -135,6 +135,10 @@ private:
     // in the order shown.
     void exportarDados(FormatoDados formato, const QString& titulo, const QString& filtro);
     void exportarRelatorio();
+    // The status bar says for a while where a file went: "`oQue` em /pasta/arquivo".
+    void avisarGravacao(const QString& oQue, const QString& arquivo);
+    // The figure pages' own Save says it too.
+    void conectarBarrasDasPaginas();
     // The study's report written to `arquivo`; raises what the writer raises.
     void gravarRelatorio(const QString& arquivo) const;
 

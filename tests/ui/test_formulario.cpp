@@ -66,6 +66,7 @@ private slots:
             { "menuEditar", "QMenu", "menu" },
             { "menuSimulacao", "QMenu", "menu" },
             { "menuAjuda", "QMenu", "menu" },
+            { "statusbar", "QStatusBar", "wPrincipal" },
             { "dkParametros", "QDockWidget", "wPrincipal" },
             { "wParametros", "QWidget", "dkParametros" },
             { "gridLayout", "QGridLayout", "wParametros" },
@@ -171,7 +172,9 @@ private slots:
         QCOMPARE(janela->windowIcon().availableSizes(), QList<QSize>({ QSize(128, 128) }));
         QCOMPARE(janela->centralWidget(), filho<QWidget>(*janela, "wVisualizacao"));
         QCOMPARE(janela->menuWidget(), filho<QMenuBar>(*janela, "menu"));
-        QVERIFY(janela->findChild<QStatusBar*>() == nullptr);
+        // The status bar, empty until a file is saved.
+        QCOMPARE(janela->statusBar(), filho<QStatusBar>(*janela, "statusbar"));
+        QVERIFY(janela->statusBar()->currentMessage().isEmpty());
         QVERIFY(janela->windowFlags() & Qt::WindowContextHelpButtonHint);
         QVERIFY(janela->isDockNestingEnabled());
         QCOMPARE(janela->toolBarArea(filho<QToolBar>(*janela, "toolBar")), Qt::TopToolBarArea);
