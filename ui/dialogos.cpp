@@ -3,7 +3,31 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+
+namespace {
+
+Dialogos::Resposta perguntarSeSalva(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox caixa(QMessageBox::Question, title, text,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    caixa.button(QMessageBox::Save)->setText(QStringLiteral("Salvar"));
+    caixa.button(QMessageBox::Discard)->setText(QStringLiteral("Descartar"));
+    caixa.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    caixa.setDefaultButton(QMessageBox::Save);
+    caixa.setEscapeButton(QMessageBox::Cancel);
+    switch (caixa.exec()) {
+    case QMessageBox::Save:
+        return Dialogos::Resposta::Salvar;
+    case QMessageBox::Discard:
+        return Dialogos::Resposta::Descartar;
+    default:
+        return Dialogos::Resposta::Cancelar;
+    }
+}
+
+} // namespace
 
 Dialogos::Dialogos()
     : warning([](QWidget* parent, const QString& title, const QString& text) {
@@ -20,6 +44,7 @@ Dialogos::Dialogos()
           [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
               return QFileDialog::getOpenFileName(parent, caption, dir, filter);
           })
+    , salvarAntes(perguntarSeSalva)
 { }
 
 QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro)

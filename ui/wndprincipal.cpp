@@ -111,7 +111,7 @@ void WndPrincipal::criarDocas()
 
 void WndPrincipal::conectarAcoes()
 {
-    connect(_ui.actionSair, &QAction::triggered, this, &QApplication::quit);
+    connect(_ui.actionSair, &QAction::triggered, this, &WndPrincipal::sair);
     connect(_ui.actionAjuda, &QAction::triggered, _ui.dkAjuda, &QWidget::show);
     connect(_ui.acNERU, &QAction::triggered, this,
         [] { QDesktopServices::openUrl(QUrl(QLatin1String(paginaNERU))); });

@@ -13,6 +13,7 @@ std::unique_ptr<QObject> criarTesteExecucao();
 std::unique_ptr<QObject> criarTesteExportacao();
 std::unique_ptr<QObject> criarTesteComparacao();
 std::unique_ptr<QObject> criarTesteDesfazer();
+std::unique_ptr<QObject> criarTesteSair();
 std::unique_ptr<QObject> criarTesteObservados();
 std::unique_ptr<QObject> criarTesteIncerteza();
 std::unique_ptr<QObject> criarTesteTrabalho();
@@ -29,6 +30,7 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Exportacao", criarTesteExportacao },
         { "Comparacao", criarTesteComparacao },
         { "Desfazer", criarTesteDesfazer },
+        { "Sair", criarTesteSair },
         { "Observados", criarTesteObservados },
         { "Incerteza", criarTesteIncerteza },
         { "Trabalho", criarTesteTrabalho },
