@@ -1,6 +1,7 @@
 #include "dialogos.h"
 
-#include <QFileDialog>
+#include "dialogoarquivo.h"
+
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,11 +39,11 @@ Dialogos::Dialogos()
     })
     , saveFileName(
           [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
-              return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+              return pedirArquivo(parent, caption, dir, filter, QFileDialog::AcceptSave);
           })
     , openFileName(
           [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
-              return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+              return pedirArquivo(parent, caption, dir, filter, QFileDialog::AcceptOpen);
           })
     , salvarAntes(perguntarSeSalva)
 { }

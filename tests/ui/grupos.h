@@ -14,6 +14,7 @@ std::unique_ptr<QObject> criarTesteExportacao();
 std::unique_ptr<QObject> criarTesteComparacao();
 std::unique_ptr<QObject> criarTesteDesfazer();
 std::unique_ptr<QObject> criarTesteSair();
+std::unique_ptr<QObject> criarTesteDialogoArquivo();
 std::unique_ptr<QObject> criarTesteObservados();
 std::unique_ptr<QObject> criarTesteIncerteza();
 std::unique_ptr<QObject> criarTesteTrabalho();
@@ -31,6 +32,7 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Comparacao", criarTesteComparacao },
         { "Desfazer", criarTesteDesfazer },
         { "Sair", criarTesteSair },
+        { "DialogoArquivo", criarTesteDialogoArquivo },
         { "Observados", criarTesteObservados },
         { "Incerteza", criarTesteIncerteza },
         { "Trabalho", criarTesteTrabalho },
