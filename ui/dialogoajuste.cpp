@@ -147,6 +147,8 @@ void DialogoAjuste::prepararDatas()
                 linhasDoLocal.end(), [](const auto& a, const auto& b) { return a.dia < b.dia; });
             deInicio->setDateRange(dataDoDia(menor->dia), dataDoDia(maior->dia));
         }
+        // The calendar's months and week days in Portuguese, whatever the system's locale.
+        deInicio->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     } else {
         // The file gives day numbers, not dates: no date to choose, nor to show.
         deInicio->setEnabled(false);

@@ -17,6 +17,7 @@
 #include "seriesintetica.h"
 #include "tablemodel.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -507,6 +508,8 @@ private slots:
             [&](DialogoAjuste& d) {
                 QVERIFY(d.deInicio->isEnabled());
                 QCOMPARE(d.deInicio->date(), QDate(2020, 3, 16));
+                QCOMPARE(d.deInicio->calendarWidget()->locale().name(), QString("pt_BR"));
+                QCOMPARE(d.deInicio->text(), QString("16/03/2020"));
                 QVERIFY(!d.diasMudaram());
                 if (!inicio.isEmpty())
                     d.deInicio->setDate(QDate::fromString(inicio, Qt::ISODate));
