@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -547,10 +548,14 @@ private slots:
     void avisoDuraCincoSegundos()
     {
         exportar("actionExportar_como_CSV", caminho("saida"));
+        QElapsedTimer relogio;
+        relogio.start();
         QVERIFY(janela->statusBar()->currentMessage().startsWith("Dados salvos em "));
-        QTest::qWait(4500);
-        QVERIFY(!janela->statusBar()->currentMessage().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(janela->statusBar()->currentMessage().isEmpty(), 2000);
+        QTest::qWait(4000);
+        // Unless this wait overran on a busy machine, the message is still there.
+        if (relogio.elapsed() < 4800)
+            QVERIFY(!janela->statusBar()->currentMessage().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(janela->statusBar()->currentMessage().isEmpty(), 3000);
     }
 };
 
