@@ -2,6 +2,7 @@
 
 #include "barras.h"
 #include "canvas.h"
+#include "dialogoarquivo.h"
 #include "dialogomargens.h"
 #include "dialogopersonalizar.h"
 #include "eixos.h"
@@ -11,7 +12,6 @@
 #include "zoomretangulo.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -421,13 +421,14 @@ void BarraNavegacao::saveFigure()
     const QString arquivo = _pedirArquivo
         ? _pedirArquivo(
             this, QStringLiteral("Salvar a figura"), filtros.join(QStringLiteral(";;")), &escolhido)
-        : QFileDialog::getSaveFileName(this, QStringLiteral("Salvar a figura"), QStringLiteral("."),
-            filtros.join(QStringLiteral(";;")), &escolhido);
+        : pedirArquivo(this, QStringLiteral("Salvar a figura"), QStringLiteral("."),
+            filtros.join(QStringLiteral(";;")), QFileDialog::AcceptSave, &escolhido);
     if (arquivo.isEmpty())
         return;
     const auto [destino, formato] = destinoDaFigura(arquivo, escolhido);
     try {
         _canvas->salvar(destino, formato);
+        emit figuraSalva(destino);
     } catch (const ErroFigura& erro) {
         const QString texto = QString::fromStdString(erro.what());
         if (_avisar)

@@ -79,6 +79,10 @@ public slots:
     // Puts the current view into the history, after the current position.
     void pushCurrent();
 
+signals:
+    // Save wrote the figure to `arquivo`.
+    void figuraSalva(const QString& arquivo);
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

@@ -43,6 +43,7 @@ done
 for name in close undock; do
     render "$name" "toolbar/$name.png" 64 64
 done
+render marca icones/marca.png 14 14
 
 render neru instituicoes/neru.png 212 419
 opaque instituicoes/neru.png

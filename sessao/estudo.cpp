@@ -184,6 +184,17 @@ void Estudo::removerFixada(std::size_t indice)
         _fixadas.erase(_fixadas.begin() + static_cast<std::ptrdiff_t>(indice));
 }
 
+bool Estudo::inserirFixada(std::size_t indice, ExecucaoFixada fixada)
+{
+    if (!podeFixar())
+        return false;
+    fixada.nome
+        = nomeUnico(fixada.nome, [this](const std::string& n) { return nomeFixadoExiste(n); });
+    const std::size_t onde = std::min(indice, _fixadas.size());
+    _fixadas.insert(_fixadas.begin() + static_cast<std::ptrdiff_t>(onde), std::move(fixada));
+    return true;
+}
+
 void Estudo::renomearFixada(std::size_t indice, const std::string& nome)
 {
     if (indice >= _fixadas.size() || nome.empty() || nome == _fixadas[indice].nome)

@@ -146,6 +146,9 @@ public:
     // Pins the current run under its default name (ParametrosExecucao::nomePadrao).
     bool fixarAtual();
     void removerFixada(std::size_t indice);
+    // Puts a pinned run back at `indice` (at the end past the last) as it was, its name made
+    // unique among the pinned; false when there is no room.
+    bool inserirFixada(std::size_t indice, ExecucaoFixada fixada);
     // An empty name keeps the old one; a repeated one gets " (2)", " (3)".
     void renomearFixada(std::size_t indice, const std::string& nome);
     void mostrarFixada(std::size_t indice, bool visivel);

@@ -1,6 +1,7 @@
 // The main window's scenario files: "Abrir cenário..." (one scenario to the panel, a comparison
 // set run and pinned) and "Salvar cenário..." (the panel's scenario and the pinned runs).
 #include "arquivocenario.h"
+#include "gravacaoatomica.h"
 #include "wndprincipal.h"
 
 #include <QFile>
@@ -10,8 +11,27 @@
 #include <stdexcept>
 
 namespace {
+
 const char* const filtroCenario = "Cenário do Vastrel (*.vastrel)";
+
+// What a scenario file holds of the panel's parameters `painel` and of the pinned runs from
+// `primeira` on: the panel's scenario under its default name, then the pinned runs under names
+// made unique among them.
+std::vector<CenarioNomeado> cenariosDoArquivo(const ParametrosExecucao& painel,
+    const std::vector<ExecucaoFixada>& fixadas, std::size_t primeira)
+{
+    std::vector<CenarioNomeado> cenarios;
+    const auto existe = [&cenarios](const std::string& nome) {
+        return std::any_of(cenarios.begin(), cenarios.end(),
+            [&nome](const CenarioNomeado& c) { return c.nome == nome; });
+    };
+    cenarios.push_back({ painel.nomePadrao(), painel });
+    for (std::size_t i = primeira; i < fixadas.size(); ++i)
+        cenarios.push_back({ nomeUnico(fixadas[i].nome, existe), fixadas[i].execucao.parametros });
+    return cenarios;
 }
+
+} // namespace
 
 void WndPrincipal::pedirCenarioParaAbrir()
 {
@@ -21,12 +41,12 @@ void WndPrincipal::pedirCenarioParaAbrir()
         abrirCenario(arquivo);
 }
 
-void WndPrincipal::pedirCenarioParaSalvar()
+bool WndPrincipal::pedirCenarioParaSalvar()
 {
     const QString nome = _dialogos.saveFileName(this, QStringLiteral("Salvar cenário"),
         QStringLiteral("."), QString::fromUtf8(filtroCenario));
-    if (!nome.isEmpty())
-        salvarCenario(comSufixoDoFiltro(nome, QString::fromUtf8(filtroCenario)));
+    return !nome.isEmpty()
+        && salvarCenario(comSufixoDoFiltro(nome, QString::fromUtf8(filtroCenario)));
 }
 
 bool WndPrincipal::abrirCenario(const QString& arquivo)
@@ -40,16 +60,21 @@ bool WndPrincipal::abrirCenario(const QString& arquivo)
     }
     if (lido.cenarios.empty())
         return false;
+    // The runs pinned before stay, and are in no file.
+    const std::size_t antes = _estudo.fixadas().size();
     definirParametros(lido.cenarios.front().parametros);
-    if (!lido.conjunto)
-        return true;
-
     // A comparison set: the first scenario becomes the current run, the others are pinned.
-    if (!executarPainel())
-        return true;
+    if (lido.conjunto && executarPainel())
+        fixarCenarios(lido.cenarios);
+    _cenarioGuardado = textoCenarios(antes).value_or(std::string());
+    return true;
+}
+
+void WndPrincipal::fixarCenarios(const std::vector<CenarioNomeado>& cenarios)
+{
     QStringList deFora;
-    for (std::size_t i = 1; i < lido.cenarios.size(); ++i) {
-        const CenarioNomeado& cenario = lido.cenarios[i];
+    for (std::size_t i = 1; i < cenarios.size(); ++i) {
+        const CenarioNomeado& cenario = cenarios[i];
         const auto recusado = [&cenario] {
             try {
                 Simulacao verificacao;
@@ -74,7 +99,18 @@ bool WndPrincipal::abrirCenario(const QString& arquivo)
                            "pôde ser concluída); ficaram de fora:\n%2")
                 .arg(Estudo::maximoFixadas)
                 .arg(deFora.join(QLatin1Char('\n'))));
-    return true;
+}
+
+std::optional<std::string> WndPrincipal::textoCenarios(std::size_t primeira) const
+{
+    ParametrosExecucao painel = _estudo.parametros();
+    if (_painel->ler(painel))
+        return std::nullopt;
+    try {
+        return textoArquivoCenario(cenariosDoArquivo(painel, _estudo.fixadas(), primeira));
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
 }
 
 bool WndPrincipal::salvarCenario(const QString& arquivo)
@@ -82,20 +118,15 @@ bool WndPrincipal::salvarCenario(const QString& arquivo)
     // The panel as it would run now.
     if (!lerPainel(QStringLiteral("Salvar cenário")))
         return false;
-    std::vector<CenarioNomeado> cenarios;
-    const auto existe = [&cenarios](const std::string& nome) {
-        return std::any_of(cenarios.begin(), cenarios.end(),
-            [&nome](const CenarioNomeado& c) { return c.nome == nome; });
-    };
-    const ParametrosExecucao& painel = _estudo.parametros();
-    cenarios.push_back({ painel.nomePadrao(), painel });
-    for (const ExecucaoFixada& f : _estudo.fixadas())
-        cenarios.push_back({ nomeUnico(f.nome, existe), f.execucao.parametros });
+    std::string texto;
     try {
-        salvarArquivoCenario(QFile::encodeName(arquivo).toStdString(), cenarios);
+        texto = textoArquivoCenario(cenariosDoArquivo(_estudo.parametros(), _estudo.fixadas(), 0));
+        gravarArquivo(QFile::encodeName(arquivo).toStdString(), texto);
     } catch (const std::exception& erro) {
         _dialogos.warning(this, QStringLiteral("Salvar cenário"), QString::fromUtf8(erro.what()));
         return false;
     }
+    _cenarioGuardado = std::move(texto);
+    avisarGravacao(QStringLiteral("Cenário salvo"), arquivo);
     return true;
 }

@@ -56,6 +56,7 @@ void WndPrincipal::fixar(const std::string& nome, ExecucaoEstudo execucao)
 {
     if (!_estudo.fixar(nome, std::move(execucao)))
         return;
+    esquecerRemovidas();
     _ui.dkCenarios->show();
     mostrarComparacao();
 }
@@ -64,6 +65,7 @@ void WndPrincipal::fixarAtual()
 {
     if (!_estudo.fixarAtual())
         return;
+    esquecerRemovidas();
     _ui.dkCenarios->show();
     mostrarComparacao();
 }
@@ -72,8 +74,11 @@ void WndPrincipal::removerFixada(int indice)
 {
     if (indice < 0 || indice >= static_cast<int>(_estudo.fixadas().size()))
         return;
-    _estudo.removerFixada(static_cast<std::size_t>(indice));
+    const auto i = static_cast<std::size_t>(indice);
+    _removidas.emplace_back(i, _estudo.fixadas()[i]);
+    _estudo.removerFixada(i);
     mostrarComparacao();
+    atualizarDesfazer();
 }
 
 void WndPrincipal::fixadaEditada(QListWidgetItem* item)

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -27,6 +28,12 @@ QDate dataDoDia(int dia)
 QString textoDoCampo(std::string_view nome, double valor)
 {
     return QString::fromStdString(textoPainel(*parametroCenario(nome), valor));
+}
+
+// "1 caso", "2 casos", "0 casos".
+QString quantos(long long n, const char* singular, const char* plural)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? singular : plural));
 }
 
 QString rotuloDe(std::string_view nome)
@@ -62,6 +69,7 @@ DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> l
     prepararLimites();
     conectarDias();
     descartarResultado();
+    crescerAteCaber();
 }
 
 // A fit still running is cancelled and waited for (the job's own destructor).
@@ -91,6 +99,22 @@ void DialogoAjuste::prepararTabela()
         twResultado->horizontalHeader()->setSectionResizeMode(
             coluna, QHeaderView::ResizeToContents);
     twResultado->verticalHeader()->hide();
+    reservarLinhas();
+}
+
+// The table has room for a row of every parameter that can be fitted: a result never scrolls.
+void DialogoAjuste::reservarLinhas()
+{
+    // The style sheet sets the header's and the rows' heights.
+    twResultado->ensurePolished();
+    twResultado->horizontalHeader()->ensurePolished();
+    twResultado->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    twResultado->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    twResultado->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int linhas = static_cast<int>(parametrosAjuste.size());
+    twResultado->setFixedHeight(twResultado->horizontalHeader()->sizeHint().height()
+        + linhas * twResultado->verticalHeader()->defaultSectionSize()
+        + 2 * twResultado->frameWidth());
 }
 
 // The rounding "Aplicar" does, said with each field's places.
@@ -129,11 +153,17 @@ void DialogoAjuste::prepararDatas()
         if (_opcoes.fim)
             deFim->setDate(QDate::fromString(QString::fromStdString(*_opcoes.fim), Qt::ISODate));
         _fimCarregado = deFim->date();
+        // The calendar's months and week days in Portuguese, whatever the system's locale.
+        for (QDateEdit* data : { deInicio, deFim })
+            data->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     } else {
+        // The file gives day numbers, not dates: no date to choose, nor to show.
         for (QDateEdit* data : { deInicio, deFim }) {
             data->setEnabled(false);
-            data->setToolTip(QStringLiteral("O arquivo dá números de dias, não datas"));
+            data->hide();
         }
+        lbInicio->hide();
+        lbFim->hide();
     }
     sbMinimoCasos->setValue(static_cast<int>(std::min<long long>(_opcoes.minimoCasos, 99999999)));
 }
@@ -227,15 +257,13 @@ void DialogoAjuste::refazerSerie()
         return;
     }
     const SerieObservada& s = *_serie;
-    const QString dia0 = s.dia0
-        ? QDate::fromString(QString::fromStdString(*s.dia0), Qt::ISODate)
-              .toString(QStringLiteral("dd/MM/yyyy"))
-        : QStringLiteral("o primeiro dia do arquivo com pelo menos %1 casos")
-              .arg(_opcoes.minimoCasos);
-    QString texto = QStringLiteral("Dia 0: %1, com %2 casos; %3 dias com dados, até o dia %4.")
-                        .arg(dia0)
-                        .arg(confirmadosDoDia0(s))
-                        .arg(s.pontos.size())
+    const QString dia0 = s.dia0 ? QDate::fromString(QString::fromStdString(*s.dia0), Qt::ISODate)
+                                      .toString(QStringLiteral("dd/MM/yyyy"))
+                                : QStringLiteral("o primeiro dia do arquivo com pelo menos %1")
+                                      .arg(quantos(_opcoes.minimoCasos, "caso", "casos"));
+    QString texto = QStringLiteral("Dia 0: %1, com %2; %3 com dados, até o dia %4.")
+                        .arg(dia0, quantos(confirmadosDoDia0(s), "caso", "casos"),
+                            quantos(static_cast<long long>(s.pontos.size()), "dia", "dias"))
                         .arg(s.pontos.back().first);
     if (diasMudaram())
         texto += QStringLiteral(" O ajuste parte desses casos no dia 0 e de 0 recuperados.");
@@ -312,6 +340,16 @@ bool DialogoAjuste::iniciarAjuste()
     return true;
 }
 
+// Tall enough for every row at its natural height, the style sheet's sizes included.
+void DialogoAjuste::crescerAteCaber()
+{
+    ensurePolished();
+    layout()->activate();
+    const int natural = layout()->totalHeightForWidth(width());
+    if (natural > height())
+        resize(width(), natural);
+}
+
 void DialogoAjuste::terminarAjuste()
 {
     btAjustar->setEnabled(_serie.has_value());
@@ -371,17 +409,19 @@ void DialogoAjuste::mostrarResultado()
     }
     const int correcoes = _serie ? _serie->correcoes : 0;
     lbResumo->setText(
-        QStringLiteral("Erro (RMSE) na escala logarítmica: %1; %2 pontos; %3 correções de "
-                       "notificação aceitas; %4 execuções do modelo. \"—\" marca um extremo do "
-                       "intervalo que chega ao limite.")
-            .arg(QString::fromStdString(fmt::format("{:.4f}", r.rmseLog)))
-            .arg(r.pontos)
-            .arg(correcoes)
-            .arg(r.execucoes));
+        QStringLiteral("Erro (RMSE) na escala logarítmica: %1; %2; %3; %4. \"—\" marca um "
+                       "extremo do intervalo que chega ao limite.")
+            .arg(QString::fromStdString(fmt::format("{:.4f}", r.rmseLog)),
+                quantos(static_cast<long long>(r.pontos), "ponto", "pontos"),
+                quantos(correcoes, "correção de notificação aceita",
+                    "correções de notificação aceitas"),
+                quantos(static_cast<long long>(r.execucoes), "execução do modelo",
+                    "execuções do modelo")));
     lbAvisos->setText(avisos.join(QLatin1Char('\n')));
     lbAvisos->setVisible(!avisos.isEmpty());
     lbAvisos->setStyleSheet(avisos.isEmpty() ? QString() : QStringLiteral("color: #b35900;"));
     bbBotoes->button(QDialogButtonBox::Apply)->setEnabled(true);
+    crescerAteCaber();
 }
 
 std::optional<AjusteEstudo> DialogoAjuste::ajuste() const

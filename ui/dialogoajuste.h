@@ -70,6 +70,8 @@ private:
     // Steps of the constructor.
     void prepararBotoes();
     void prepararTabela();
+    void reservarLinhas();
+    void crescerAteCaber();
     void explicarArredondamento();
     void prepararDatas();
     void prepararCamposDeLimites();

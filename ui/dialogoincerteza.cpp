@@ -9,6 +9,11 @@
 #include <charconv>
 #include <fmt/format.h>
 
+namespace {
+// The lines kept for a refusal's message, enough for the longest the form gives.
+constexpr int linhasDaMensagem = 4;
+} // namespace
+
 QString comRotulos(std::string mensagem)
 {
     for (const std::string_view nome : parametrosIncerteza) {
@@ -30,7 +35,10 @@ DialogoIncerteza::DialogoIncerteza(
     bbIncerteza->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Executar"));
     connect(bbIncerteza, &QDialogButtonBox::accepted, this, &DialogoIncerteza::accept);
     connect(bbIncerteza, &QDialogButtonBox::rejected, this, &DialogoIncerteza::reject);
-    lbErro->hide();
+    // The message's room is kept from the start: nothing moves when one appears.
+    lbErro->clear();
+    lbErro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbErro->setMinimumHeight(linhasDaMensagem * lbErro->fontMetrics().lineSpacing());
 
     for (const LinhaFaixa& linha : linhas()) {
         const QString valor = QString::fromStdString(
@@ -115,10 +123,9 @@ void DialogoIncerteza::accept()
     QString motivo;
     if (const auto lido = pedido(&motivo)) {
         _aceito = *lido;
-        lbErro->hide();
+        lbErro->clear();
         QDialog::accept();
         return;
     }
     lbErro->setText(motivo);
-    lbErro->show();
 }

@@ -1,9 +1,34 @@
 #include "dialogos.h"
 
-#include <QFileDialog>
+#include "dialogoarquivo.h"
+
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+
+namespace {
+
+Dialogos::Resposta perguntarSeSalva(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox caixa(QMessageBox::Question, title, text,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    caixa.button(QMessageBox::Save)->setText(QStringLiteral("Salvar"));
+    caixa.button(QMessageBox::Discard)->setText(QStringLiteral("Descartar"));
+    caixa.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    caixa.setDefaultButton(QMessageBox::Save);
+    caixa.setEscapeButton(QMessageBox::Cancel);
+    switch (caixa.exec()) {
+    case QMessageBox::Save:
+        return Dialogos::Resposta::Salvar;
+    case QMessageBox::Discard:
+        return Dialogos::Resposta::Descartar;
+    default:
+        return Dialogos::Resposta::Cancelar;
+    }
+}
+
+} // namespace
 
 Dialogos::Dialogos()
     : warning([](QWidget* parent, const QString& title, const QString& text) {
@@ -14,12 +39,13 @@ Dialogos::Dialogos()
     })
     , saveFileName(
           [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
-              return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+              return pedirArquivo(parent, caption, dir, filter, QFileDialog::AcceptSave);
           })
     , openFileName(
           [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
-              return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+              return pedirArquivo(parent, caption, dir, filter, QFileDialog::AcceptOpen);
           })
+    , salvarAntes(perguntarSeSalva)
 { }
 
 QString comSufixoDoFiltro(const QString& arquivo, const QString& filtro)

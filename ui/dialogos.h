@@ -13,6 +13,9 @@ public:
         = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
     using NomeArquivo = std::function<QString(
         QWidget* parent, const QString& caption, const QString& dir, const QString& filter)>;
+    enum class Resposta { Salvar, Descartar, Cancelar };
+    using Pergunta
+        = std::function<Resposta(QWidget* parent, const QString& title, const QString& text)>;
 
     Dialogos();
 
@@ -22,6 +25,9 @@ public:
     NomeArquivo saveFileName;
     // Asks for the name of a file to read; an empty string means the user gave up.
     NomeArquivo openFileName;
+    // Asks whether to save before something is lost: "Salvar", "Descartar" or "Cancelar"
+    // (also Esc and the box's close button).
+    Pergunta salvarAntes;
 };
 
 // A name typed without a suffix gets the suffix of the dialog's filter ("Imagem PNG (*.png)");

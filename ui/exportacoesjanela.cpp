@@ -1,16 +1,26 @@
 // The main window's export menu: figures of the tab shown, data of the last completed run (or
 // of the comparison table), and the report.
+#include "barranavegacao.h"
 #include "canvas.h"
 #include "catalogo.h"
 #include "exportacao.h"
 #include "gravacaoatomica.h"
 #include "pagecomparacao.h"
+#include "paginaresultados.h"
 #include "paginasjanela.h"
 #include "wndprincipal.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <exception>
+
+namespace {
+// How long the status bar says where a file went.
+constexpr int duracaoDoAvisoDeGravacao = 5000;
+} // namespace
 
 void WndPrincipal::conectarExportacoes()
 {
@@ -44,6 +54,23 @@ void WndPrincipal::conectarExportacoes()
     connect(_ui.actionRelatorio_PDF, &QAction::triggered, this, &WndPrincipal::exportarRelatorio);
 }
 
+void WndPrincipal::conectarBarrasDasPaginas()
+{
+    for (const PaginaResultados* pagina : _paginas->todas())
+        for (const BarraNavegacao* barra : pagina->findChildren<BarraNavegacao*>())
+            connect(barra, &BarraNavegacao::figuraSalva, this, [this](const QString& arquivo) {
+                avisarGravacao(QStringLiteral("Figura salva"), arquivo);
+            });
+}
+
+void WndPrincipal::avisarGravacao(const QString& oQue, const QString& arquivo)
+{
+    statusBar()->showMessage(
+        QStringLiteral("%1 em %2")
+            .arg(oQue, QDir::toNativeSeparators(QFileInfo(arquivo).absoluteFilePath())),
+        duracaoDoAvisoDeGravacao);
+}
+
 void WndPrincipal::habilitarExportacoes(bool habilitar)
 {
     for (QAction* exportar : { _ui.actionExportar_como_PDF, _ui.actionExportar_como_PNG,
@@ -70,6 +97,7 @@ void WndPrincipal::exportarFigura(FormatoFigura formato, const QString& formatoT
     const QString arquivo = comSufixoDoFiltro(nome, filtro);
     try {
         canvas->salvar(arquivo, formato, 300);
+        avisarGravacao(QStringLiteral("Figura salva"), arquivo);
     } catch (const std::exception& erro) {
         _dialogos.warning(this, QStringLiteral("Exportação"), QString::fromUtf8(erro.what()));
     }
@@ -84,7 +112,8 @@ void WndPrincipal::exportarDados(FormatoDados formato, const QString& titulo, co
     const QString nome = _dialogos.saveFileName(this, titulo, QStringLiteral("."), filtro);
     if (nome.isEmpty())
         return;
-    const std::string arquivo = QFile::encodeName(comSufixoDoFiltro(nome, filtro)).toStdString();
+    const QString destino = comSufixoDoFiltro(nome, filtro);
+    const std::string arquivo = QFile::encodeName(destino).toStdString();
     try {
         // The comparison table in the order shown; else the study's data (its bands' series
         // while it has them).
@@ -92,6 +121,7 @@ void WndPrincipal::exportarDados(FormatoDados formato, const QString& titulo, co
             return tabela ? bytesComparacao(_comparacao->linhasMostradas(), formato)
                           : bytesSaida(_estudo, SaidaDados { SaidaDados::Oque::Dados, formato });
         }));
+        avisarGravacao(QStringLiteral("Dados salvos"), destino);
     } catch (const std::exception& erro) {
         _dialogos.warning(this, QStringLiteral("Exportação"), QString::fromUtf8(erro.what()));
     }
@@ -106,8 +136,10 @@ void WndPrincipal::exportarRelatorio()
         this, QStringLiteral("Salvar relatório em PDF"), QStringLiteral("."), filtro);
     if (nome.isEmpty())
         return;
+    const QString destino = comSufixoDoFiltro(nome, filtro);
     try {
-        gravarRelatorio(comSufixoDoFiltro(nome, filtro));
+        gravarRelatorio(destino);
+        avisarGravacao(QStringLiteral("Relatório salvo"), destino);
     } catch (const std::exception& erro) {
         _dialogos.warning(this, QStringLiteral("Relatório"),
             QStringLiteral("O relatório não foi salvo.\n%1").arg(QString::fromUtf8(erro.what())));

@@ -111,7 +111,7 @@ void WndPrincipal::criarDocas()
 
 void WndPrincipal::conectarAcoes()
 {
-    connect(_ui.actionSair, &QAction::triggered, this, &QApplication::quit);
+    connect(_ui.actionSair, &QAction::triggered, this, &WndPrincipal::sair);
     connect(_ui.actionAjuda, &QAction::triggered, _ui.dkAjuda, &QWidget::show);
     connect(_ui.acNERU, &QAction::triggered, this,
         [] { QDesktopServices::openUrl(QUrl(QLatin1String(paginaNERU))); });
@@ -132,6 +132,7 @@ void WndPrincipal::conectarAcoes()
     connect(_ui.actionRemover_dados, &QAction::triggered, _observacoes, &Observacoes::remover);
     conectarExportacoes();
     conectarComparacao();
+    conectarDesfazer();
 }
 
 void WndPrincipal::abrirSobre()
@@ -238,6 +239,7 @@ bool WndPrincipal::executarEstudo(std::optional<PedidoIncerteza> incerteza)
     if (fim != Trabalho::Fim::Concluido)
         return false;
     _estudo = std::move(proximo);
+    esquecerRemovidas();
     mostrarExecucao();
     return true;
 }
@@ -271,8 +273,10 @@ void WndPrincipal::mostrarExecucao()
     _ui.actionRelatorio_PDF->setEnabled(true);
     const bool primeira = !_paginas->criadas();
     _paginas->mostrar(_estudo);
-    if (primeira)
+    if (primeira) {
         habilitarExportacoes(true);
+        conectarBarrasDasPaginas();
+    }
     mostrarResumoFaixas();
     mostrarComparacao(false);
 }

@@ -13,13 +13,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+struct CenarioNomeado;
 enum class FormatoFigura;
 class Observacoes;
 class PageComparacao;
 class PaginaResultados;
 class PaginasJanela;
+class QCloseEvent;
 class QListWidgetItem;
 class ResumoIncerteza;
 
@@ -80,6 +83,9 @@ public:
     // The result pages, in the order they were made (none before the first run).
     const QList<PaginaResultados*>& paginas() const;
 
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
     // Steps of the constructor.
     void prepararJanela();
@@ -115,8 +121,28 @@ private:
     void atualizarAcaoFixar();
     bool comparacaoAtual() const;
 
+    // "Desfazer": the last pinned run removed comes back at its place.
+    void conectarDesfazer();
+    void desfazerRemocao();
+    // A pin or a run came after the removals: they can no longer be undone.
+    void esquecerRemovidas();
+    void atualizarDesfazer();
+
     void pedirCenarioParaAbrir();
-    void pedirCenarioParaSalvar();
+    // "Salvar cenário...": true when a file was saved.
+    bool pedirCenarioParaSalvar();
+    // The pinned runs of an opened comparison set, run and pinned after its first scenario.
+    void fixarCenarios(const std::vector<CenarioNomeado>& cenarios);
+    // The bytes "Salvar cenário..." would write now, with the pinned runs from `primeira` on;
+    // none while the panel does not read.
+    std::optional<std::string> textoCenarios(std::size_t primeira = 0) const;
+
+    // "Arquivo › Sair" and closing the window: asks first (salvarAntes) when the panel or the
+    // pinned runs differ from the last scenario file opened or saved, or, with none, when
+    // anything is pinned; false when the user cancels or the save did not happen.
+    bool confirmarSaida();
+    bool cenariosPorSalvar() const;
+    void sair();
 
     // Saves the figure of the current tab, or explains why the table has none. `formatoTexto`
     // is the format's name in lower case, as the explanation shows it.
@@ -127,6 +153,10 @@ private:
     // in the order shown.
     void exportarDados(FormatoDados formato, const QString& titulo, const QString& filtro);
     void exportarRelatorio();
+    // The status bar says for a while where a file went: "`oQue` em /pasta/arquivo".
+    void avisarGravacao(const QString& oQue, const QString& arquivo);
+    // The figure pages' own Save says it too.
+    void conectarBarrasDasPaginas();
     // The study's report written to `arquivo`; raises what the writer raises.
     void gravarRelatorio(const QString& arquivo) const;
 
@@ -136,7 +166,12 @@ private:
     std::unique_ptr<PaginasJanela> _paginas;
     PageComparacao* _comparacao = nullptr;
     bool _mostrandoFixadas = false; // the dock is being filled: its item signals are ours
+    // The pinned runs removed since the last pin or run, each with its place, the last last.
+    std::vector<std::pair<std::size_t, ExecucaoFixada>> _removidas;
     Dialogos _dialogos;
+    // What the last scenario file opened or saved holds, as textoCenarios writes it (empty when
+    // it could not be written); none before the first.
+    std::optional<std::string> _cenarioGuardado;
     Observacoes* _observacoes = nullptr;
     ResumoIncerteza* _resumoIncerteza = nullptr;
 };

@@ -1,5 +1,15 @@
 #include "modelocomparacao.h"
 
+#include <iterator>
+
+namespace {
+// The columns' titles as the table shows them, in the order of colunasResumo; the exported
+// files keep colunasResumo's keys.
+const char* const titulos[] = { "Nome", "Pico de infectados", "Dia do pico", "Casos no fim",
+    "Suscetíveis no fim (%)", "Início do controle", "Fim do controle", "Aderência" };
+static_assert(std::size(titulos) == colunasResumo.size());
+} // namespace
+
 ModeloComparacao::ModeloComparacao(QObject* parent)
     : QAbstractTableModel(parent)
 { }
@@ -43,8 +53,7 @@ QVariant ModeloComparacao::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= columnCount())
             return {};
-        return QString::fromUtf8(colunasResumo[static_cast<std::size_t>(section)].data(),
-            static_cast<int>(colunasResumo[static_cast<std::size_t>(section)].size()));
+        return QString::fromUtf8(titulos[section]);
     }
     return section + 1;
 }

@@ -5,9 +5,10 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-// Read-only table of run summaries: one row per scenario, the columns colunasResumo, each
-// cell as the summary table writes it. The sort role holds the number behind a cell (the
-// name for the first column), so that a sorting proxy orders by value.
+// Read-only table of run summaries: one row per scenario, the columns colunasResumo under
+// Portuguese titles ("Pico de infectados"), each cell as the summary table writes it. The sort role
+// holds the number behind a cell (the name for the first column), so that a sorting proxy orders by
+// value.
 class ModeloComparacao : public QAbstractTableModel {
     Q_OBJECT
 

@@ -167,6 +167,45 @@ TEST(Estudo, FixadasTemNomesUnicosECoresLivresAteOMaximo)
     EXPECT_FALSE(estudo.fixarAtual());
 }
 
+// A removed run put back: at its place, as it was; at the end past the last; a name taken in
+// the meantime made unique; refused when there is no room.
+TEST(Estudo, FixadaRemovidaVoltaAoSeuLugarComoEra)
+{
+    Estudo estudo;
+    ASSERT_TRUE(estudo.executar());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(estudo.fixarAtual());
+    estudo.renomearFixada(1, "Plano B");
+    estudo.mostrarFixada(1, false);
+    const ExecucaoFixada removida = estudo.fixadas()[1];
+    estudo.removerFixada(1);
+    ASSERT_EQ(estudo.fixadas().size(), 2u);
+
+    ASSERT_TRUE(estudo.inserirFixada(1, removida));
+    ASSERT_EQ(estudo.fixadas().size(), 3u);
+    const ExecucaoFixada& volta = estudo.fixadas()[1];
+    EXPECT_EQ(volta.nome, "Plano B");
+    EXPECT_EQ(volta.cor, removida.cor);
+    EXPECT_FALSE(volta.visivel);
+    EXPECT_EQ(volta.execucao.parametros, removida.execucao.parametros);
+    EXPECT_EQ(volta.execucao.resultados.casos, removida.execucao.resultados.casos);
+    EXPECT_EQ(estudo.fixadas()[0].nome, "Padrão");
+    EXPECT_EQ(estudo.fixadas()[2].nome, "Padrão (3)");
+
+    // Another run took the name while it was away.
+    const ExecucaoFixada ultima = estudo.fixadas()[2];
+    estudo.removerFixada(2);
+    estudo.renomearFixada(1, "Padrão (3)");
+    ASSERT_TRUE(estudo.inserirFixada(7, ultima));
+    EXPECT_EQ(estudo.fixadas()[2].nome, "Padrão (3) (2)");
+    EXPECT_EQ(estudo.fixadas()[2].cor, ultima.cor);
+
+    while (estudo.podeFixar())
+        ASSERT_TRUE(estudo.fixarAtual());
+    EXPECT_FALSE(estudo.inserirFixada(0, removida));
+    EXPECT_EQ(estudo.fixadas().size(), Estudo::maximoFixadas);
+}
+
 TEST(Estudo, ComparacaoEFiguraMostramOQueOEstudoTem)
 {
     Estudo estudo;

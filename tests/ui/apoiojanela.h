@@ -23,12 +23,15 @@ struct ChamadaDialogo {
 };
 
 // Replaces the window's dialogs: message boxes are recorded, the save dialog is recorded and
-// answers with `nomeArquivo` (empty: the user cancelled).
+// answers with `nomeArquivo` (empty: the user cancelled), the question whether to save is
+// recorded and answered with `resposta`.
 struct DialogosDeTeste {
     QList<ChamadaDialogo> avisos;
     QList<ChamadaDialogo> informacoes;
     QList<ChamadaDialogo> gravacoes;
+    QList<ChamadaDialogo> perguntas;
     QString nomeArquivo;
+    Dialogos::Resposta resposta = Dialogos::Resposta::Cancelar;
 
     void instalar(WndPrincipal& janela)
     {
@@ -48,6 +51,10 @@ struct DialogosDeTeste {
                   gravacoes << ChamadaDialogo { p, c, d, f };
                   return nomeArquivo;
               };
+        janela.dialogos().salvarAntes = [this](QWidget* p, const QString& t, const QString& x) {
+            perguntas << ChamadaDialogo { p, t, x, {} };
+            return resposta;
+        };
     }
 };
 

@@ -12,6 +12,9 @@ std::unique_ptr<QObject> criarTesteRecursos();
 std::unique_ptr<QObject> criarTesteExecucao();
 std::unique_ptr<QObject> criarTesteExportacao();
 std::unique_ptr<QObject> criarTesteComparacao();
+std::unique_ptr<QObject> criarTesteDesfazer();
+std::unique_ptr<QObject> criarTesteSair();
+std::unique_ptr<QObject> criarTesteDialogoArquivo();
 std::unique_ptr<QObject> criarTesteObservados();
 std::unique_ptr<QObject> criarTesteIncerteza();
 std::unique_ptr<QObject> criarTesteTrabalho();
@@ -27,6 +30,9 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Execucao", criarTesteExecucao },
         { "Exportacao", criarTesteExportacao },
         { "Comparacao", criarTesteComparacao },
+        { "Desfazer", criarTesteDesfazer },
+        { "Sair", criarTesteSair },
+        { "DialogoArquivo", criarTesteDialogoArquivo },
         { "Observados", criarTesteObservados },
         { "Incerteza", criarTesteIncerteza },
         { "Trabalho", criarTesteTrabalho },

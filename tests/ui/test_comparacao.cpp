@@ -292,11 +292,13 @@ private slots:
             esperadas.push_back({ f.nome, resumoSozinho(f.execucao.parametros) });
         QCOMPARE(textoTabelaResumo(linhas), textoTabelaResumo(esperadas));
 
-        // The view shows the columns' names and texts, and sorts by the numbers.
+        // The view shows the columns' Portuguese titles and texts, and sorts by the numbers.
         QTableView* tabela = pagina->tableView();
-        for (std::size_t c = 0; c < colunasResumo.size(); ++c)
-            QCOMPARE(tabela->model()->headerData(int(c), Qt::Horizontal).toString().toStdString(),
-                std::string(colunasResumo[c]));
+        const QStringList titulos { "Nome", "Pico de infectados", "Dia do pico", "Casos no fim",
+            "Suscetíveis no fim (%)", "Início do controle", "Fim do controle", "Aderência" };
+        QCOMPARE(std::size_t(tabela->model()->columnCount()), colunasResumo.size());
+        for (int c = 0; c < titulos.size(); ++c)
+            QCOMPARE(tabela->model()->headerData(c, Qt::Horizontal).toString(), titulos[c]);
         tabela->sortByColumn(1, Qt::DescendingOrder);
         const auto mostradas = pagina->linhasMostradas();
         for (std::size_t i = 1; i < mostradas.size(); ++i)

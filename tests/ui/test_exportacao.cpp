@@ -5,16 +5,20 @@
 #include "eixos.h"
 #include "exportacao.h"
 #include "grupos.h"
+#include "navbar.h"
+#include "pagegraph.h"
 #include "pagegraphbars.h"
 #include "pagetable.h"
 #include "simulacao.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <clocale>
 #include <cmath>
@@ -482,6 +486,76 @@ private slots:
         QVERIFY(dialogos.informacoes.isEmpty());
         QCOMPARE(conteudoDaPasta(pasta->path()), antes);
         QCOMPARE(lerArquivo(caminho("antigo")), velho);
+        QVERIFY(janela->statusBar()->currentMessage().isEmpty());
+    }
+
+    // Every save says in the status bar where the file went, its suffix added.
+    void avisoDeOndeFoiSalvo_data()
+    {
+        QTest::addColumn<QString>("nomeDaAcao"); // "barra": the Save of the figure's own bar
+        QTest::addColumn<QString>("salvo");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("figura em PDF") << "actionExportar_como_PDF"
+                                       << "saida.pdf"
+                                       << "Figura salva";
+        QTest::newRow("figura em SVG") << "actionExportar_como_SVG"
+                                       << "saida.svg"
+                                       << "Figura salva";
+        QTest::newRow("figura pela barra da página") << "barra"
+                                                     << "saida.png"
+                                                     << "Figura salva";
+        QTest::newRow("dados em CSV") << "actionExportar_como_CSV"
+                                      << "saida.csv"
+                                      << "Dados salvos";
+        QTest::newRow("planilha") << "actionExportar_como_Excel"
+                                  << "saida.xlsx"
+                                  << "Dados salvos";
+        QTest::newRow("dados em JSON") << "actionExportar_como_JSON"
+                                       << "saida.json"
+                                       << "Dados salvos";
+        QTest::newRow("relatório") << "actionRelatorio_PDF"
+                                   << "saida.pdf"
+                                   << "Relatório salvo";
+        QTest::newRow("cenário") << "actionSalvar_cenario"
+                                 << "saida.vastrel"
+                                 << "Cenário salvo";
+    }
+    void avisoDeOndeFoiSalvo()
+    {
+        QFETCH(QString, nomeDaAcao);
+        QFETCH(QString, salvo);
+        QFETCH(QString, aviso);
+        QVERIFY(janela->statusBar()->currentMessage().isEmpty());
+        if (nomeDaAcao == "barra") {
+            auto* pagina = qobject_cast<PageGraph*>(abas(*janela)->widget(0));
+            QVERIFY(pagina);
+            pagina->navbar()->setPedidoDeArquivo(
+                [this](QWidget*, const QString&, const QString& filtros, QString* escolhido) {
+                    *escolhido = filtros.split(";;").filter("png").value(0);
+                    return caminho("saida");
+                });
+            pagina->navbar()->saveFigure();
+        } else {
+            exportar(nomeDaAcao, caminho("saida"));
+        }
+        QVERIFY(dialogos.avisos.isEmpty());
+        QVERIFY(QFile::exists(caminho(salvo)));
+        QCOMPARE(janela->statusBar()->currentMessage(),
+            QString("%1 em %2").arg(aviso, QDir::toNativeSeparators(caminho(salvo))));
+    }
+
+    // The message stays five seconds.
+    void avisoDuraCincoSegundos()
+    {
+        exportar("actionExportar_como_CSV", caminho("saida"));
+        QElapsedTimer relogio;
+        relogio.start();
+        QVERIFY(janela->statusBar()->currentMessage().startsWith("Dados salvos em "));
+        QTest::qWait(4000);
+        // Unless this wait overran on a busy machine, the message is still there.
+        if (relogio.elapsed() < 4800)
+            QVERIFY(!janela->statusBar()->currentMessage().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(janela->statusBar()->currentMessage().isEmpty(), 3000);
     }
 };
 

@@ -132,8 +132,10 @@ private slots:
             { "menuExportar", "QMenu", "menuArquivo" },
             { "menuGrafico", "QMenu", "menuExportar" },
             { "menuDados", "QMenu", "menuExportar" },
+            { "menuEditar", "QMenu", "menu" },
             { "menuSimulacao", "QMenu", "menu" },
             { "menuAjuda", "QMenu", "menu" },
+            { "statusbar", "QStatusBar", "wPrincipal" },
             { "dkParametros", "QDockWidget", "wPrincipal" },
             { "wParametros", "QWidget", "dkParametros" },
             { "gridLayout", "QGridLayout", "wParametros" },
@@ -196,6 +198,7 @@ private slots:
             { "actionAjuda", "QAction", "wPrincipal" },
             { "actionIncerteza", "QAction", "wPrincipal" },
             { "actionRemoverIncerteza", "QAction", "wPrincipal" },
+            { "actionDesfazer", "QAction", "wPrincipal" },
         };
         for (const auto& linha : linhas)
             QTest::newRow(linha[0]) << linha[1] << linha[2];
@@ -212,7 +215,7 @@ private slots:
         QCOMPARE(achados[0]->parent()->objectName(), pai);
     }
 
-    // The nineteen actions are the window's only actions and are created in this order.
+    // The twenty-two actions are the window's only actions and are created in this order.
     void ordemDasAcoes()
     {
         QStringList nomes;
@@ -225,8 +228,8 @@ private slots:
                 "actionExportar_como_JSON", "actionRelatorio_PDF", "actionSobre", "acNERU",
                 "acTOLM", "actionExportar_como_SVG", "actionAjuda", "actionAbrir_cenario",
                 "actionSalvar_cenario", "actionImportar_dados", "actionAjustar_dados",
-                "actionRemover_dados", "actionFixar", "actionIncerteza",
-                "actionRemoverIncerteza" }));
+                "actionRemover_dados", "actionFixar", "actionIncerteza", "actionRemoverIncerteza",
+                "actionDesfazer" }));
     }
 
     void janelaPrincipal()
@@ -238,7 +241,9 @@ private slots:
         QCOMPARE(janela->windowIcon().availableSizes(), QList<QSize>({ QSize(128, 128) }));
         QCOMPARE(janela->centralWidget(), filho<QWidget>(*janela, "wVisualizacao"));
         QCOMPARE(janela->menuWidget(), filho<QMenuBar>(*janela, "menu"));
-        QVERIFY(janela->findChild<QStatusBar*>() == nullptr);
+        // The status bar, empty until a file is saved.
+        QCOMPARE(janela->statusBar(), filho<QStatusBar>(*janela, "statusbar"));
+        QVERIFY(janela->statusBar()->currentMessage().isEmpty());
         QVERIFY(janela->windowFlags() & Qt::WindowContextHelpButtonHint);
         QVERIFY(janela->isDockNestingEnabled());
         QCOMPARE(janela->toolBarArea(filho<QToolBar>(*janela, "toolBar")), Qt::TopToolBarArea);
@@ -272,7 +277,9 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QStringList>("itens");
         QTest::newRow("menu") << QString()
-                              << QStringList({ "menuArquivo", "menuSimulacao", "menuAjuda" });
+                              << QStringList(
+                                     { "menuArquivo", "menuEditar", "menuSimulacao", "menuAjuda" });
+        QTest::newRow("menuEditar") << "&Editar" << QStringList({ "actionDesfazer" });
         QTest::newRow("menuArquivo")
             << "&Arquivo"
             << QStringList({ "actionAbrir_cenario", "actionSalvar_cenario", "actionImportar_dados",
@@ -405,6 +412,12 @@ private slots:
             << ""
             << ""
             << "" << padrao << false;
+        // Nothing to undo before a pinned run is removed.
+        QTest::newRow("actionDesfazer") << "&Desfazer"
+                                        << "Traz de volta a simulação fixada removida por último"
+                                        << ""
+                                        << ""
+                                        << "Ctrl+Z" << padrao << false;
     }
     void acoes()
     {

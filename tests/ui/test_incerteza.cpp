@@ -38,6 +38,20 @@ PedidoIncerteza pedidoR0(int sorteios = 40)
     return pedido;
 }
 
+// Where each row's widgets, the draws, the seed and the buttons are in the dialog.
+QList<QRect> lugaresDasLinhas(const DialogoIncerteza& dialogo)
+{
+    QList<QRect> lugares;
+    for (const auto& l : dialogo.linhas())
+        for (const QWidget* w :
+            std::initializer_list<const QWidget*> { l.marcada, l.minimo, l.maximo })
+            lugares << w->geometry();
+    for (const QWidget* w : std::initializer_list<const QWidget*> {
+             dialogo.sbSorteios, dialogo.edSemente, dialogo.bbIncerteza })
+        lugares << w->geometry();
+    return lugares;
+}
+
 // Clicks "Cancelar" on the ensemble's progress dialog as soon as it is shown.
 class Cancelador : public QObject {
 public:
@@ -213,11 +227,20 @@ private slots:
             }
         dialogo.sbSorteios->setValue(sorteios);
         dialogo.edSemente->setText(semente);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        const auto lugares = lugaresDasLinhas(dialogo);
+        const QSize tamanho = dialogo.size();
         dialogo.bbIncerteza->button(QDialogButtonBox::Ok)->click();
         QVERIFY(dialogo.isVisible());
         QCOMPARE(dialogo.result(), int(QDialog::Rejected));
         QVERIFY(dialogo.lbErro->isVisible());
         QVERIFY2(dialogo.lbErro->text().startsWith(mensagem), qPrintable(dialogo.lbErro->text()));
+        // The message had its room: nothing moved, and it shows whole.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(lugaresDasLinhas(dialogo), lugares);
+        QCOMPARE(dialogo.size(), tamanho);
+        QVERIFY(
+            dialogo.lbErro->height() >= dialogo.lbErro->heightForWidth(dialogo.lbErro->width()));
     }
 
     // Every row takes its parameter's limits as the ends of its range.

@@ -80,11 +80,13 @@ private slots:
         QVERIFY(
             acaoDe(*janela, "actionFixar")->toolTip().startsWith("Execute uma simulação antes"));
         QCOMPARE(botao(*janela, "btFixar")->toolTip(), acaoDe(*janela, "actionFixar")->toolTip());
-        // Nor bands to remove.
+        // Nor bands to remove, nor a removal to undo.
         QVERIFY(!acaoDe(*janela, "actionRemoverIncerteza")->isEnabled());
+        QVERIFY(!acaoDe(*janela, "actionDesfazer")->isEnabled());
         for (QAction* acao : janela->findChildren<QAction*>()) {
             if (acao->objectName().isEmpty() || acao == acaoDe(*janela, "actionFixar")
-                || acao == acaoDe(*janela, "actionRemoverIncerteza"))
+                || acao == acaoDe(*janela, "actionRemoverIncerteza")
+                || acao == acaoDe(*janela, "actionDesfazer"))
                 continue;
             QVERIFY2(acao->isEnabled() != exportar.contains(acao), qPrintable(acao->objectName()));
         }

@@ -13,9 +13,11 @@
 #include "pagegraphcasos.h"
 #include "pagetable.h"
 #include "parametrocenario.h"
+#include "resourcepath.h"
 #include "seriesintetica.h"
 #include "tablemodel.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -27,6 +29,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -73,6 +76,16 @@ ParametrosExecucao cenarioSemControle()
     p.dias = 120;
     return p;
 }
+
+// The program's style sheet on every widget while it lives.
+struct ComEstilo {
+    explicit ComEstilo(bool usar)
+    {
+        if (usar)
+            qApp->setStyleSheet(read_style_sheet(VASTREL_STYLE_SHEET).value_or(QString()));
+    }
+    ~ComEstilo() { qApp->setStyleSheet(QString()); }
+};
 
 QStringList textosDoMenu(const QMenu* menu)
 {
@@ -500,6 +513,8 @@ private slots:
                 QVERIFY(d.deInicio->isEnabled());
                 QCOMPARE(d.deInicio->date(), QDate(2020, 3, 16));
                 QCOMPARE(d.deFim->date(), QDate(2020, 3, 20));
+                QCOMPARE(d.deInicio->calendarWidget()->locale().name(), QString("pt_BR"));
+                QCOMPARE(d.deInicio->text(), QString("16/03/2020"));
                 QVERIFY(!d.diasMudaram());
                 if (!inicio.isEmpty())
                     d.deInicio->setDate(QDate::fromString(inicio, Qt::ISODate));
@@ -530,13 +545,19 @@ private slots:
     void arquivoDeDiasSemDataDeInicio()
     {
         importarSinteticos(cenarioSemControle(), 45);
-        bool habilitada = true;
+        bool habilitada = true, mostrada = true, rotulo = true;
         observacoes().executarAjuste = [&](DialogoAjuste& d) {
+            d.show();
             habilitada = d.deInicio->isEnabled() || d.deFim->isEnabled();
+            mostrada = d.deInicio->isVisible() || d.deFim->isVisible();
+            rotulo = d.lbInicio->isVisible() || d.lbFim->isVisible();
             return int(QDialog::Rejected);
         };
         acaoDe(*janela, "actionAjustar_dados")->trigger();
+        // No date (Qt's 01/01/2000) for a file of day numbers.
         QVERIFY(!habilitada);
+        QVERIFY(!mostrada);
+        QVERIFY(!rotulo);
     }
 
     void ajusteCanceladoNoProgresso()
@@ -632,6 +653,91 @@ private slots:
         QCOMPARE(intervalo, QStringLiteral("não identificável"));
         QVERIFY2(avisos.contains(QStringLiteral("\"Circulação de controle\" não é identificável")),
             qPrintable(avisos));
+    }
+
+    // Every fitted parameter's row is in view, without scrolling, with or without the
+    // program's style sheet.
+    void linhasDoResultadoAVista_data()
+    {
+        QTest::addColumn<QStringList>("marcados");
+        QTest::addColumn<bool>("estilo");
+        QTest::newRow("R0") << QStringList { "cbR0" } << false;
+        QTest::newRow("R0 e controle, com o estilo")
+            << QStringList { "cbR0", "cbControle" } << true;
+        QTest::newRow("três parâmetros")
+            << QStringList { "cbR0", "cbControle", "cbInicio" } << false;
+        QTest::newRow("três parâmetros, com o estilo")
+            << QStringList { "cbR0", "cbControle", "cbInicio" } << true;
+    }
+    void linhasDoResultadoAVista()
+    {
+        QFETCH(QStringList, marcados);
+        QFETCH(bool, estilo);
+        const ComEstilo comEstilo(estilo);
+        importarSinteticos(cenarioSemControle(), 45);
+        int linhas = -1, rolagem = -1;
+        QStringList foraDeVista;
+        observacoes().executarAjuste = [&](DialogoAjuste& d) {
+            for (const QString& nome : marcados)
+                d.findChild<QCheckBox*>(nome)->setChecked(true);
+            d.show();
+            QSignalSpy fim(&d, &DialogoAjuste::ajusteTerminado);
+            if (!QTest::qWaitForWindowExposed(&d) || !d.iniciarAjuste() || !fim.wait(120000))
+                return int(QDialog::Rejected);
+            QTableWidget* tabela = d.twResultado;
+            linhas = tabela->rowCount();
+            rolagem = tabela->verticalScrollBar()->maximum();
+            for (int i = 0; i < linhas; ++i) {
+                const int topo = tabela->rowViewportPosition(i);
+                if (topo < 0 || topo + tabela->rowHeight(i) > tabela->viewport()->height())
+                    foraDeVista << tabela->item(i, 0)->text();
+            }
+            return int(QDialog::Rejected);
+        };
+        acaoDe(*janela, "actionAjustar_dados")->trigger();
+        QVERIFY(dialogos.avisos.isEmpty());
+        QCOMPARE(linhas, marcados.size());
+        QCOMPARE(rolagem, 0);
+        QVERIFY2(foraDeVista.isEmpty(), qPrintable(foraDeVista.join(", ")));
+    }
+
+    // Counts of one say so in the singular.
+    void singularEPlural_data()
+    {
+        QTest::addColumn<QByteArray>("arquivo");
+        QTest::addColumn<int>("minimo");
+        QTest::addColumn<QStringList>("trechos");
+        QTest::addColumn<QStringList>("ausentes");
+        QTest::newRow("um caso no dia 0")
+            << QByteArray("dia;casos\n0;1\n1;2\n2;4\n") << 1
+            << QStringList { "com 1 caso;", "3 dias com dados" } << QStringList { "1 casos" };
+        QTest::newRow("pelo menos um caso, sem datas")
+            << QByteArray("dia;casos\n0;0\n1;2\n2;4\n") << 1
+            << QStringList { "com pelo menos 1 caso,", "com 2 casos;", "2 dias com dados" }
+            << QStringList { "1 casos" };
+        QTest::newRow("um dia só")
+            << QByteArray("dia;casos\n0;1\n1;3\n") << 3
+            << QStringList { "pelo menos 3 casos", "1 dia com dados" } << QStringList { "1 dias" };
+    }
+    void singularEPlural()
+    {
+        QFETCH(QByteArray, arquivo);
+        QFETCH(int, minimo);
+        QFETCH(QStringList, trechos);
+        QFETCH(QStringList, ausentes);
+        QVERIFY(escrever(caminho("poucos.csv"), arquivo));
+        QVERIFY(observacoes().importar(caminho("poucos.csv")));
+        QString serie;
+        observacoes().executarAjuste = [&](DialogoAjuste& d) {
+            d.sbMinimoCasos->setValue(minimo);
+            serie = d.lbSerie->text();
+            return int(QDialog::Rejected);
+        };
+        acaoDe(*janela, "actionAjustar_dados")->trigger();
+        for (const QString& trecho : trechos)
+            QVERIFY2(serie.contains(trecho), qPrintable(serie));
+        for (const QString& trecho : ausentes)
+            QVERIFY2(!serie.contains(trecho), qPrintable(serie));
     }
 
     void dialogoDoLocalBuscaSemAcentos_data()

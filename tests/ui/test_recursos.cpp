@@ -121,6 +121,7 @@ private slots:
         QTest::addColumn<bool>("transparente");
         QTest::newRow(":/icones/coronaLogo128.png") << QSize(128, 128) << true;
         QTest::newRow(":/icones/coronaLogo.ico") << QSize(128, 128) << true;
+        QTest::newRow(":/icones/marca.png") << QSize(14, 14) << true;
         QTest::newRow(":/toolbar/expPDF.png") << QSize(330, 435) << false;
         QTest::newRow(":/toolbar/expJpg.png") << QSize(420, 375) << false;
         QTest::newRow(":/toolbar/expPng.png") << QSize(420, 375) << false;

@@ -55,11 +55,15 @@ TEST_P(SalvarDaBarra, SufixoDigitadoDecideOFormato)
         });
     QStringList avisos;
     pagina.navbar()->setAviso([&](QWidget*, const QString& texto) { avisos << texto; });
+    QStringList salvas;
+    QObject::connect(pagina.navbar(), &BarraNavegacao::figuraSalva,
+        [&salvas](const QString& arquivo) { salvas << arquivo; });
     pagina.navbar()->saveFigure();
 
     EXPECT_EQ(filtrosDoDialogo, filtros.join(QStringLiteral(";;")));
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(' ').toStdString();
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList { g.salvo });
+    EXPECT_EQ(salvas, QStringList { pasta.filePath(QString::fromUtf8(g.salvo)) });
     QFile arquivo(pasta.filePath(QString::fromUtf8(g.salvo)));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QByteArray dados = arquivo.readAll();
