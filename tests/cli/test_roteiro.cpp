@@ -125,9 +125,14 @@ bool tem(const std::vector<std::string>& p, std::string_view opcao)
     return std::find(p.begin(), p.end(), opcao) != p.end();
 }
 
+// Whether `opcao` is given once, with `valor`.
+bool dada(const std::vector<std::string>& p, std::string_view opcao, const std::string& valor)
+{
+    return valores(p, opcao) == std::vector<std::string> { valor };
+}
+
 // The files a command names, each with the first bytes its format begins with (none for text).
-std::vector<std::pair<std::string, std::string>> arquivosNomeados(
-    const std::vector<std::string>& p)
+std::vector<std::pair<std::string, std::string>> arquivosNomeados(const std::vector<std::string>& p)
 {
     std::vector<std::pair<std::string, std::string>> arquivos;
     for (const std::string_view opcao : { "--csv", "--jsonl" })
@@ -273,18 +278,15 @@ TEST(Roteiro, OReadmeTemTodosOsPassos)
     };
     ASSERT_GE(comandos.size(), 7u);
     EXPECT_TRUE(algum([](const auto& p) {
-        return valores(p, "--local") == std::vector<std::string> { "Fortaleza" }
-            && valores(p, "--dados")
-            == std::vector<std::string> { "examples/fortaleza-ceara-2020.csv" };
+        return dada(p, "--local", "Fortaleza")
+            && dada(p, "--dados", "examples/fortaleza-ceara-2020.csv");
     }));
     EXPECT_TRUE(algum([](const auto& p) {
-        return valores(p, "--ajustar") == std::vector<std::string> { "r0" }
-            && tem(p, "--dados-minimo") && tem(p, "--dados-fim")
-            && valores(p, "--controle") == std::vector<std::string> { "0" };
+        return dada(p, "--ajustar", "r0") && tem(p, "--dados-minimo") && tem(p, "--dados-fim")
+            && dada(p, "--controle", "0");
     }));
     EXPECT_TRUE(algum([](const auto& p) {
-        return valores(p, "--ajustar") == std::vector<std::string> { "r0,controle,inicio-controle" }
-            && !tem(p, "--dados-fim");
+        return dada(p, "--ajustar", "r0,controle,inicio-controle") && !tem(p, "--dados-fim");
     }));
     EXPECT_TRUE(algum([](const auto& p) { return valores(p, "--cenario").size() >= 3; }));
     EXPECT_TRUE(algum([](const auto& p) { return tem(p, "--incerteza") && tem(p, "--dados"); }));
@@ -320,10 +322,9 @@ TEST(Roteiro, OCenarioAjustadoEOQueOAjusteAplica)
     const Execucao cenario = pasta.rodar(std::string(prefixoComando)
         + " --cenario examples/fortaleza-ajustado.vastrel --csv cenario-ajustado.csv");
     ASSERT_EQ(cenario.status, 0) << cenario.erro;
-    const std::string ajustado
-        = apoio::lerArquivo((pasta.caminho() / valores(palavras(aplicado->linha), "--csv").back())
-                .string());
-    EXPECT_EQ(apoio::lerArquivo((pasta.caminho() / "cenario-ajustado.csv").string()), ajustado);
+    const std::string csvDoAjuste = valores(palavras(aplicado->linha), "--csv").back();
+    EXPECT_EQ(apoio::lerArquivo(pasta.caminho() / "cenario-ajustado.csv"),
+        apoio::lerArquivo(pasta.caminho() / csvDoAjuste));
 
     const Json base = parametrosDoCenario("fortaleza-ajustado.vastrel");
     const Json forte = parametrosDoCenario("fortaleza-controle-forte.vastrel");
