@@ -15,6 +15,7 @@ std::unique_ptr<QObject> criarTesteComparacao();
 std::unique_ptr<QObject> criarTesteObservados();
 std::unique_ptr<QObject> criarTesteIncerteza();
 std::unique_ptr<QObject> criarTesteTrabalho();
+std::unique_ptr<QObject> criarTesteRoteiro();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -30,5 +31,6 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Observados", criarTesteObservados },
         { "Incerteza", criarTesteIncerteza },
         { "Trabalho", criarTesteTrabalho },
+        { "Roteiro", criarTesteRoteiro },
     };
 }
