@@ -18,6 +18,7 @@ std::unique_ptr<QObject> criarTesteDialogoArquivo();
 std::unique_ptr<QObject> criarTesteObservados();
 std::unique_ptr<QObject> criarTesteIncerteza();
 std::unique_ptr<QObject> criarTesteTrabalho();
+std::unique_ptr<QObject> criarTesteRoteiro();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -36,5 +37,6 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Observados", criarTesteObservados },
         { "Incerteza", criarTesteIncerteza },
         { "Trabalho", criarTesteTrabalho },
+        { "Roteiro", criarTesteRoteiro },
     };
 }
