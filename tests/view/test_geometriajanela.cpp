@@ -14,6 +14,7 @@ namespace {
 struct TamanhoJanela {
     QSize tamanho;
     double parteDosGraficos; // the least share of the window's width the plots keep
+    bool semTransbordar; // every navigation button on the bar itself, none in its overflow menu
 };
 
 class GeometriaJanela : public testing::TestWithParam<TamanhoJanela> { };
@@ -55,7 +56,9 @@ TEST_P(GeometriaJanela, DocasAbertasCabemNaTelaEDeixamLugarAosGraficos)
     // within the screen whenever the screen can hold those minimums.
     EXPECT_LE(final.height(), std::max(inicial.height(), janela.minimumSizeHint().height()));
     EXPECT_LE(final.width(), std::max(inicial.width(), janela.minimumSizeHint().width()));
+    // Within a screen of 1366 x 768, whatever the test's own screen.
     EXPECT_LE(final.width(), 1366);
+    EXPECT_LE(final.height(), 768);
     const QRect livre = janela.screen()->availableGeometry();
     if (livre.width() >= janela.minimumSizeHint().width()
         && livre.height() >= janela.minimumSizeHint().height()) {
@@ -80,6 +83,9 @@ TEST_P(GeometriaJanela, DocasAbertasCabemNaTelaEDeixamLugarAosGraficos)
         const auto* extensao
             = barra->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
         const bool transborda = extensao && extensao->isVisible();
+        if (caso.semTransbordar) {
+            EXPECT_FALSE(transborda);
+        }
         for (QAction* acao : barra->actions()) {
             if (acao->isSeparator())
                 continue;
@@ -93,7 +99,7 @@ TEST_P(GeometriaJanela, DocasAbertasCabemNaTelaEDeixamLugarAosGraficos)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tamanhos, GeometriaJanela,
-    testing::Values(
-        TamanhoJanela { QSize(1078, 636), 0.40 }, TamanhoJanela { QSize(1366, 768), 0.50 }));
+    testing::Values(TamanhoJanela { QSize(1078, 636), 0.40, false },
+        TamanhoJanela { QSize(1366, 768), 0.50, true }));
 
 } // namespace
