@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
@@ -50,6 +51,16 @@ QIcon iconeHome()
         p.drawPolyline(
             QPolygonF({ QPointF(6, 10), QPointF(6, 20), QPointF(18, 20), QPointF(18, 10) }));
         p.drawRect(QRectF(10, 14, 4, 6));
+    });
+}
+
+// The overflow menu's button: "»", in the tools' colour (the style's own arrow is dark, lost
+// on the dark bar).
+QIcon iconeMais()
+{
+    return desenhar([](QPainter& p) {
+        p.drawPolyline(QPolygonF({ QPointF(6, 7), QPointF(11, 12), QPointF(6, 17) }));
+        p.drawPolyline(QPolygonF({ QPointF(13, 7), QPointF(18, 12), QPointF(13, 17) }));
     });
 }
 
@@ -123,6 +134,16 @@ public:
     }
 
 protected:
+    // Its few characters stay its minimum whatever the style sheet makes of its font and
+    // padding: the layout gives it only the room the bar leaves (see its size policy).
+    bool event(QEvent* evento) override
+    {
+        const bool tratado = QLabel::event(evento);
+        if (evento->type() == QEvent::Polish || evento->type() == QEvent::StyleChange
+            || evento->type() == QEvent::FontChange)
+            setMinimumWidth(minimumSizeHint().width());
+        return tratado;
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter pintor(this);
@@ -149,6 +170,11 @@ BarraNavegacao::BarraNavegacao(Canvas* canvas, QWidget* parent)
 
     criarAcoes();
     setModo(Modo::Nenhum);
+    // The buttons that do not fit go into the bar's overflow menu, behind a "»" button.
+    if (auto* mais = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        mais->setIcon(iconeMais());
+        mais->setToolTip(QStringLiteral("Mais ferramentas"));
+    }
 
     _area = area;
     area->setMouseTracking(true);
@@ -203,7 +229,10 @@ void BarraNavegacao::criarAcoes()
     _coordenadas = new LeituraCoordenadas(pagina ? pagina : this);
     _coordenadas->setObjectName(QStringLiteral("coordenadas"));
     _coordenadas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    _coordenadas->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The bar's buttons come first: the readout takes only the room they leave, down to its
+    // few characters.
+    _coordenadas->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    _coordenadas->setMinimumWidth(_coordenadas->minimumSizeHint().width());
     if (!pagina)
         _coordenadas->hide();
 }

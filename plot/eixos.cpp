@@ -7,6 +7,7 @@
 #include "linha.h"
 #include "marcadores.h"
 
+#include <QAbstractScrollArea>
 #include <algorithm>
 #include <cmath>
 #include <qwt_legend.h>
@@ -110,7 +111,13 @@ void Eixos::setLegenda(bool legenda)
     QFont fonte = _figura->font();
     fonte.setPointSizeF(tamanhoRotulo);
     quadro->setFont(fonte);
-    _figura->insertLegend(quadro, QwtPlot::BottomLegend);
+    // Under the axes, outside the plot area, with all the height its rows need: it never
+    // scrolls, and the rows stay few because the entries fill every column that fits.
+    for (QAbstractScrollArea* rolagem : quadro->findChildren<QAbstractScrollArea*>()) {
+        rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    _figura->insertLegend(quadro, QwtPlot::BottomLegend, 1.0);
 }
 
 Barras* Eixos::bar(

@@ -13,10 +13,11 @@ struct Quantidade {
     const char* formato; // as the summary table writes it
     IntervaloIncerteza ResultadoIncerteza::*intervalo;
 };
+// The names on two lines where they are long, so that the dock stays as narrow as the help.
 const Quantidade quantidades[] = {
-    { "Pico de infectados", "{:.0f}", &ResultadoIncerteza::pico },
+    { "Pico de\ninfectados", "{:.0f}", &ResultadoIncerteza::pico },
     { "Dia do pico", "{:.2f}", &ResultadoIncerteza::diaPico },
-    { "Casos no fim", "{:.0f}", &ResultadoIncerteza::casosFim },
+    { "Casos\nno fim", "{:.0f}", &ResultadoIncerteza::casosFim },
 };
 } // namespace
 

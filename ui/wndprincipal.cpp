@@ -10,8 +10,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDockWidget>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -63,6 +67,71 @@ void tituloSemAtalho(QDockWidget* doca)
     doca->toggleViewAction()->setText(comAtalho);
 }
 
+// Calls `acao` once, as `janela` is first shown.
+class AoMostrar : public QObject {
+public:
+    AoMostrar(QWidget* janela, std::function<void()> acao)
+        : QObject(janela)
+        , _acao(std::move(acao))
+    {
+        janela->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show && objeto == parent()) {
+            objeto->removeEventFilter(this);
+            _acao();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> _acao;
+};
+
+// A dock shown can grow the window to the docks' and the plots' minimum widths and heights;
+// grown past its screen's free area, the window is brought back within it, as far as those
+// minimums allow. A window already larger than the screen is left as the user made it.
+void caberNaTela(QMainWindow* janela, QSize antes)
+{
+    const QScreen* tela = janela->screen();
+    if (!tela || !janela->isVisible() || janela->isMaximized() || janela->isFullScreen())
+        return;
+    const QRect livre = tela->availableGeometry();
+    if (livre.contains(janela->frameGeometry())
+        || (janela->width() <= antes.width() && janela->height() <= antes.height()))
+        return;
+    const QSize bordas = janela->frameGeometry().size() - janela->size();
+    const QSize cabe
+        = (livre.size() - bordas).expandedTo(antes).expandedTo(janela->minimumSizeHint());
+    janela->resize(janela->size().boundedTo(cabe));
+    QRect nova = janela->frameGeometry();
+    if (nova.width() <= livre.width() && nova.height() <= livre.height()) {
+        nova.moveRight(std::min(nova.right(), livre.right()));
+        nova.moveBottom(std::min(nova.bottom(), livre.bottom()));
+        janela->move(nova.topLeft());
+    }
+}
+
+// The docks beside the plots narrowed to their minimum widths while the plots have less than
+// half the window's width.
+void estreitarDocas(QMainWindow* janela)
+{
+    if (janela->centralWidget()->width() >= janela->width() / 2)
+        return;
+    QList<QDockWidget*> docas;
+    QList<int> larguras;
+    for (QDockWidget* doca : janela->findChildren<QDockWidget*>())
+        if (doca->isVisible() && !doca->isFloating()) {
+            docas << doca;
+            larguras << doca->minimumSizeHint().width();
+        }
+    janela->resizeDocks(docas, larguras, Qt::Horizontal);
+}
+
 } // namespace
 
 WndPrincipal::WndPrincipal()
@@ -107,12 +176,30 @@ void WndPrincipal::criarDocas()
     _ui.dkCenarios->hide();
     _resumoIncerteza = new ResumoIncerteza(this);
     addDockWidget(Qt::RightDockWidgetArea, _resumoIncerteza);
+    // The pinned runs are a tab beside the parameters and the bands' summary one beside the
+    // help: stacked, their minimum heights would grow the window past a small screen, and side
+    // by side their widths would leave the plots too narrow. Done as the window is first
+    // shown, so that until then the window keeps the form's own geometry.
+    new AoMostrar(this, [this] {
+        tabifyDockWidget(_ui.dkParametros, _ui.dkCenarios);
+        tabifyDockWidget(_ui.dkAjuda, _resumoIncerteza);
+    });
+    for (QDockWidget* doca : findChildren<QDockWidget*>())
+        connect(doca, &QDockWidget::visibilityChanged, this, [this] {
+            QTimer::singleShot(0, this, [this, antes = size()] {
+                caberNaTela(this, antes);
+                estreitarDocas(this);
+            });
+        });
 }
 
 void WndPrincipal::conectarAcoes()
 {
     connect(_ui.actionSair, &QAction::triggered, this, &WndPrincipal::sair);
-    connect(_ui.actionAjuda, &QAction::triggered, _ui.dkAjuda, &QWidget::show);
+    connect(_ui.actionAjuda, &QAction::triggered, this, [this] {
+        _ui.dkAjuda->show();
+        _ui.dkAjuda->raise(); // its tab to the front when it shares its place
+    });
     connect(_ui.acNERU, &QAction::triggered, this,
         [] { QDesktopServices::openUrl(QUrl(QLatin1String(paginaNERU))); });
     connect(_ui.acTOLM, &QAction::triggered, this,

@@ -35,8 +35,8 @@ QWidget* NavBar::linhaComLeitura()
     auto* layout = new QHBoxLayout(linha);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(this, 1);
-    layout->addWidget(leitura());
+    layout->addWidget(this);
+    layout->addWidget(leitura(), 1);
     leitura()->show();
     return linha;
 }

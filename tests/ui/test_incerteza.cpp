@@ -350,7 +350,7 @@ private slots:
         esperarFaixas(janela->estudo().faixas());
         // The dock's summary: median inside its 90 % interval.
         const QTableWidget* tabela = janela->resumoIncerteza()->tabela();
-        QCOMPARE(tabela->verticalHeaderItem(0)->text(), QString("Pico de infectados"));
+        QCOMPARE(tabela->verticalHeaderItem(0)->text(), QString("Pico de\ninfectados"));
         QCOMPARE(tabela->item(0, 0)->text(),
             QString::number(std::lround(janela->estudo().faixas()->pico.mediana)));
         QVERIFY(janela->estudo().faixas()->pico.p5 <= janela->estudo().faixas()->pico.mediana);
