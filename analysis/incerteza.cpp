@@ -6,8 +6,10 @@
 #include "simulacao.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <fmt/format.h>
 #include <limits>
 #include <new>
@@ -410,10 +412,35 @@ IntervaloIncerteza intervalo(std::vector<double>& v)
     return IntervaloIncerteza { r[0], r[1], r[2] };
 }
 
+// The draws' progress from the pool's count of finished tasks, one of which may be `junto`:
+// each count once, increasing. The pool makes one call at a time.
+class ProgressoSorteios {
+public:
+    explicit ProgressoSorteios(const ControleTrabalho& controle)
+        : _controle(controle)
+    { }
+    void juntoFeito() { _juntoFeito = true; }
+    ControleTrabalho controle()
+    {
+        if (!_controle.progresso)
+            return { _controle.cancelado, {} };
+        return { _controle.cancelado, [this](std::size_t feitas) {
+                    const std::size_t sorteios = feitas - (_juntoFeito ? 1 : 0);
+                    if (sorteios != _ultimo)
+                        _controle.progresso(_ultimo = sorteios);
+                } };
+    }
+
+private:
+    const ControleTrabalho& _controle;
+    std::atomic<bool> _juntoFeito { false };
+    std::size_t _ultimo = 0;
+};
+
 } // namespace
 
-std::optional<ResultadoIncerteza> executarIncerteza(
-    const PedidoIncerteza& pedido, const PoolTrabalho& pool, const ControleTrabalho& controle)
+std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedido,
+    const PoolTrabalho& pool, const ControleTrabalho& controle, const std::function<void()>& junto)
 {
     const std::vector<ParametrosExecucao> sorteios = sortearParametros(pedido);
     const std::size_t n = sorteios.size();
@@ -421,14 +448,27 @@ std::optional<ResultadoIncerteza> executarIncerteza(
     const BlocosSorteios blocos(n, amostras);
     ResumosSorteios resumos(n);
     std::shared_ptr<const std::vector<double>> periodo;
+    const std::size_t extra = junto ? 1 : 0;
+    std::exception_ptr erroJunto;
+    ProgressoSorteios progresso(controle);
     const bool completo = pool.executar(
-        n,
-        [&](std::size_t i) {
+        n + extra,
+        [&](std::size_t tarefa) {
+            if (tarefa < extra) {
+                try {
+                    junto();
+                } catch (...) {
+                    erroJunto = std::current_exception();
+                }
+                progresso.juntoFeito();
+                return;
+            }
+            const std::size_t i = tarefa - extra;
             const Resultados r = executarSorteio(sorteios[i], i, amostras, blocos, resumos);
             if (i == 0)
                 periodo = r.periodo;
         },
-        controle);
+        progresso.controle());
     if (!completo)
         return std::nullopt;
 
@@ -451,5 +491,7 @@ std::optional<ResultadoIncerteza> executarIncerteza(
     resultado.diaPico = intervalo(resumos.diaPico);
     resultado.casosFim = intervalo(resumos.casosFim);
     resultado.sorteios = static_cast<int>(n);
+    if (erroJunto)
+        std::rethrow_exception(erroJunto);
     return resultado;
 }
