@@ -412,28 +412,30 @@ IntervaloIncerteza intervalo(std::vector<double>& v)
     return IntervaloIncerteza { r[0], r[1], r[2] };
 }
 
-// The draws' progress from the pool's count of finished tasks, one of which may be `junto`:
-// each count once, increasing. The pool makes one call at a time.
+// The draws' progress from the pool's count of finished tasks, some of which are not draws:
+// a count told only when it grows, so never one beyond the draws done. The pool makes one
+// call at a time.
 class ProgressoSorteios {
 public:
     explicit ProgressoSorteios(const ControleTrabalho& controle)
         : _controle(controle)
     { }
-    void juntoFeito() { _juntoFeito = true; }
+    // A task that is not a draw has finished.
+    void outraFeita() { ++_outras; }
     ControleTrabalho controle()
     {
         if (!_controle.progresso)
             return { _controle.cancelado, {} };
         return { _controle.cancelado, [this](std::size_t feitas) {
-                    const std::size_t sorteios = feitas - (_juntoFeito ? 1 : 0);
-                    if (sorteios != _ultimo)
+                    const std::size_t sorteios = feitas - std::min(feitas, _outras.load());
+                    if (sorteios > _ultimo)
                         _controle.progresso(_ultimo = sorteios);
                 } };
     }
 
 private:
     const ControleTrabalho& _controle;
-    std::atomic<bool> _juntoFeito { false };
+    std::atomic<std::size_t> _outras { 0 };
     std::size_t _ultimo = 0;
 };
 
@@ -448,11 +450,15 @@ std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedid
     const BlocosSorteios blocos(n, amostras);
     ResumosSorteios resumos(n);
     std::shared_ptr<const std::vector<double>> periodo;
+    constexpr std::size_t k = percentisBanda.size();
+    std::vector<std::vector<double>> saidas(BlocosSorteios::series * k);
     const std::size_t extra = junto ? 1 : 0;
     std::exception_ptr erroJunto;
     ProgressoSorteios progresso(controle);
+    // `junto` first, then the draws, then the percentiles' output series, made by whichever
+    // thread is free at the draws' tail.
     const bool completo = pool.executar(
-        n + extra,
+        extra + n + saidas.size(),
         [&](std::size_t tarefa) {
             if (tarefa < extra) {
                 try {
@@ -460,21 +466,21 @@ std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedid
                 } catch (...) {
                     erroJunto = std::current_exception();
                 }
-                progresso.juntoFeito();
-                return;
+                progresso.outraFeita();
+            } else if (tarefa < extra + n) {
+                const std::size_t i = tarefa - extra;
+                const Resultados r = executarSorteio(sorteios[i], i, amostras, blocos, resumos);
+                if (i == 0)
+                    periodo = r.periodo;
+            } else {
+                saidas[tarefa - extra - n] = std::vector<double>(amostras);
+                progresso.outraFeita();
             }
-            const std::size_t i = tarefa - extra;
-            const Resultados r = executarSorteio(sorteios[i], i, amostras, blocos, resumos);
-            if (i == 0)
-                periodo = r.periodo;
         },
         progresso.controle());
     if (!completo)
         return std::nullopt;
 
-    constexpr std::size_t k = percentisBanda.size();
-    std::vector<std::vector<double>> saidas(
-        BlocosSorteios::series * k, std::vector<double>(amostras));
     const bool percentisCompletos = pool.executar(blocos.tarefas(),
         [&](std::size_t tarefa) { blocos.percentisDaTarefa(tarefa, saidas); },
         { controle.cancelado, {} });
