@@ -38,12 +38,14 @@ int main(int argc, char** argv)
     instalarLimpezaAoInterromper();
     SaidaDescritor saidaPadrao(STDOUT_FILENO);
     std::ostream saida(&saidaPadrao);
-    const int status = executarLinhaComando(app.arguments(), saida, std::cerr);
+    int status = executarLinhaComando(app.arguments(), saida, std::cerr);
     if (!saida.flush() && status == 0) {
         if (saidaPadrao.codigo() != EPIPE)
             std::cerr << "vastrel-sim: Não foi possível escrever na saída padrão: "
                       << ErroGravacao::motivoDoSistema(saidaPadrao.codigo()) << '\n';
-        return 2;
+        status = 2;
     }
-    return status;
+    // Every file is in place and standard output flushed. Qt is left to the system: tearing
+    // down its offscreen platform reads the whole font configuration only to free it.
+    std::exit(status);
 }
