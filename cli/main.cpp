@@ -1,3 +1,4 @@
+#include "distribuicao.h"
 #include "errogravacao.h"
 #include "gravacaoatomica.h"
 #include "linhacomando.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv)
                       << ErroGravacao::motivoDoSistema(saidaPadrao.codigo()) << '\n';
         status = 2;
     }
+    // A rank's last lines, written after MPI is finalised, reach the starter only while the
+    // process lives on: there the usual teardown stays.
+    if (lancadoPorMpi())
+        return status;
     // Every file is in place and standard output flushed. Qt is left to the system: tearing
     // down its offscreen platform reads the whole font configuration only to free it.
     std::exit(status);
