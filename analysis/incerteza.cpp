@@ -297,10 +297,15 @@ class BlocosSorteios {
 public:
     static constexpr std::size_t series = 4;
 
-    BlocosSorteios(std::size_t sorteios, std::size_t amostras)
+    // Blocks of at most 256 samples, and of fewer in a short run, so that each of `threads`
+    // gets a percentile task of every series; whatever the block, a sample's draws lie in
+    // draw order, and so its percentiles are the same.
+    BlocosSorteios(std::size_t sorteios, std::size_t amostras, unsigned threads)
         : _sorteios(sorteios)
         , _amostras(amostras)
-        , _blocos((amostras + porBloco - 1) / porBloco)
+        , _porBloco(
+              std::clamp<std::size_t>((amostras + threads - 1) / std::max(1u, threads), 16, 256))
+        , _blocos((amostras + _porBloco - 1) / _porBloco)
         , _valores(series * sorteios * amostras)
     { }
 
@@ -315,7 +320,7 @@ public:
         const std::size_t passo[series] { 1, 3, 3, 1 }; // the state matrix is row-major
         for (std::size_t serie = 0; serie < series; ++serie)
             for (std::size_t b = 0; b < _blocos; ++b) {
-                const std::size_t s0 = b * porBloco;
+                const std::size_t s0 = b * _porBloco;
                 const std::size_t m = noBloco(b);
                 double* destino = inicio(serie, b) + i * m;
                 for (std::size_t j = 0; j < m; ++j)
@@ -330,7 +335,7 @@ public:
         constexpr std::size_t k = percentisBanda.size();
         const std::size_t serie = tarefa / _blocos;
         const std::size_t b = tarefa % _blocos;
-        const std::size_t s0 = b * porBloco;
+        const std::size_t s0 = b * _porBloco;
         const std::size_t m = noBloco(b);
         const std::size_t n = _sorteios;
         const double* origem = inicio(serie, b);
@@ -348,19 +353,18 @@ public:
     }
 
 private:
-    static constexpr std::size_t porBloco = 256;
-
     std::size_t noBloco(std::size_t bloco) const
     {
-        return std::min(porBloco, _amostras - bloco * porBloco);
+        return std::min(_porBloco, _amostras - bloco * _porBloco);
     }
     double* inicio(std::size_t serie, std::size_t bloco) const
     {
-        return _valores.dados() + (serie * _amostras + bloco * porBloco) * _sorteios;
+        return _valores.dados() + (serie * _amostras + bloco * _porBloco) * _sorteios;
     }
 
     std::size_t _sorteios;
     std::size_t _amostras;
+    std::size_t _porBloco;
     std::size_t _blocos;
     SeriesSorteios _valores;
 };
@@ -447,7 +451,7 @@ std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedid
     const std::vector<ParametrosExecucao> sorteios = sortearParametros(pedido);
     const std::size_t n = sorteios.size();
     const std::size_t amostras = amostrasExecucao(pedido.base.dias);
-    const BlocosSorteios blocos(n, amostras);
+    const BlocosSorteios blocos(n, amostras, pool.threads());
     ResumosSorteios resumos(n);
     std::shared_ptr<const std::vector<double>> periodo;
     constexpr std::size_t k = percentisBanda.size();
