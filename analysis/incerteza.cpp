@@ -6,8 +6,10 @@
 #include "simulacao.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <fmt/format.h>
 #include <limits>
 #include <new>
@@ -304,10 +306,15 @@ class BlocosSorteios {
 public:
     static constexpr std::size_t series = 4;
 
-    BlocosSorteios(std::size_t sorteios, std::size_t amostras)
+    // Blocks of at most 256 samples, and of fewer in a short run, so that each of `threads`
+    // gets a percentile task of every series; whatever the block, a sample's draws lie in
+    // draw order, and so its percentiles are the same.
+    BlocosSorteios(std::size_t sorteios, std::size_t amostras, unsigned threads)
         : _sorteios(sorteios)
         , _amostras(amostras)
-        , _blocos((amostras + porBloco - 1) / porBloco)
+        , _porBloco(
+              std::clamp<std::size_t>((amostras + threads - 1) / std::max(1u, threads), 16, 256))
+        , _blocos((amostras + _porBloco - 1) / _porBloco)
         , _valores(series * sorteios * amostras)
     { }
 
@@ -322,7 +329,7 @@ public:
         const std::size_t passo[series] { 1, 3, 3, 1 }; // the state matrix is row-major
         for (std::size_t serie = 0; serie < series; ++serie)
             for (std::size_t b = 0; b < _blocos; ++b) {
-                const std::size_t s0 = b * porBloco;
+                const std::size_t s0 = b * _porBloco;
                 const std::size_t m = noBloco(b);
                 double* destino = inicio(serie, b) + i * m;
                 for (std::size_t j = 0; j < m; ++j)
@@ -337,7 +344,7 @@ public:
         constexpr std::size_t k = percentisBanda.size();
         const std::size_t serie = tarefa / _blocos;
         const std::size_t b = tarefa % _blocos;
-        const std::size_t s0 = b * porBloco;
+        const std::size_t s0 = b * _porBloco;
         const std::size_t m = noBloco(b);
         const std::size_t n = _sorteios;
         const double* origem = inicio(serie, b);
@@ -355,19 +362,18 @@ public:
     }
 
 private:
-    static constexpr std::size_t porBloco = 256;
-
     std::size_t noBloco(std::size_t bloco) const
     {
-        return std::min(porBloco, _amostras - bloco * porBloco);
+        return std::min(_porBloco, _amostras - bloco * _porBloco);
     }
     double* inicio(std::size_t serie, std::size_t bloco) const
     {
-        return _valores.dados() + (serie * _amostras + bloco * porBloco) * _sorteios;
+        return _valores.dados() + (serie * _amostras + bloco * _porBloco) * _sorteios;
     }
 
     std::size_t _sorteios;
     std::size_t _amostras;
+    std::size_t _porBloco;
     std::size_t _blocos;
     SeriesSorteios _valores;
 };
@@ -419,31 +425,75 @@ IntervaloIncerteza intervalo(std::vector<double>& v)
     return IntervaloIncerteza { r[0], r[1], r[2] };
 }
 
+// The draws' progress from the pool's count of finished tasks, some of which are not draws:
+// a count told only when it grows, so never one beyond the draws done. The pool makes one
+// call at a time.
+class ProgressoSorteios {
+public:
+    explicit ProgressoSorteios(const ControleTrabalho& controle)
+        : _controle(controle)
+    { }
+    // A task that is not a draw has finished.
+    void outraFeita() { ++_outras; }
+    ControleTrabalho controle()
+    {
+        if (!_controle.progresso)
+            return { _controle.cancelado, {} };
+        return { _controle.cancelado, [this](std::size_t feitas) {
+                    const std::size_t sorteios = feitas - std::min(feitas, _outras.load());
+                    if (sorteios > _ultimo)
+                        _controle.progresso(_ultimo = sorteios);
+                } };
+    }
+
+private:
+    const ControleTrabalho& _controle;
+    std::atomic<std::size_t> _outras { 0 };
+    std::size_t _ultimo = 0;
+};
+
 } // namespace
 
-std::optional<ResultadoIncerteza> executarIncerteza(
-    const PedidoIncerteza& pedido, const PoolTrabalho& pool, const ControleTrabalho& controle)
+std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedido,
+    const PoolTrabalho& pool, const ControleTrabalho& controle, const std::function<void()>& junto)
 {
     const std::vector<ParametrosExecucao> sorteios = sortearParametros(pedido);
     const std::size_t n = sorteios.size();
     const std::size_t amostras = amostrasExecucao(pedido.base.dias);
-    const BlocosSorteios blocos(n, amostras);
+    const BlocosSorteios blocos(n, amostras, pool.threads());
     ResumosSorteios resumos(n);
     std::shared_ptr<const std::vector<double>> periodo;
+    constexpr std::size_t k = percentisBanda.size();
+    std::vector<std::vector<double>> saidas(BlocosSorteios::series * k);
+    const std::size_t extra = junto ? 1 : 0;
+    std::exception_ptr erroJunto;
+    ProgressoSorteios progresso(controle);
+    // `junto` first, then the draws, then the percentiles' output series, made by whichever
+    // thread is free at the draws' tail.
     const bool completo = pool.executar(
-        n,
-        [&](std::size_t i) {
-            const Resultados r = executarSorteio(sorteios[i], i, amostras, blocos, resumos);
-            if (i == 0)
-                periodo = r.periodo;
+        extra + n + saidas.size(),
+        [&](std::size_t tarefa) {
+            if (tarefa < extra) {
+                try {
+                    junto();
+                } catch (...) {
+                    erroJunto = std::current_exception();
+                }
+                progresso.outraFeita();
+            } else if (tarefa < extra + n) {
+                const std::size_t i = tarefa - extra;
+                const Resultados r = executarSorteio(sorteios[i], i, amostras, blocos, resumos);
+                if (i == 0)
+                    periodo = r.periodo;
+            } else {
+                saidas[tarefa - extra - n] = std::vector<double>(amostras);
+                progresso.outraFeita();
+            }
         },
-        controle);
+        progresso.controle());
     if (!completo)
         return std::nullopt;
 
-    constexpr std::size_t k = percentisBanda.size();
-    std::vector<std::vector<double>> saidas(
-        BlocosSorteios::series * k, std::vector<double>(amostras));
     const bool percentisCompletos = pool.executar(blocos.tarefas(),
         [&](std::size_t tarefa) { blocos.percentisDaTarefa(tarefa, saidas); },
         { controle.cancelado, {} });
@@ -460,5 +510,7 @@ std::optional<ResultadoIncerteza> executarIncerteza(
     resultado.diaPico = intervalo(resumos.diaPico);
     resultado.casosFim = intervalo(resumos.casosFim);
     resultado.sorteios = static_cast<int>(n);
+    if (erroJunto)
+        std::rethrow_exception(erroJunto);
     return resultado;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -103,6 +104,9 @@ struct ResultadoIncerteza {
 // Runs every draw (Simulacao::execute of its snapshot) and the percentiles on the pool, and
 // gives the bands, the same bytes whatever the pool's threads. Progress counts the draws run.
 // Nothing when cancelled. Raises ErroIncerteza for a request that cannot run, and the error of
-// the lowest-numbered draw that failed.
-std::optional<ResultadoIncerteza> executarIncerteza(
-    const PedidoIncerteza& pedido, const PoolTrabalho& pool, const ControleTrabalho& controle = {});
+// the lowest-numbered draw that failed. `junto`, when given, is one more task handed out
+// before the draws (the scenario's own run, say); what it raises is raised once the bands are
+// complete.
+std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedido,
+    const PoolTrabalho& pool, const ControleTrabalho& controle = {},
+    const std::function<void()>& junto = {});

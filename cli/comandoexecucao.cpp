@@ -63,16 +63,17 @@ void ajustarEstudo(const OpcoesDadas& opcoes, Estudo& estudo, const PoolTrabalho
 
 // Everything the command asks of the study, made in memory in the order it is written: the
 // data files, the figures, the report, then standard output (the fit's line, the summary, or
-// the data when nothing else is asked).
-std::vector<Saida> saidasDoEstudo(const ComandoLido& comando, const Estudo& estudo)
+// the data when nothing else is asked). The bands' text is formatted on the pool.
+std::vector<Saida> saidasDoEstudo(
+    const ComandoLido& comando, const Estudo& estudo, const PoolTrabalho& pool)
 {
     const OpcoesDadas& opcoes = comando.opcoes;
     std::vector<Saida> saidas;
     for (const FormatoDados formato : formatosDados)
         if (opcoes.tem(nomeFormato(formato))) {
             const std::string arquivo = opcoes.valor(nomeFormato(formato));
-            saidas.push_back(
-                { arquivo, bytesPara(arquivo, [&] { return bytesDados(estudo, formato); }) });
+            saidas.push_back({ arquivo,
+                bytesPara(arquivo, [&] { return bytesDados(estudo, formato, &pool); }) });
         }
     const std::vector<QByteArray> figuras = figurasDoEstudo(estudo, comando.figuras);
     for (std::size_t k = 0; k < figuras.size(); ++k)
@@ -85,7 +86,7 @@ std::vector<Saida> saidasDoEstudo(const ComandoLido& comando, const Estudo& estu
     else if (opcoes.tem("resumo"))
         saidas.push_back({ "-", textoResumoEstudo(estudo) });
     else if (!comArquivos)
-        saidas.push_back({ "-", bytesDados(estudo, FormatoDados::Csv) });
+        saidas.push_back({ "-", bytesDados(estudo, FormatoDados::Csv, &pool) });
     return saidas;
 }
 
@@ -116,6 +117,6 @@ int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida)
     estudo.executar({}, &pool);
     for (const PedidoFigura& f : comando.figuras)
         verificarPedidoFigura(estudo.execucao()->resultados, f);
-    gravarSaidas(saidasDoEstudo(comando, estudo), saida);
+    gravarSaidas(saidasDoEstudo(comando, estudo, pool), saida);
     return 0;
 }

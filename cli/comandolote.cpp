@@ -100,6 +100,10 @@ int executarComoRaiz(
         if (comando.nucleos == 0)
             opcoesLote.nucleos = distribuicao->nucleosPorRank();
     }
+    if (opcoesLote.progresso)
+        erro << linhaNucleos(nucleosEfetivos(opcoesLote.nucleos),
+            distribuicao ? distribuicao->onde() : std::string())
+             << std::flush;
     LeitorDescritor leitor(entrada.descritor(), opcoes.valor("lote"));
     if (destino == "-")
         return executarLote(leitor, saida, erro, pedido, opcoesLote, remotos.get());
@@ -114,7 +118,7 @@ int executarModoLote(const OpcoesDadas& opcoes, std::ostream& saida, std::ostrea
 {
     const std::unique_ptr<Distribuicao> distribuicao = Distribuicao::iniciar();
     if (distribuicao && distribuicao->rank() != 0)
-        return distribuicao->trabalhar();
+        return distribuicao->trabalhar(opcoes.tem("progresso") ? &erro : nullptr);
     try {
         const int status = executarComoRaiz(opcoes, saida, erro, distribuicao.get());
         if (distribuicao)

@@ -26,6 +26,7 @@ std::unique_ptr<Distribuicao> Distribuicao::iniciar()
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <fmt/format.h>
 #include <map>
 #include <mpi.h>
 #include <thread>
@@ -174,13 +175,21 @@ public:
 
     int rank() const override { return _rank; }
 
+    std::string onde() const override
+    {
+        char nome[MPI_MAX_PROCESSOR_NAME] = {};
+        int tamanho = 0;
+        MPI_Get_processor_name(nome, &tamanho);
+        return fmt::format("processo {} de {} em {}", _rank, _ranks, std::string(nome, tamanho));
+    }
+
     unsigned nucleosPorRank() const override
     {
         const unsigned nucleos = PoolTrabalho().threads();
         return std::max(1u, nucleos / static_cast<unsigned>(std::max(1, _ranksNoHost)));
     }
 
-    int trabalhar() override
+    int trabalhar(std::ostream* progresso) override
     {
         Configuracao configuracao;
         MPI_Bcast(&configuracao, sizeof configuracao, MPI_BYTE, 0, MPI_COMM_WORLD);
@@ -188,6 +197,8 @@ public:
             return configuracao.status;
         const PedidoLote pedido { configuracao.base, configuracao.series != 0 };
         const unsigned nucleos = configuracao.nucleos > 0 ? configuracao.nucleos : nucleosPorRank();
+        if (progresso)
+            *progresso << linhaNucleos(nucleos, onde()) << std::flush;
 
         // The rank's own threads run each chunk through a window of their own.
         JanelaLote janela({ std::size_t(-1) / 2, std::size_t(-1) / 2 });

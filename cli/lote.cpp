@@ -23,6 +23,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 #include <poll.h>
+#include <sched.h>
 #include <thread>
 #include <unistd.h>
 
@@ -462,6 +463,17 @@ std::size_t JanelaLote::maiorOcupacao() const
 unsigned nucleosEfetivos(unsigned nucleos)
 {
     return PoolTrabalho(nucleos).threads();
+}
+
+std::string linhaNucleos(unsigned nucleos, const std::string& onde)
+{
+    cpu_set_t permitidos;
+    CPU_ZERO(&permitidos);
+    const int disponiveis
+        = sched_getaffinity(0, sizeof permitidos, &permitidos) == 0 ? CPU_COUNT(&permitidos) : 0;
+    return fmt::format("vastrel-sim: lote: {}{} {} ({} {}).\n", onde.empty() ? "" : onde + ": ",
+        nucleos, nucleos == 1 ? "núcleo" : "núcleos", disponiveis,
+        disponiveis == 1 ? "processador disponível" : "processadores disponíveis");
 }
 
 namespace {

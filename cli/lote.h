@@ -161,3 +161,7 @@ int executarLote(FonteLinhas& fonte, std::ostream& saida, std::ostream& erro,
 
 // One per core when `nucleos` is 0.
 unsigned nucleosEfetivos(unsigned nucleos);
+
+// The progress line of the cores a process of the batch runs on, and how many processors it
+// may use; `onde` names the MPI rank and its machine ("processo 1 de 4 em no07"), empty alone.
+std::string linhaNucleos(unsigned nucleos, const std::string& onde = {});

@@ -1,3 +1,4 @@
+#include "distribuicao.h"
 #include "errogravacao.h"
 #include "gravacaoatomica.h"
 #include "linhacomando.h"
@@ -38,12 +39,18 @@ int main(int argc, char** argv)
     instalarLimpezaAoInterromper();
     SaidaDescritor saidaPadrao(STDOUT_FILENO);
     std::ostream saida(&saidaPadrao);
-    const int status = executarLinhaComando(app.arguments(), saida, std::cerr);
+    int status = executarLinhaComando(app.arguments(), saida, std::cerr);
     if (!saida.flush() && status == 0) {
         if (saidaPadrao.codigo() != EPIPE)
             std::cerr << "vastrel-sim: Não foi possível escrever na saída padrão: "
                       << ErroGravacao::motivoDoSistema(saidaPadrao.codigo()) << '\n';
-        return 2;
+        status = 2;
     }
-    return status;
+    // A rank's last lines, written after MPI is finalised, reach the starter only while the
+    // process lives on: there the usual teardown stays.
+    if (lancadoPorMpi())
+        return status;
+    // Every file is in place and standard output flushed. Qt is left to the system: tearing
+    // down its offscreen platform reads the whole font configuration only to free it.
+    std::exit(status);
 }

@@ -80,7 +80,7 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
         "Com --lote, inclui as séries periodo, casos, infectados, suscetiveis e circulacao." },
     { "progresso",
         "Com --lote, escreve a cada 10 s na saída de erro quantos cenários foram concluídos e "
-        "lidos." },
+        "lidos; no início, cada processo diz quantos núcleos usa." },
     { "incerteza",
         "Dá uma faixa a um parâmetro incerto (r0, tempo-infeccao, circulacao, controle, "
         "inicio-controle ou efetivacao; percentuais em %), que deve conter o valor do cenário. "
@@ -214,7 +214,10 @@ constexpr const char* comoCombinam
       "ou do padrão. A saída tem uma linha JSON por cenário com \"id\", \"parametros\" e "
       "\"resumo\" (ou \"erro\" e \"linha\"), na ordem da entrada; só --jsonl, "
       "--lote-series, --progresso e --nucleos combinam com --lote. Lançado por mpirun ou "
-      "srun, o lote se divide entre os processos.\n"
+      "srun, o lote se divide entre os processos, e cada um usa os núcleos do seu computador "
+      "divididos pelos processos nele (ou --nucleos). Um processo por computador com todos os "
+      "seus núcleos: mpirun --map-by ppr:1:node --bind-to none, ou no Slurm "
+      "--ntasks-per-node=1 --cpus-per-task=N com --nucleos N.\n"
       "\nCom --dados, o dia 0 é o primeiro dia do lugar com pelo menos --dados-minimo "
       "casos, a partir de --dados-inicio, e a série vai até --dados-fim. Nesses dias, uma "
       "queda de até 10 casos ou 1 % do valor anterior fica como está; numa queda maior, o dia "

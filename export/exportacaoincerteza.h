@@ -1,8 +1,10 @@
 #pragma once
 
 #include "incerteza.h"
+#include "pooltrabalho.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,14 @@ std::string bytesXlsxIncerteza(const ResultadoIncerteza& resultado);
 // JSON lines: one object per sample with the column names as keys, in order, the values
 // rounded as the single run's JSON lines.
 std::string textoJsonlIncerteza(const ResultadoIncerteza& resultado);
+
+// The same bytes as the two above, their rows formatted in blocks of linhasPorBlocoIncerteza
+// on the pool's threads and joined in order.
+std::string textoCsvIncertezaEmBlocos(
+    const ResultadoIncerteza& resultado, const PoolTrabalho& pool);
+std::string textoJsonlIncertezaEmBlocos(
+    const ResultadoIncerteza& resultado, const PoolTrabalho& pool);
+inline constexpr std::size_t linhasPorBlocoIncerteza = 512;
 
 void exportarCsvIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);
 void exportarXlsxIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);

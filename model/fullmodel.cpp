@@ -3,19 +3,6 @@
 #include <Eigen/Dense>
 #include <algorithm>
 
-namespace {
-
-// Horner's rule; coefficients highest power first.
-template <std::size_t N> double avaliar(const std::array<double, N>& coeficientes, double x)
-{
-    double valor = 0.0;
-    for (double c : coeficientes)
-        valor = valor * x + c;
-    return valor;
-}
-
-} // namespace
-
 const std::array<double, 8> FullModel::coeficientesBase = {
     1.158691507401782,
     -2.549213999390317,
@@ -50,46 +37,19 @@ FullModel::FullModel(int habitantes, double indiceReproducaoBasal, double tInfec
         _pol8[i] = coeficientesBase[i] * _irb / _tInf;
     for (std::size_t i = 0; i < _pol7.size(); ++i)
         _pol7[i] = coeficientesDerivada[i] * _irb / _tInf;
+    // Below plim a quadratic a p^2 + b p through zero meets the polynomial at plim with the
+    // same value and slope: [plim^2 plim; 2 plim 1] (a, b) = (f(plim), f'(plim)).
+    const double yf = avaliar(_pol8, _plim);
+    const double a1 = avaliar(_pol7, _plim);
+    Eigen::Matrix2d sistema;
+    sistema << _plim * _plim, _plim, 2.0 * _plim, 1.0;
+    const Eigen::Vector2d ab = sistema.partialPivLu().solve(Eigen::Vector2d(yf, a1));
+    _quadratica = { ab[0], ab[1] };
     _bet = getBeta(_p);
-}
-
-void FullModel::operator()(const Estado& y, Estado& derivada, double) const
-{
-    const double beta = *_bet;
-    // dS/dt = -beta S I / N,  dR/dt = I / Ti,  dI/dt = -dS/dt - dR/dt
-    derivada[0] = ((-beta) * y[0]) * y[1] / _nHab;
-    derivada[2] = y[1] / _tInf;
-    derivada[1] = -derivada[0] - derivada[2];
 }
 
 const FullModel::Estado& FullModel::operator()(const Estado& y, double t)
 {
     (*this)(y, dy, t);
     return dy;
-}
-
-std::optional<double> FullModel::getBeta(std::optional<double> fracao) const
-{
-    const double p = fracao.value_or(_p);
-    if (p >= _plim && p <= 1.00001)
-        return avaliar(_pol8, p);
-    if (p >= 0.0 && p < _plim) {
-        // Below plim a quadratic a p^2 + b p through zero meets the polynomial at plim
-        // with the same value and slope.
-        const double yf = avaliar(_pol8, _plim);
-        const double a1 = avaliar(_pol7, _plim);
-        Eigen::Matrix2d sistema;
-        sistema << _plim * _plim, _plim, 2.0 * _plim, 1.0;
-        const Eigen::Vector2d ab = sistema.partialPivLu().solve(Eigen::Vector2d(yf, a1));
-        return ab[0] * p * p + ab[1] * p;
-    }
-    return std::nullopt;
-}
-
-void FullModel::update(std::optional<double> p)
-{
-    if (!p)
-        return;
-    _p = *p;
-    _bet = getBeta(_p);
 }

@@ -112,6 +112,7 @@ bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
         _parametros.aplicar(verificacao);
     }
     std::shared_ptr<const ResultadoIncerteza> faixas;
+    std::optional<ExecucaoEstudo> execucao;
     if (_incerteza) {
         PedidoIncerteza pedido = *_incerteza;
         pedido.base = _parametros;
@@ -124,8 +125,13 @@ bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
             };
         }
         const PoolTrabalho proprio(pool ? pool->threads() : 0);
+        // Without a receiver to tell the two apart, the run of the parameters goes on the pool
+        // with the draws instead of after them.
+        std::function<void()> junto;
+        if (!controle.progresso)
+            junto = [&] { execucao = executarCenario(_parametros); };
         std::optional<ResultadoIncerteza> feitas
-            = executarIncerteza(pedido, pool ? *pool : proprio, trabalho);
+            = executarIncerteza(pedido, pool ? *pool : proprio, trabalho, junto);
         if (!feitas)
             return false;
         faixas = std::make_shared<const ResultadoIncerteza>(std::move(*feitas));
@@ -138,8 +144,9 @@ bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
             controle.progresso(
                 { ProgressoEstudo::Etapa::Execucao, static_cast<std::size_t>(percentual), 100 });
         };
-    ExecucaoEstudo execucao = executarCenario(_parametros, receptor);
-    _execucao = std::move(execucao);
+    if (!execucao)
+        execucao = executarCenario(_parametros, receptor);
+    _execucao = std::move(*execucao);
     _faixas = std::move(faixas);
     return true;
 }

@@ -42,11 +42,16 @@ std::string bytesExecucao(const ExecucaoEstudo& execucao, FormatoDados formato)
         [&] { return textoJsonl(tabela); });
 }
 
-std::string bytesFaixas(const ResultadoIncerteza& faixas, FormatoDados formato)
+std::string bytesFaixas(
+    const ResultadoIncerteza& faixas, FormatoDados formato, const PoolTrabalho* pool)
 {
     return noFormato(
-        formato, [&] { return textoCsvIncerteza(faixas); },
-        [&] { return bytesXlsxIncerteza(faixas); }, [&] { return textoJsonlIncerteza(faixas); });
+        formato,
+        [&] { return pool ? textoCsvIncertezaEmBlocos(faixas, *pool) : textoCsvIncerteza(faixas); },
+        [&] { return bytesXlsxIncerteza(faixas); },
+        [&] {
+            return pool ? textoJsonlIncertezaEmBlocos(faixas, *pool) : textoJsonlIncerteza(faixas);
+        });
 }
 
 std::string bytesComparacao(const std::vector<LinhaResumo>& linhas, FormatoDados formato)
@@ -67,11 +72,11 @@ const ExecucaoEstudo& execucaoDe(const Estudo& estudo)
 
 } // namespace
 
-std::string bytesDados(const Estudo& estudo, FormatoDados formato)
+std::string bytesDados(const Estudo& estudo, FormatoDados formato, const PoolTrabalho* pool)
 {
     const ExecucaoEstudo& execucao = execucaoDe(estudo);
     if (estudo.faixas())
-        return bytesFaixas(*estudo.faixas(), formato);
+        return bytesFaixas(*estudo.faixas(), formato, pool);
     return bytesExecucao(execucao, formato);
 }
 

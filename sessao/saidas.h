@@ -3,6 +3,7 @@
 #include "ajuste.h"
 #include "estudo.h"
 #include "incerteza.h"
+#include "pooltrabalho.h"
 #include "resumo.h"
 #include "serieobservada.h"
 
@@ -39,16 +40,19 @@ public:
 
 // A run's series, one row a sample (TabelaExportacao).
 std::string bytesExecucao(const ExecucaoEstudo& execucao, FormatoDados formato);
-// The bands' percentile series, one row a sample (colunasIncerteza).
-std::string bytesFaixas(const ResultadoIncerteza& faixas, FormatoDados formato);
+// The bands' percentile series, one row a sample (colunasIncerteza); with a pool, the text
+// formats' rows are formatted on its threads, the same bytes.
+std::string bytesFaixas(
+    const ResultadoIncerteza& faixas, FormatoDados formato, const PoolTrabalho* pool = nullptr);
 // The summary table of these rows, one a run (colunasResumo).
 std::string bytesComparacao(const std::vector<LinhaResumo>& linhas, FormatoDados formato);
 
 // ---------------------------------------------------------------- of a study
 
-// The study's data: the bands' series while it has bands, else its current run's series.
-// Raises SaidaIndisponivel before the first run.
-std::string bytesDados(const Estudo& estudo, FormatoDados formato);
+// The study's data: the bands' series while it has bands (formatted on the pool when one is
+// given), else its current run's series. Raises SaidaIndisponivel before the first run.
+std::string bytesDados(
+    const Estudo& estudo, FormatoDados formato, const PoolTrabalho* pool = nullptr);
 // The study's comparison table (Estudo::linhasComparacao). Raises SaidaIndisponivel with
 // neither a current run nor a pinned one.
 std::string bytesComparacao(const Estudo& estudo, FormatoDados formato);

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,37 @@ TEST_P(Conjunto, SameBytesWhateverTheThreads)
     EXPECT_TRUE(mesmosBytes(r->pico, referencia->pico));
     EXPECT_TRUE(mesmosBytes(r->diaPico, referencia->diaPico));
     EXPECT_TRUE(mesmosBytes(r->casosFim, referencia->casosFim));
+}
+
+TEST_P(Conjunto, OneMoreTaskRunsOnceAndProgressCountsTheDrawsOnly)
+{
+    std::atomic<int> vezes { 0 };
+    std::vector<std::size_t> progresso;
+    const ControleTrabalho controle { {}, [&](std::size_t n) { progresso.push_back(n); } };
+    const auto r = executarIncerteza(
+        pedidoComSeisFaixas(60, 120), PoolTrabalho(GetParam()), controle, [&] { ++vezes; });
+    ASSERT_TRUE(r);
+    EXPECT_EQ(vezes.load(), 1);
+    EXPECT_TRUE(mesmosBytes(r->infectados, referencia->infectados));
+    EXPECT_TRUE(mesmosBytes(r->pico, referencia->pico));
+    ASSERT_FALSE(progresso.empty());
+    for (std::size_t i = 1; i < progresso.size(); ++i)
+        EXPECT_GT(progresso[i], progresso[i - 1]);
+    EXPECT_EQ(progresso.back(), 60u);
+}
+
+TEST_P(Conjunto, WhatTheOtherTaskRaisesComesOnceTheDrawsAreDone)
+{
+    std::size_t feitos = 0;
+    const ControleTrabalho controle { {}, [&](std::size_t n) { feitos = n; } };
+    try {
+        executarIncerteza(pedidoComSeisFaixas(60, 120), PoolTrabalho(GetParam()), controle,
+            [] { throw std::runtime_error("a outra tarefa falhou"); });
+        ADD_FAILURE() << "the error of the other task was lost";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "a outra tarefa falhou");
+    }
+    EXPECT_EQ(feitos, 60u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, Conjunto, ::testing::Values(1u, 2u, 8u));

@@ -404,6 +404,22 @@ TEST(Lote, ProgressoNaSaidaDeErro)
         << erro.str();
 }
 
+// Before any count of scenarios, the one process says how many cores it runs on, given or not.
+TEST(Lote, ProgressoDizPrimeiroOsNucleosDoProcesso)
+{
+    const std::regex nucleos(
+        R"(^vastrel-sim: lote: (\d+) núcleos? \(\d+ processador(es)? disponíve(l|is)\)\.\n)");
+    std::smatch achado;
+    const auto dados = lote(loteMisto(20), { "--progresso", "--nucleos", "3" });
+    ASSERT_TRUE(std::regex_search(dados.erro, achado, nucleos)) << dados.erro;
+    EXPECT_EQ(achado[1], "3");
+    const auto todos = lote(loteMisto(20), { "--progresso" });
+    ASSERT_TRUE(std::regex_search(todos.erro, achado, nucleos)) << todos.erro;
+    EXPECT_EQ(std::stoul(achado[1]), nucleosEfetivos(0));
+    EXPECT_EQ(linhaNucleos(1).rfind("vastrel-sim: lote: 1 núcleo (", 0), 0u) << linhaNucleos(1);
+    EXPECT_EQ(lote(loteMisto(20)).erro, "");
+}
+
 TEST(Lote, JsonlGravaOsMesmosBytes)
 {
     apoio::PastaTemporaria pasta;
@@ -505,6 +521,34 @@ TEST(LoteMpi, TresProcessosIguaisAoLoteEmThreads)
         &statusRuim);
     EXPECT_EQ(statusRuim, 2);
     EXPECT_EQ(std::count(ruim.begin(), ruim.end(), '\n'), 1) << ruim;
+#endif
+}
+
+// With --progresso every rank says, once, which it is and how many cores it uses.
+TEST(LoteMpi, CadaProcessoDizQuantosNucleosUsa)
+{
+#ifndef VASTREL_COM_MPI
+    GTEST_SKIP() << "construído sem MPI";
+#else
+    int status = 0;
+    saidaDoComando("command -v mpirun >/dev/null 2>&1", &status);
+    if (status != 0)
+        GTEST_SKIP() << "mpirun não está instalado";
+    apoio::PastaTemporaria pasta;
+    const std::string arquivo = pasta / "misto.jsonl";
+    escreverArquivo(arquivo, loteMisto(40));
+    const std::string erro = saidaDoComando(
+        fmt::format("mpirun -q --allow-run-as-root --oversubscribe --bind-to none -np 3 {} "
+                    "--lote {} --progresso --nucleos 2 2>&1 >/dev/null",
+            VASTREL_SIM, arquivo),
+        &status);
+    EXPECT_NE(status, 2) << erro;
+    for (int rank = 0; rank < 3; ++rank) {
+        const std::regex linha(fmt::format(
+            R"((^|\n)vastrel-sim: lote: processo {} de 3 em [^:\n]+: 2 núcleos \(\d+ processador)",
+            rank));
+        EXPECT_TRUE(std::regex_search(erro, linha)) << rank << ":\n" << erro;
+    }
 #endif
 }
 

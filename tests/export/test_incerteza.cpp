@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -169,6 +170,76 @@ TEST(BandasDeLarguraZero, ColunasSaoAsDaExecucaoUnica)
         for (std::size_t c = 0; c < b.size(); ++c)
             ASSERT_EQ(b[c], u[origem[c]]) << colunasIncerteza[c] << " linha " << k;
     }
+}
+
+// The text file of the bands line by line through printf, and the JSON lines object by object.
+std::string csvEsperado(const ResultadoIncerteza& r)
+{
+    std::string texto;
+    for (std::size_t c = 0; c < colunasIncerteza.size(); ++c)
+        texto += (c > 0 ? ";" : "") + std::string(colunasIncerteza[c]);
+    texto += '\n';
+    for (std::size_t k = 0; k < r.periodo->size(); ++k)
+        texto += linhaPrintf(r, k) + '\n';
+    return texto;
+}
+
+std::string jsonlEsperado(std::size_t linhas)
+{
+    std::string texto;
+    for (std::size_t k = 0; k < linhas; ++k) {
+        nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
+        for (std::size_t c = 0; c < colunasIncerteza.size(); ++c)
+            objeto[std::string(colunasIncerteza[c])] = arredondadoJson(valorInventado(c, k));
+        texto += objeto.dump() + '\n';
+    }
+    return texto;
+}
+
+// Fewer rows than threads, fewer blocks than threads, a block's edges, many blocks.
+class BandasEmBlocos : public ::testing::TestWithParam<std::size_t> { };
+
+TEST_P(BandasEmBlocos, OsMesmosBytesQueDeUmaVezComQualquerNumeroDeThreads)
+{
+    const std::size_t linhas = GetParam();
+    const ResultadoIncerteza bandas = bandasInventadas(linhas, valorInventado);
+    const std::string csv = csvEsperado(bandas);
+    const std::string jsonl = jsonlEsperado(linhas);
+    EXPECT_EQ(textoCsvIncerteza(bandas), csv);
+    EXPECT_EQ(textoJsonlIncerteza(bandas), jsonl);
+    for (unsigned threads : { 1u, 2u, 3u, 8u, 16u }) {
+        const PoolTrabalho pool(threads);
+        EXPECT_EQ(textoCsvIncertezaEmBlocos(bandas, pool), csv) << threads << " threads";
+        EXPECT_EQ(textoJsonlIncertezaEmBlocos(bandas, pool), jsonl) << threads << " threads";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Linhas, BandasEmBlocos,
+    ::testing::Values(std::size_t { 0 }, std::size_t { 1 }, std::size_t { 3 },
+        linhasPorBlocoIncerteza - 1, linhasPorBlocoIncerteza, linhasPorBlocoIncerteza + 1,
+        2 * linhasPorBlocoIncerteza + 7, 11 * linhasPorBlocoIncerteza + 300));
+
+TEST(BandasEmBlocos, OPrimeiroValorNaoFinitoEOQueSeNomeia)
+{
+    // Non-finite values in the third and the sixth block: the third's is told.
+    const std::size_t primeira = 2 * linhasPorBlocoIncerteza + 40;
+    const ResultadoIncerteza bandas
+        = bandasInventadas(7 * linhasPorBlocoIncerteza, [&](std::size_t c, std::size_t k) {
+              if ((c == 12 && k == primeira) || (c == 3 && k == 5 * linhasPorBlocoIncerteza + 1))
+                  return std::numeric_limits<double>::quiet_NaN();
+              return valorInventado(c, k);
+          });
+    const std::string esperado = fmt::format(
+        "o valor de \"suscetiveis_p25\" na linha {} não é um número finito", primeira + 1);
+    for (unsigned threads : { 1u, 4u, 16u }) {
+        try {
+            textoJsonlIncertezaEmBlocos(bandas, PoolTrabalho(threads));
+            ADD_FAILURE() << "um valor não finito foi escrito";
+        } catch (const std::domain_error& e) {
+            EXPECT_EQ(e.what(), esperado) << threads << " threads";
+        }
+    }
+    EXPECT_THROW(textoJsonlIncerteza(bandas), std::domain_error);
 }
 
 TEST(BandasRecusadas, ValorNaoFinitoOuSeriesDesiguais)

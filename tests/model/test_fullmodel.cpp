@@ -1,7 +1,12 @@
 #include "fullmodel.h"
 
+#include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -122,6 +127,74 @@ TEST(FullModelUpdate, GuardaSemLimitarEFicaSemTaxaForaDoIntervalo)
     EXPECT_EQ(*modelo.beta(), *modelo.getBeta(0.5));
     modelo.update(std::nullopt);
     EXPECT_EQ(modelo.p(), 0.5);
+}
+
+std::uint64_t bits(double x)
+{
+    std::uint64_t b = 0;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+// The contact rate with the quadratic solved afresh, as every call once solved it.
+double betaResolvido(double r0, double ti, double p)
+{
+    std::array<double, 8> pol8;
+    std::array<double, 7> pol7;
+    for (std::size_t i = 0; i < pol8.size(); ++i)
+        pol8[i] = FullModel::coeficientesBase[i] * r0 / ti;
+    for (std::size_t i = 0; i < pol7.size(); ++i)
+        pol7[i] = FullModel::coeficientesDerivada[i] * r0 / ti;
+    const auto horner = [](const auto& c, double x) {
+        double v = 0.0;
+        for (double ci : c)
+            v = v * x + ci;
+        return v;
+    };
+    const double plim = 0.08;
+    if (p >= plim)
+        return horner(pol8, p);
+    Eigen::Matrix2d sistema;
+    sistema << plim * plim, plim, 2.0 * plim, 1.0;
+    const Eigen::Vector2d ab
+        = sistema.partialPivLu().solve(Eigen::Vector2d(horner(pol8, plim), horner(pol7, plim)));
+    return ab[0] * p * p + ab[1] * p;
+}
+
+TEST(FullModelQuadratica, MesmosBitsQueUmaSolucaoNovaACadaFracao)
+{
+    // Repeated, alternating and new fractions, on both sides of plim and at its ends.
+    const double fracoes[] = { 0.012, 0.012, 0.05, 0.012, 0.05, 0.05, 0.0, 0.0799999, 0.08, 0.3,
+        0.012, 1.0, 1e-9, 1.00001, 0.07, 0.07, 0.033, 0.012, 0.5, 0.0123 };
+    const std::pair<double, double> modelos[]
+        = { { 2.0, 5.5 }, { 2.25, 5.5 }, { 1.0, 1.0 }, { 3.7, 4.2 }, { 0.37, 23.0 } };
+    for (const auto& [r0, ti] : modelos) {
+        FullModel modelo(100000, r0, ti);
+        for (double p : fracoes) {
+            const std::uint64_t esperado = bits(betaResolvido(r0, ti, p));
+            modelo.update(p);
+            EXPECT_EQ(bits(*modelo.beta()), esperado)
+                << "R0 " << r0 << ", Ti " << ti << ", p " << p;
+            EXPECT_EQ(bits(*modelo.getBeta(p)), esperado) << "R0 " << r0 << ", p " << p;
+            // A new model starts at the fraction clamped to 1.
+            EXPECT_EQ(bits(*FullModel(100000, r0, ti, p).beta()),
+                bits(betaResolvido(r0, ti, std::min(p, 1.0))))
+                << "p " << p;
+        }
+    }
+}
+
+TEST(FullModelQuadratica, EncontraOPolinomioEmPlimComOMesmoValorEInclinacao)
+{
+    const FullModel modelo(1000, 2.6, 4.8);
+    const auto [a, b] = modelo.quadratica();
+    const double p = 0.08;
+    EXPECT_NEAR(a * p * p + b * p, *modelo.getBeta(p), 1e-14);
+    // Slope 2 a p + b against f'(plim) R0 / Ti.
+    double derivada = 0.0;
+    for (double c : FullModel::coeficientesDerivada)
+        derivada = derivada * p + c;
+    EXPECT_NEAR(2.0 * a * p + b, derivada * 2.6 / 4.8, 1e-13);
 }
 
 struct EstadoCaso {

@@ -1,6 +1,7 @@
 #include "estudo.h"
 
 #include <atomic>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +92,48 @@ TEST(Estudo, AsFaixasTemComoBaseOsParametrosDaExecucao)
     estudo.removerIncerteza();
     EXPECT_FALSE(estudo.faixas());
     EXPECT_FALSE(estudo.incerteza());
+}
+
+bool mesmosBytes(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// Without a progress receiver the run of the parameters goes on the pool with the draws: the
+// same run and the same bands as one after the other.
+TEST(Estudo, AExecucaoJuntoComOsSorteiosEAMesmaQueDepoisDeles)
+{
+    ParametrosExecucao p;
+    p.dias = 90;
+    p.controle = 0.02;
+    const auto executado = [&](bool comProgresso, unsigned threads) {
+        Estudo estudo;
+        estudo.definirParametros(p);
+        estudo.definirIncerteza(pedidoDeR0(12));
+        ControleEstudo controle;
+        if (comProgresso)
+            controle.progresso = [](const ProgressoEstudo&) {};
+        const PoolTrabalho pool(threads);
+        EXPECT_TRUE(estudo.executar(controle, &pool));
+        return estudo;
+    };
+    const Estudo depois = executado(true, 1);
+    for (unsigned threads : { 1u, 2u, 5u }) {
+        const Estudo junto = executado(false, threads);
+        const Resultados& a = depois.execucao()->resultados;
+        const Resultados& b = junto.execucao()->resultados;
+        EXPECT_TRUE(mesmosBytes(*a.periodo, *b.periodo)) << threads;
+        EXPECT_TRUE(mesmosBytes(*a.casos, *b.casos)) << threads;
+        EXPECT_TRUE(mesmosBytes(*a.circulacao, *b.circulacao)) << threads;
+        EXPECT_EQ(a.result->size(), b.result->size());
+        EXPECT_EQ(std::memcmp(a.result->data(), b.result->data(),
+                      static_cast<std::size_t>(a.result->size()) * sizeof(double)),
+            0);
+        EXPECT_EQ(
+            junto.execucao()->eventos.inicioControle, depois.execucao()->eventos.inicioControle);
+        EXPECT_TRUE(mesmosBytes(*junto.faixas()->infectados.p50, *depois.faixas()->infectados.p50));
+        EXPECT_EQ(junto.execucao()->parametros, p);
+    }
 }
 
 TEST(Estudo, DadosObservadosPreenchemOsParametrosQueOUsuarioNaoDeu)
