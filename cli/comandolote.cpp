@@ -4,6 +4,7 @@
 #include "errogravacao.h"
 #include "errouso.h"
 #include "gravacaoatomica.h"
+#include "linhacomando.h"
 #include "lote.h"
 #include "saidadescritor.h"
 #include "saidascomando.h"
@@ -123,6 +124,15 @@ int executarModoLote(const OpcoesDadas& opcoes, std::ostream& saida, std::ostrea
         const int status = executarComoRaiz(opcoes, saida, erro, distribuicao.get());
         if (distribuicao)
             distribuicao->encerrar(status);
+        return status;
+    } catch (const std::exception&) {
+        if (!distribuicao)
+            throw;
+        // Under MPI the line goes out before the ranks are released: written after the end of
+        // MPI, the starter may drop it.
+        const int status = comunicarFalha(erro);
+        erro.flush();
+        distribuicao->encerrar(status);
         return status;
     } catch (...) {
         if (distribuicao)

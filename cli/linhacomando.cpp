@@ -64,6 +64,15 @@ int executarLinhaComando(const QStringList& argumentos, std::ostream& saida, std
 {
     try {
         return executar(argumentos, saida, erro);
+    } catch (const std::exception&) {
+        return comunicarFalha(erro);
+    }
+}
+
+int comunicarFalha(std::ostream& erro)
+{
+    try {
+        throw;
     } catch (const std::bad_alloc&) {
         erro << "vastrel-sim: memória insuficiente para esta simulação.\n";
         return 2;
