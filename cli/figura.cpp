@@ -2,10 +2,8 @@
 
 #include "catalogo.h"
 #include "errofigura.h"
-#include "errogravacao.h"
 #include "errouso.h"
 #include "figuraresultados.h"
-#include "gravacaoatomica.h"
 #include "leitura.h"
 #include "renderizacao.h"
 
@@ -146,19 +144,5 @@ QByteArray renderizarFigura(const Estudo& estudo, const PedidoFigura& pedido)
     } catch (const ErroFigura& e) {
         throw ErroUso(fmt::format("Não foi possível desenhar a figura da página {}: {}.",
             pedido.pagina, e.motivo().toStdString()));
-    }
-}
-
-void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido)
-{
-    const QByteArray dados = renderizarFigura(simulacao, pedido);
-    try {
-        gravarArquivo(pedido.arquivo,
-            std::string_view(dados.constData(), static_cast<std::size_t>(dados.size())));
-    } catch (const ErroGravacao& e) {
-        // The message keeps the form of a figure that could not be saved.
-        throw ErroUso(
-            ErroFigura(QString::fromStdString(pedido.arquivo), QString::fromStdString(e.motivo()))
-                .what());
     }
 }

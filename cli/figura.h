@@ -52,7 +52,3 @@ QByteArray renderizarComparacao(
 // and, on "casos", the observed points; without a current run, its pinned runs compared as
 // renderizarComparacao draws them.
 QByteArray renderizarFigura(const Estudo& estudo, const PedidoFigura& pedido);
-
-// Writes renderizarFigura's bytes to the request's file through the program's one file
-// write. Raises ErroUso when the request fails its check or the file cannot be written.
-void salvarFigura(Simulacao& simulacao, const PedidoFigura& pedido);

@@ -2,6 +2,7 @@
 
 #include "curvafixada.h"
 #include "estudo.h"
+#include "figuraresultados.h"
 #include "pagegraph.h"
 #include "pagegraphbars.h"
 #include "pagegraphcasos.h"
@@ -96,10 +97,10 @@ void PaginasJanela::mostrarObservados(const Estudo& estudo)
 
 void PaginasJanela::mostrarFixadas(const Estudo& estudo)
 {
+    // The pins as the study's figures describe them.
     std::vector<CurvaFixada> curvas;
-    for (const ExecucaoFixada& f : estudo.fixadas())
-        curvas.push_back({ QString::fromStdString(f.nome), QColor(QRgb(f.cor)),
-            f.execucao.resultados, f.visivel });
+    for (const CurvaDescrita& curva : estudo.figura(PaginaFigura::Casos).fixadas)
+        curvas.push_back(curvaFixada(curva));
     for (PaginaResultados* pagina : qAsConst(_paginas))
         pagina->setCurvasFixadas(curvas);
 }

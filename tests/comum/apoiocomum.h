@@ -134,29 +134,24 @@ private:
 };
 
 // Makes every write beyond a few bytes fail, as on a full disk (a rename still works);
-// undone at the end of scope.
+// undone at the end of scope. SIGXFSZ keeps its default action: the writes must not let it
+// kill the process.
 class LimiteDeTamanho {
 public:
     explicit LimiteDeTamanho(rlim_t bytes)
     {
         ::getrlimit(RLIMIT_FSIZE, &_anterior);
-        _sinal = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limite = _anterior;
         limite.rlim_cur = bytes;
         _ativo = ::setrlimit(RLIMIT_FSIZE, &limite) == 0;
     }
-    ~LimiteDeTamanho()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &_anterior);
-        std::signal(SIGXFSZ, _sinal);
-    }
+    ~LimiteDeTamanho() { ::setrlimit(RLIMIT_FSIZE, &_anterior); }
     LimiteDeTamanho(const LimiteDeTamanho&) = delete;
     LimiteDeTamanho& operator=(const LimiteDeTamanho&) = delete;
     bool ativo() const { return _ativo; }
 
 private:
     rlimit _anterior {};
-    void (*_sinal)(int) = SIG_DFL;
     bool _ativo = false;
 };
 
