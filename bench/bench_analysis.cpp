@@ -1,5 +1,6 @@
 #include "ajuste.h"
 #include "incerteza.h"
+#include "ocupacao.h"
 #include "seriesintetica.h"
 
 #include <array>
@@ -78,3 +79,18 @@ static void BM_Fit(benchmark::State& state)
     state.counters["execucoes"] = static_cast<double>(execucoes);
 }
 BENCHMARK(BM_Fit)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The ward and ICU occupancy of one run of state.range(0) days, alone: to set against
+// BM_Execute of the same days.
+static void BM_Ocupacao(benchmark::State& state)
+{
+    Simulacao simulacao;
+    const Resultados r = simulacao.execute(static_cast<int>(state.range(0)));
+    const ParametrosLeitos leitos;
+    for (auto _ : state) {
+        OcupacaoLeitos o = calcularOcupacao(r, leitos);
+        benchmark::DoNotOptimize(o.uti->back());
+    }
+    state.counters["amostras"] = static_cast<double>(r.amostras());
+}
+BENCHMARK(BM_Ocupacao)->Arg(80)->Arg(9999)->Unit(benchmark::kMicrosecond);
