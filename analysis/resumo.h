@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ocupacao.h"
 #include "simulacao.h"
 
 #include <array>
@@ -17,6 +18,8 @@ struct Resumo {
     double diaFim = 0.0;
     double suscetiveisFim = 0.0; // share of the inhabitants, 0..1
     EventosExecucao eventos;
+    // With the hospital part on.
+    std::optional<ResumoLeitos> leitos;
 };
 
 // The summary of a run from its result series and events; `habitantes` gives the shares.
@@ -24,8 +27,12 @@ Resumo resumir(const Resultados& resultados, const EventosExecucao& eventos, int
 // The summary of the simulation's last run.
 Resumo resumir(const Simulacao& simulacao);
 
-// A short report in Portuguese, one fact a line.
+// A short report in Portuguese, one fact a line; with the hospital part, its lines after the
+// others (textoResumoLeitos).
 std::string textoResumo(const Resumo& resumo);
+// The peaks of ward and ICU occupancy and, per capacity given, the first day over it or that
+// the beds last the whole run, one a line.
+std::string textoResumoLeitos(const ResumoLeitos& leitos);
 
 // The summary table: one row per named run, these columns in this order.
 struct LinhaResumo {
@@ -35,9 +42,16 @@ struct LinhaResumo {
 inline constexpr std::array<std::string_view, 8> colunasResumo { "nome", "pico", "dia_pico",
     "casos_fim", "suscetiveis_fim", "inicio_controle", "fim_controle", "aderencia" };
 
-// Column c (1..7) of a row as a number in its unit (persons, days, percent of the population),
-// rounded as the table writes it (whole persons, two decimals), or nothing where the quantity
-// does not exist (no control, adherence not reached).
+// The hospital columns, after colunasResumo while a row has the hospital part.
+inline constexpr std::array<std::string_view, 6> colunasLeitos { "pico_enfermaria",
+    "dia_pico_enfermaria", "pico_uti", "dia_pico_uti", "falta_enfermaria", "falta_uti" };
+// The columns of the table of these rows: colunasResumo, then colunasLeitos when any row has
+// the hospital part.
+std::vector<std::string_view> colunasTabelaResumo(const std::vector<LinhaResumo>& linhas);
+
+// Column c (1..7, then 8..13 for colunasLeitos) of a row as a number in its unit (persons, days,
+// percent of the population), rounded as the table writes it (whole persons, two decimals), or
+// nothing where the quantity does not exist (no control, adherence not reached).
 std::optional<double> valorResumo(const Resumo& resumo, std::size_t coluna);
 // Column c of a row as the table's text writes it: "" where the quantity does not exist.
 std::string textoColunaResumo(const LinhaResumo& linha, std::size_t coluna);

@@ -18,6 +18,9 @@ Estudo estudoDoComando(const ComandoLido& comando)
     Estudo estudo;
     estudo.definirParametros(ParametrosExecucao::de(cenario.simulacao, cenario.dias));
     const OpcoesDadas& opcoes = comando.opcoes;
+    const auto& cenarios = comando.cenarios.cenarios;
+    estudo.definirLeitos(
+        aplicarOpcoesLeitos(opcoes, cenarios.empty() ? std::nullopt : cenarios.front().leitos));
     if (opcoes.tem("dados"))
         estudo.definirObservados(
             lerDadosDoComando(opcoes.valor("dados"), opcoes.valorSeDado("local"),

@@ -6,6 +6,7 @@
 #include "parametrosjson.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -20,6 +21,8 @@ using Json = nlohmann::json;
 
 constexpr const char* formato = "vastrel-cenario";
 constexpr int versao = 1;
+// The version of files that hold what version 1 cannot.
+constexpr int versaoMaior = 2;
 // Far beyond any scenario file; a device that never ends (/dev/zero) stops here.
 constexpr std::size_t tamanhoMaximo = 16 * 1024 * 1024;
 
@@ -71,6 +74,21 @@ std::string lerNome(const Json& cenario, std::set<std::string>& vistos, const st
     return texto;
 }
 
+// The hospital part beside "parametros", when the scenario has one.
+void lerLeitosDoCenario(const Json& cenario, CenarioNomeado& lido, bool noConjunto)
+{
+    const auto leitos = cenario.find("leitos");
+    if (leitos == cenario.end())
+        return;
+    try {
+        lido.leitos = lerLeitos(*leitos, ParametrosLeitos {});
+    } catch (const ErroParametros& e) {
+        if (!noConjunto)
+            throw Motivo(e.what());
+        throw Motivo(fmt::format("no cenário \"{}\", {}", lido.nome, e.what()));
+    }
+}
+
 // `onde` places the scenario in the file for the messages; a set also names it.
 CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
     const std::string& onde, bool noConjunto, const ParametrosExecucao& base,
@@ -88,6 +106,7 @@ CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
             throw Motivo(e.what());
         throw Motivo(fmt::format("no cenário \"{}\", {}", lido.nome, e.what()));
     }
+    lerLeitosDoCenario(cenario, lido, noConjunto);
     return lido;
 }
 
@@ -107,10 +126,10 @@ ArquivoCenario lerDocumento(
         throw Motivo("falta a \"versao\" do formato");
     if (!numero->is_number_integer())
         throw Motivo("a \"versao\" deve ser um número inteiro");
-    if (numero->get<std::int64_t>() != versao)
-        throw Motivo(
-            fmt::format("a versão {} do formato não é conhecida (este programa lê a versão {})",
-                numero->dump(), versao));
+    if (numero->get<std::int64_t>() != versao && numero->get<std::int64_t>() != versaoMaior)
+        throw Motivo(fmt::format(
+            "a versão {} do formato não é conhecida (este programa lê as versões {} e {})",
+            numero->dump(), versao, versaoMaior));
 
     const bool um = documento.contains("parametros");
     const bool conjunto = documento.contains("cenarios");
@@ -240,14 +259,21 @@ std::string textoArquivoCenario(const std::vector<CenarioNomeado>& cenarios)
     verificarNomes(cenarios);
     nlohmann::ordered_json documento;
     documento["formato"] = formato;
-    documento["versao"] = versao;
+    documento["versao"] = precisaVersao2(cenarios) ? versaoMaior : versao;
     if (cenarios.size() == 1) {
         documento["nome"] = cenarios.front().nome;
         documento["parametros"] = jsonParametros(cenarios.front().parametros);
+        if (cenarios.front().leitos)
+            documento["leitos"] = jsonLeitos(*cenarios.front().leitos);
     } else {
         nlohmann::ordered_json lista = nlohmann::ordered_json::array();
-        for (const CenarioNomeado& c : cenarios)
-            lista.push_back({ { "nome", c.nome }, { "parametros", jsonParametros(c.parametros) } });
+        for (const CenarioNomeado& c : cenarios) {
+            nlohmann::ordered_json objeto
+                = { { "nome", c.nome }, { "parametros", jsonParametros(c.parametros) } };
+            if (c.leitos)
+                objeto["leitos"] = jsonLeitos(*c.leitos);
+            lista.push_back(std::move(objeto));
+        }
         documento["cenarios"] = std::move(lista);
     }
     try {
@@ -255,6 +281,13 @@ std::string textoArquivoCenario(const std::vector<CenarioNomeado>& cenarios)
     } catch (const nlohmann::ordered_json::type_error&) {
         throw std::invalid_argument("O nome de um cenário não está em UTF-8.");
     }
+}
+
+bool precisaVersao2(const std::vector<CenarioNomeado>& cenarios)
+{
+    const bool comLeitos = std::any_of(
+        cenarios.begin(), cenarios.end(), [](const CenarioNomeado& c) { return c.leitos; });
+    return comLeitos;
 }
 
 void salvarArquivoCenario(const std::string& arquivo, const std::vector<CenarioNomeado>& cenarios)

@@ -1,17 +1,28 @@
 #pragma once
 
 #include "parametrosexecucao.h"
+#include "parametrosleitos.h"
 
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A scenario: the ten panel parameters and a name.
+// A scenario: the ten panel parameters, a name and, when on, its hospital part.
 struct CenarioNomeado {
+    CenarioNomeado() = default;
+    CenarioNomeado(std::string nome, ParametrosExecucao parametros,
+        std::optional<ParametrosLeitos> leitos = std::nullopt)
+        : nome(std::move(nome))
+        , parametros(parametros)
+        , leitos(leitos)
+    { }
+
     std::string nome;
     ParametrosExecucao parametros;
+    std::optional<ParametrosLeitos> leitos;
 };
 
 // What a scenario file holds: one scenario, or a comparison set of several.
@@ -27,7 +38,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a scenario file (UTF-8 JSON, "formato": "vastrel-cenario", "versao": 1). Raises
+// Reads a scenario file (UTF-8 JSON, "formato": "vastrel-cenario", "versao": 1, or 2 for a
+// file whose scenarios may hold a "leitos" object beside "parametros"). Raises
 // ErroCenario for a file that cannot be read, is not JSON, or breaks a rule of the format.
 ArquivoCenario lerArquivoCenario(const std::string& arquivo);
 // The same for a text already read; `arquivo` names it in the messages.
@@ -39,7 +51,9 @@ ArquivoCenario lerTextoCenario(std::string_view texto, const std::string& arquiv
 CenarioNomeado lerCenarioDoLote(const nlohmann::json& documento, const ParametrosExecucao& base);
 
 // The file's text: one scenario as a single scenario, several as a comparison set; indent
-// of 2 and a final newline. The names must be unique and not empty.
+// of 2 and a final newline. The names must be unique and not empty. "versao" is 2 when a
+// scenario holds what version 1 cannot (precisaVersao2), else 1.
 std::string textoArquivoCenario(const std::vector<CenarioNomeado>& cenarios);
+bool precisaVersao2(const std::vector<CenarioNomeado>& cenarios);
 // Writes textoArquivoCenario through the program's one file write (raises ErroGravacao).
 void salvarArquivoCenario(const std::string& arquivo, const std::vector<CenarioNomeado>& cenarios);

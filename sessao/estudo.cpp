@@ -11,7 +11,17 @@ int confirmadosDoDia0(const SerieObservada& serie)
 
 Resumo resumir(const ExecucaoEstudo& execucao)
 {
-    return resumir(execucao.resultados, execucao.eventos, execucao.parametros.habitantes);
+    Resumo resumo = resumir(execucao.resultados, execucao.eventos, execucao.parametros.habitantes);
+    if (execucao.leitos && execucao.ocupacao.uti)
+        resumo.leitos
+            = resumirLeitos(*execucao.resultados.periodo, execucao.ocupacao, *execucao.leitos);
+    return resumo;
+}
+
+void ExecucaoEstudo::ocupar(std::optional<ParametrosLeitos> novos)
+{
+    leitos = std::move(novos);
+    ocupacao = leitos ? calcularOcupacao(resultados, *leitos) : OcupacaoLeitos {};
 }
 
 std::vector<std::pair<int, double>> Estudo::pontosObservados() const
@@ -101,7 +111,15 @@ ExecucaoEstudo Estudo::executarCenario(
     Simulacao simulacao;
     const int dias = parametros.aplicar(simulacao);
     simulacao.execute(dias, tLimPadrao, vLimPadrao, iLimPadrao, passoPadrao, progresso);
-    return { parametros, simulacao.resultados(), simulacao.eventos() };
+    return { parametros, simulacao.resultados(), simulacao.eventos(), std::nullopt, {} };
+}
+
+ExecucaoEstudo Estudo::executarCenario(const ParametrosExecucao& parametros,
+    const std::optional<ParametrosLeitos>& leitos, const ReceptorProgresso& progresso)
+{
+    ExecucaoEstudo execucao = executarCenario(parametros, progresso);
+    execucao.ocupar(leitos);
+    return execucao;
 }
 
 bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
@@ -129,7 +147,7 @@ bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
         // with the draws instead of after them.
         std::function<void()> junto;
         if (!controle.progresso)
-            junto = [&] { execucao = executarCenario(_parametros); };
+            junto = [&] { execucao = executarCenario(_parametros, _leitos); };
         std::optional<ResultadoIncerteza> feitas
             = executarIncerteza(pedido, pool ? *pool : proprio, trabalho, junto);
         if (!feitas)
@@ -145,7 +163,7 @@ bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
                 { ProgressoEstudo::Etapa::Execucao, static_cast<std::size_t>(percentual), 100 });
         };
     if (!execucao)
-        execucao = executarCenario(_parametros, receptor);
+        execucao = executarCenario(_parametros, _leitos, receptor);
     _execucao = std::move(*execucao);
     _faixas = std::move(faixas);
     return true;

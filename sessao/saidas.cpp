@@ -36,7 +36,7 @@ std::string_view nomeFormato(FormatoDados formato)
 
 std::string bytesExecucao(const ExecucaoEstudo& execucao, FormatoDados formato)
 {
-    const TabelaExportacao tabela(execucao.resultados);
+    const TabelaExportacao tabela(execucao.resultados, execucao.ocupacao);
     return noFormato(
         formato, [&] { return textoCsv(tabela); }, [&] { return bytesXlsx(tabela); },
         [&] { return textoJsonl(tabela); });
