@@ -1,5 +1,6 @@
 #include "ajuste.h"
 #include "incerteza.h"
+#include "metaleitos.h"
 #include "ocupacao.h"
 #include "seriesintetica.h"
 
@@ -94,3 +95,18 @@ static void BM_Ocupacao(benchmark::State& state)
     state.counters["amostras"] = static_cast<double>(r.amostras());
 }
 BENCHMARK(BM_Ocupacao)->Arg(80)->Arg(9999)->Unit(benchmark::kMicrosecond);
+
+// The bed goal search over an 80-day run: the control that keeps ICU occupancy within 60
+// beds, with the control started on day 20.
+static void BM_MetaLeitos(benchmark::State& state)
+{
+    PedidoMetaLeitos pedido;
+    pedido.base.inicioControle = 20;
+    pedido.leitos.leitosUti = 60;
+    pedido.ajustar = state.range(0) ? AjusteMetaLeitos::InicioControle : AjusteMetaLeitos::Controle;
+    for (auto _ : state) {
+        auto resultado = procurarMetaLeitos(pedido);
+        benchmark::DoNotOptimize(resultado);
+    }
+}
+BENCHMARK(BM_MetaLeitos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
