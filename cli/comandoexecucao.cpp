@@ -40,6 +40,7 @@ void pedirFaixas(const OpcoesDadas& opcoes, Estudo& estudo)
 {
     PedidoIncerteza pedido;
     pedido.base = estudo.parametros();
+    pedido.leitos = estudo.leitos();
     for (const std::string& faixa : opcoes.valores("incerteza"))
         pedido.faixas.push_back(lerFaixaIncerteza(faixa));
     if (opcoes.tem("amostras"))

@@ -41,4 +41,9 @@ inline constexpr std::array<std::string_view, 21> colunasIncerteza { "periodo", 
     "suscetiveis_p50", "suscetiveis_p75", "suscetiveis_p95", "circulacao_p5", "circulacao_p25",
     "circulacao_p50", "circulacao_p75", "circulacao_p95" };
 
+// With the hospital part, the occupancy's percentiles after the 21, persons like the cases.
+inline constexpr std::array<std::string_view, 10> colunasIncertezaLeitos { "enfermaria_p5",
+    "enfermaria_p25", "enfermaria_p50", "enfermaria_p75", "enfermaria_p95", "uti_p5", "uti_p25",
+    "uti_p50", "uti_p75", "uti_p95" };
+
 inline constexpr const char* nomePlanilhaIncerteza = "Incerteza";

@@ -134,6 +134,7 @@ bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
     if (_incerteza) {
         PedidoIncerteza pedido = *_incerteza;
         pedido.base = _parametros;
+        pedido.leitos = _leitos;
         ControleTrabalho trabalho;
         trabalho.cancelado = controle.cancelado;
         if (controle.progresso) {

@@ -102,8 +102,22 @@ std::string textoResumoIncerteza(const ResultadoIncerteza& r, std::uint64_t seme
                        "Pico de infectados: {:.0f} pessoas (de {:.0f} a {:.0f})\n"
                        "Dia do pico: {:.2f} (de {:.2f} a {:.2f})\n"
                        "Casos no fim da simulação: {:.0f} (de {:.0f} a {:.0f})\n",
-        r.sorteios, semente, r.pico.mediana, r.pico.p5, r.pico.p95, r.diaPico.mediana, r.diaPico.p5,
-        r.diaPico.p95, r.casosFim.mediana, r.casosFim.p5, r.casosFim.p95);
+               r.sorteios, semente, r.pico.mediana, r.pico.p5, r.pico.p95, r.diaPico.mediana,
+               r.diaPico.p5, r.diaPico.p95, r.casosFim.mediana, r.casosFim.p5, r.casosFim.p95)
+        + textoChanceFalta(r);
+}
+
+std::string textoChanceFalta(const ResultadoIncerteza& r)
+{
+    std::string texto;
+    const auto linha = [&](std::string_view tipo, const std::optional<double>& parcela) {
+        if (parcela)
+            texto += fmt::format("Chance de faltar leitos de {}: {:.0f}% (dos {} sorteios)\n", tipo,
+                100.0 * *parcela, r.sorteios);
+    };
+    linha("enfermaria", r.faltaEnfermaria);
+    linha("UTI", r.faltaUti);
+    return texto;
 }
 
 std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -229,6 +230,77 @@ TEST(TabelaLeitos, DefaultsReadThroughTheTableAsThePanelWritesThem)
     EXPECT_EQ(q.leitosUti, 60);
     EXPECT_NE(q, p);
     EXPECT_EQ(indiceParametroLeitos("nada"), parametrosLeitos.size());
+}
+
+} // namespace
+
+// ---- bands of occupancy ---------------------------------------------------------------------
+
+#include "incerteza.h"
+
+namespace {
+
+struct CasoFaixaNula {
+    const char* nome;
+    FaixaIncerteza faixa;
+    int leitosUti;
+    double chance;
+};
+
+class FaixaNulaDeLeitos : public ::testing::TestWithParam<CasoFaixaNula> { };
+
+// Every draw is the single run: each percentile is its occupancy, and either all draws run out
+// or none does.
+TEST_P(FaixaNulaDeLeitos, EhASimulacaoSozinhaEAChanceEhTudoOuNada)
+{
+    const CasoFaixaNula& caso = GetParam();
+    PedidoIncerteza pedido;
+    pedido.faixas = { caso.faixa };
+    pedido.sorteios = 7;
+    pedido.leitos = ParametrosLeitos {};
+    pedido.leitos->leitosUti = caso.leitosUti;
+    const PoolTrabalho pool(2);
+    const auto faixas = executarIncerteza(pedido, pool);
+    ASSERT_TRUE(faixas);
+    Simulacao simulacao;
+    const OcupacaoLeitos sozinha
+        = calcularOcupacao(simulacao.execute(pedido.base.dias), *pedido.leitos);
+    for (const auto* p : { &faixas->uti.p5, &faixas->uti.p50, &faixas->uti.p95 })
+        EXPECT_EQ(**p, *sozinha.uti);
+    for (const auto* p : { &faixas->enfermaria.p5, &faixas->enfermaria.p95 })
+        EXPECT_EQ(**p, *sozinha.enfermaria);
+    ASSERT_TRUE(faixas->faltaUti);
+    EXPECT_EQ(*faixas->faltaUti, caso.chance);
+    EXPECT_FALSE(faixas->faltaEnfermaria); // no ward capacity given
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FaixaNulaDeLeitos,
+    ::testing::Values(CasoFaixaNula { "r0Falta", { "r0", 2.25, 2.25 }, 60, 1.0 },
+        CasoFaixaNula { "r0Basta", { "r0", 2.25, 2.25 }, 100, 0.0 },
+        CasoFaixaNula { "internacaoFalta", { "internacao", 2.5, 2.5 }, 60, 1.0 },
+        CasoFaixaNula { "utiBasta", { "uti", 30, 30 }, 1000, 0.0 }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(FaixaDeLeitos, OsSorteiosDosLeitosFicamNaFaixaESoComLeitosLigados)
+{
+    PedidoIncerteza pedido;
+    pedido.faixas = { { "internacao", 1.5, 4 }, { "permanencia-uti", 5, 12 } };
+    pedido.sorteios = 40;
+    EXPECT_THROW(sortearLeitos(pedido), ErroIncerteza);
+    pedido.leitos = ParametrosLeitos {};
+    const auto leitos = sortearLeitos(pedido);
+    ASSERT_EQ(leitos.size(), 40u);
+    std::set<double> distintos;
+    for (const ParametrosLeitos& l : leitos) {
+        EXPECT_GE(l.internacao, 0.015);
+        EXPECT_LE(l.internacao, 0.04);
+        EXPECT_GE(l.permanenciaUti, 5);
+        EXPECT_LE(l.permanenciaUti, 12);
+        distintos.insert(l.internacao);
+    }
+    EXPECT_EQ(distintos.size(), 40u); // one draw per stratum
+    pedido.faixas = { { "uti", 40, 50 } }; // does not hold the scenario's 30 %
+    EXPECT_THROW(sortearLeitos(pedido), ErroIncerteza);
 }
 
 } // namespace
