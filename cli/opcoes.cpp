@@ -60,7 +60,7 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
     { "jsonl", "Grava os dados em JSON lines.", "ARQUIVO" },
     { "figura",
         "Salva a figura de uma página (casos, infectados, suscetiveis, circulacao, barras ou "
-        "barras@K, "
+        "barras@K, leitos, "
         "a amostra K) no formato pdf, png, jpg ou svg, a 300 dpi. Pode ser repetida.",
         "PAGINA:FORMATO:ARQUIVO" },
     { "resumo", "Mostra um resumo da simulação." },

@@ -252,9 +252,11 @@ DescricaoFigura Estudo::figura(PaginaFigura pagina, std::optional<int> amostra) 
     if (_execucao) {
         figura.atual = _execucao->resultados;
         figura.parametros = _execucao->parametros;
+        figura.leitos = _execucao->leitos;
     }
     for (const ExecucaoFixada& f : _fixadas)
-        figura.fixadas.push_back({ f.nome, f.cor, f.execucao.resultados, f.visivel });
+        figura.fixadas.push_back(
+            { f.nome, f.cor, f.execucao.resultados, f.visivel, f.execucao.leitos });
     figura.faixas = _faixas;
     if (pagina == PaginaFigura::Casos)
         figura.observados = pontosObservados();

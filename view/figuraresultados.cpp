@@ -2,28 +2,32 @@
 
 #include "figurabarras.h"
 #include "figuracurva.h"
+#include "figuraleitos.h"
 
 CurvaFixada curvaFixada(const CurvaDescrita& curva)
 {
     return { QString::fromStdString(curva.nome), QColor(static_cast<QRgb>(curva.cor)),
-        curva.resultados, curva.visivel };
+        curva.resultados, curva.visivel, curva.leitos };
 }
 
 CurvaDescrita curvaDescrita(const CurvaFixada& curva)
 {
     return { curva.nome.toStdString(), static_cast<CorRgb>(curva.cor.rgb() & 0xFFFFFF),
-        curva.resultados, curva.visivel };
+        curva.resultados, curva.visivel, curva.leitos };
 }
 
 std::unique_ptr<FiguraResultados> criarFigura(PaginaFigura pagina, Canvas& canvas)
 {
     if (pagina == PaginaFigura::Barras)
         return std::make_unique<FiguraBarras>(canvas);
+    if (pagina == PaginaFigura::Leitos)
+        return std::make_unique<FiguraLeitos>(canvas);
     return std::make_unique<FiguraCurva>(canvas, pagina);
 }
 
 void aplicarDescricao(FiguraResultados& figura, const DescricaoFigura& descricao)
 {
+    figura.setLeitos(descricao.leitos);
     figura.mostrarExecucao(descricao.atual.value_or(Resultados {}), descricao.parametros);
     if (!descricao.atual)
         figura.setCurvaAtualVisivel(false);

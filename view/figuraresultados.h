@@ -7,6 +7,7 @@
 #include "simulacao.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     // Observed cumulative cases (day, cases); no points takes them away.
     virtual void setObservados(const std::vector<std::pair<int, double>>&) { }
     virtual void mostrarAmostra(int) { }
+    // The current run's hospital part, before its run is shown; the beds page alone draws it.
+    virtual void setLeitos(const std::optional<ParametrosLeitos>&) { }
 };
 
 // A pinned run of a description as the figures draw it, and back.

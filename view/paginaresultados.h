@@ -3,10 +3,12 @@
 #include "curvafixada.h"
 #include "incerteza.h"
 #include "parametrosexecucao.h"
+#include "parametrosleitos.h"
 #include "simulacao.h"
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,8 @@ public:
     virtual void setObservados(const std::vector<std::pair<int, double>>& pontos);
     // Pinned runs shown beside the current one, each in its colour.
     virtual void setCurvasFixadas(const std::vector<CurvaFixada>& curvas);
+    // The hospital part of the run shown next, which only the beds page draws.
+    virtual void setLeitos(const std::optional<ParametrosLeitos>&) { }
     // The figure the page shows, which its exports save; nullptr for a page without one.
     virtual const Canvas* canvas() const { return nullptr; }
 
