@@ -111,6 +111,24 @@ void secaoParametros(Composicao& doc, const ParametrosExecucao& parametros)
     tabelaDeParametros(doc, parametros, [](const ParametroCenario&) { return true; });
 }
 
+// The hospital part's nine values, as the dialog "Leitos e datas" writes them.
+void tabelaDeLeitos(Composicao& doc, const ParametrosLeitos& leitos)
+{
+    doc.subsecao(QStringLiteral("Ocupação de leitos"));
+    TabelaRelatorio tabela;
+    tabela.linhas = { { QStringLiteral("Parâmetro"), QStringLiteral("Valor") } };
+    for (std::size_t i = 0; i < parametrosLeitos.size(); ++i) {
+        const ParametroLeitos& p = parametrosLeitos[i];
+        const bool naoDado
+            = (p.nome == "leitos" || p.nome == "leitos-uti") && leitos.valorMotor(i) <= 0;
+        tabela.linhas.push_back({ q(std::string(p.rotulo)),
+            naoDado ? QStringLiteral("não informado") : virgula(leitos.textoPainel(i)) });
+    }
+    tabela.larguras = { 0.7, 0.3 };
+    tabela.numericas = 2;
+    doc.tabela(tabela);
+}
+
 // The bands' medians and 90 % intervals, as the window's "Incerteza" dock shows them, with the
 // draws and the ranges they came from.
 void secaoIncerteza(
@@ -120,9 +138,17 @@ void secaoIncerteza(
     QString texto = QStringLiteral("%1 sorteios por hipercubo latino").arg(faixas.sorteios);
     if (pedido && !pedido->faixas.empty()) {
         QStringList faixasTexto;
-        for (const FaixaIncerteza& f : pedido->faixas)
+        for (const FaixaIncerteza& f : pedido->faixas) {
+            if (const ParametroLeitos* l = parametroLeitos(f.nome)) {
+                faixasTexto << QStringLiteral("%1 de %2 a %3")
+                                   .arg(q(std::string(l->rotulo)),
+                                       virgula(textoPainel(*l, f.minimo)),
+                                       virgula(textoPainel(*l, f.maximo)));
+                continue;
+            }
             faixasTexto << QStringLiteral("%1 %2").arg(rotulo(*parametroCenario(f.nome)),
                 intervaloDoParametro(f.nome, f.minimo, f.maximo));
+        }
         texto += QStringLiteral(" (semente %1), com %2")
                      .arg(QString::number(pedido->semente), faixasTexto.join(QStringLiteral("; ")));
     }
@@ -150,6 +176,14 @@ void secaoIncerteza(
     }
     tabela.numericas = 4;
     doc.tabela(tabela);
+    for (const auto& [tipo, parcela] : { std::pair { "enfermaria", faixas.faltaEnfermaria },
+             std::pair { "UTI", faixas.faltaUti } })
+        if (parcela) {
+            doc.espaco(3);
+            doc.paragrafo(q(fmt::format("Chance de faltar leitos de {}: {:.0f} % (dos {} sorteios)",
+                              tipo, 100.0 * *parcela, faixas.sorteios)),
+                Composicao::fonte(10));
+        }
 }
 
 void secaoResumo(Composicao& doc, const Estudo& estudo, const Resumo& resumo)
@@ -272,16 +306,24 @@ void secaoComparacao(Composicao& doc, const Estudo& estudo)
         QStringLiteral("Dia do pico"), QStringLiteral("Casos no fim"),
         QStringLiteral("Suscetíveis no fim (%)"), QStringLiteral("Início do controle"),
         QStringLiteral("Fim do controle"), QStringLiteral("Aderência (dia)") } };
-    for (const LinhaResumo& linha : estudo.linhasComparacao()) {
+    const std::vector<LinhaResumo> linhas = estudo.linhasComparacao();
+    const std::size_t colunas = colunasTabelaResumo(linhas).size();
+    if (colunas > colunasResumo.size())
+        tabela.linhas.front() << QStringLiteral("Pico de enfermaria")
+                              << QStringLiteral("Dia do pico") << QStringLiteral("Pico de UTI")
+                              << QStringLiteral("Dia do pico")
+                              << QStringLiteral("Falta de enfermaria (dia)")
+                              << QStringLiteral("Falta de UTI (dia)");
+    for (const LinhaResumo& linha : linhas) {
         QStringList celulas { q(linha.nome) };
-        for (std::size_t c = 1; c < colunasResumo.size(); ++c)
+        for (std::size_t c = 1; c < colunas; ++c)
             celulas << virgula(textoColunaResumo(linha, c));
         tabela.linhas.push_back(celulas);
     }
     tabela.cores.push_back(QColor());
     for (const ExecucaoFixada& f : estudo.fixadas())
         tabela.cores.push_back(QColor(QRgb(f.cor)));
-    tabela.numericas = int(colunasResumo.size());
+    tabela.numericas = int(colunas);
     tabela.linhasDoNome = 2;
     tabela.pontos = 8;
     doc.tabela(tabela);
@@ -336,6 +378,12 @@ std::vector<FiguraRelatorio> figurasDoRelatorio(const Estudo& estudo)
                                             "95, o grosso do 25 ao 75, e a marca é a mediana.")
                            : QString()) },
     };
+    if (estudo.execucao()->leitos)
+        figuras.push_back({ estudo.figura(PaginaFigura::Leitos),
+            QStringLiteral("Leitos: pacientes internados em enfermaria (azul) e em UTI "
+                           "(vermelho) a cada dia; as linhas tracejadas são os leitos "
+                           "disponíveis e o círculo marca o primeiro momento em que faltam.")
+                + bandas + comparacao });
     // A legend line for every curve: a long name is cut short.
     for (FiguraRelatorio& f : figuras)
         for (CurvaDescrita& c : f.descricao.fixadas) {
@@ -384,8 +432,9 @@ Documento compor(const Estudo& estudo, const std::vector<FiguraRelatorio>& figur
     const ExecucaoEstudo& execucao = *estudo.execucao();
     cabecalho(doc, geracao, fixado);
     secaoParametros(doc, execucao.parametros);
-    secaoResumo(doc, estudo,
-        resumir(execucao.resultados, execucao.eventos, execucao.parametros.habitantes));
+    if (execucao.leitos)
+        tabelaDeLeitos(doc, *execucao.leitos);
+    secaoResumo(doc, estudo, resumir(execucao));
     if (estudo.observados())
         secaoAjuste(doc, estudo);
     if (!estudo.fixadas().empty())
@@ -507,6 +556,32 @@ std::vector<std::string> frasesResumo(const Resumo& r)
             fmt::format("A região de aderência foi alcançada no dia {}.", dia(*e.aderencia)));
     else
         frases.push_back("A região de aderência não foi alcançada durante a simulação.");
+    if (r.leitos)
+        for (std::string& frase : frasesLeitos(*r.leitos))
+            frases.push_back(std::move(frase));
+    return frases;
+}
+
+std::vector<std::string> frasesLeitos(const ResumoLeitos& l)
+{
+    const auto dia = [](double d) { return comVirgula(d, 2); };
+    std::vector<std::string> frases {
+        fmt::format("A ocupação de leitos de enfermaria chega ao máximo no dia {}, com {:.0f} "
+                    "leitos ocupados.",
+            dia(l.diaPicoEnfermaria), l.picoEnfermaria),
+        fmt::format("A ocupação de leitos de UTI chega ao máximo no dia {}, com {:.0f} leitos "
+                    "ocupados.",
+            dia(l.diaPicoUti), l.picoUti),
+    };
+    const auto falta = [&](const char* tipo, int leitos, const std::optional<double>& quando) {
+        if (leitos <= 0)
+            return;
+        frases.push_back(quando
+                ? fmt::format("Leitos de {} esgotados a partir do dia {}.", tipo, dia(*quando))
+                : fmt::format("Os leitos de {} bastam durante toda a simulação.", tipo));
+    };
+    falta("enfermaria", l.leitos, l.faltaEnfermaria);
+    falta("UTI", l.leitosUti, l.faltaUti);
     return frases;
 }
 

@@ -21,6 +21,9 @@ std::string comVirgula(double valor, int casas);
 
 // The summary's facts as sentences a reader without the model's terms follows.
 std::vector<std::string> frasesResumo(const Resumo& resumo);
+// The hospital part's sentences, the numbers with the comma: the peaks and their days, and per
+// capacity given the first day over it or that the beds last.
+std::vector<std::string> frasesLeitos(const ResumoLeitos& leitos);
 
 // The sample of the peak of infected (the first, if several), where the report's bar chart is
 // drawn; 0 for a run without samples.

@@ -93,8 +93,7 @@ void FiguraLeitos::desenharCapacidades(const Resultados& resultados)
             std::lower_bound(periodo.begin(), periodo.end(), *falta) - periodo.begin());
         _falta[k] = _ax->scatter(Serie::de(std::make_shared<const std::vector<double>>(1, *falta)),
             constante((*series[k])[indice], 1), cores[k].darker(160), diametroFalta,
-            QString::fromStdString(
-                fmt::format("Leitos de {} esgotados no dia {:.2f}", nomes[k], *falta)));
+            QString::fromStdString(fmt::format("Leitos de {} esgotados", nomes[k])));
         _falta[k]->setOrdem(ordemFalta);
     }
 }
