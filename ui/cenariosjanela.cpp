@@ -18,16 +18,18 @@ const char* const filtroCenario = "Cenário do Vastrel (*.vastrel)";
 // `primeira` on: the panel's scenario under its default name, then the pinned runs under names
 // made unique among them.
 std::vector<CenarioNomeado> cenariosDoArquivo(const ParametrosExecucao& painel,
-    const std::vector<ExecucaoFixada>& fixadas, std::size_t primeira)
+    const std::optional<ParametrosLeitos>& leitos, const std::vector<ExecucaoFixada>& fixadas,
+    std::size_t primeira)
 {
     std::vector<CenarioNomeado> cenarios;
     const auto existe = [&cenarios](const std::string& nome) {
         return std::any_of(cenarios.begin(), cenarios.end(),
             [&nome](const CenarioNomeado& c) { return c.nome == nome; });
     };
-    cenarios.push_back({ painel.nomePadrao(), painel });
+    cenarios.push_back({ painel.nomePadrao(), painel, leitos });
     for (std::size_t i = primeira; i < fixadas.size(); ++i)
-        cenarios.push_back({ nomeUnico(fixadas[i].nome, existe), fixadas[i].execucao.parametros });
+        cenarios.push_back({ nomeUnico(fixadas[i].nome, existe), fixadas[i].execucao.parametros,
+            fixadas[i].execucao.leitos });
     return cenarios;
 }
 
@@ -63,6 +65,7 @@ bool WndPrincipal::abrirCenario(const QString& arquivo)
     // The runs pinned before stay, and are in no file.
     const std::size_t antes = _estudo.fixadas().size();
     definirParametros(lido.cenarios.front().parametros);
+    _estudo.definirLeitos(lido.cenarios.front().leitos);
     // A comparison set: the first scenario becomes the current run, the others are pinned.
     if (lido.conjunto && executarPainel())
         fixarCenarios(lido.cenarios);
@@ -86,7 +89,7 @@ void WndPrincipal::fixarCenarios(const std::vector<CenarioNomeado>& cenarios)
         };
         std::optional<ExecucaoEstudo> execucao;
         if (_estudo.podeFixar() && !recusado())
-            execucao = executarCenario(cenario.parametros);
+            execucao = executarCenario(cenario.parametros, cenario.leitos);
         if (!execucao) {
             deFora << QString::fromStdString(cenario.nome);
             continue;
@@ -107,7 +110,8 @@ std::optional<std::string> WndPrincipal::textoCenarios(std::size_t primeira) con
     if (_painel->ler(painel))
         return std::nullopt;
     try {
-        return textoArquivoCenario(cenariosDoArquivo(painel, _estudo.fixadas(), primeira));
+        return textoArquivoCenario(
+            cenariosDoArquivo(painel, _estudo.leitos(), _estudo.fixadas(), primeira));
     } catch (const std::invalid_argument&) {
         return std::nullopt;
     }
@@ -120,7 +124,8 @@ bool WndPrincipal::salvarCenario(const QString& arquivo)
         return false;
     std::string texto;
     try {
-        texto = textoArquivoCenario(cenariosDoArquivo(_estudo.parametros(), _estudo.fixadas(), 0));
+        texto = textoArquivoCenario(
+            cenariosDoArquivo(_estudo.parametros(), _estudo.leitos(), _estudo.fixadas(), 0));
         gravarArquivo(QFile::encodeName(arquivo).toStdString(), texto);
     } catch (const std::exception& erro) {
         _dialogos.warning(this, QStringLiteral("Salvar cenário"), QString::fromUtf8(erro.what()));

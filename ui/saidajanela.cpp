@@ -21,8 +21,9 @@ void WndPrincipal::closeEvent(QCloseEvent* evento)
 
 bool WndPrincipal::cenariosPorSalvar() const
 {
+    // The hospital part on is a change from a study of no file too.
     if (!_cenarioGuardado)
-        return !_estudo.fixadas().empty();
+        return !_estudo.fixadas().empty() || _estudo.leitos().has_value();
     return textoCenarios() != _cenarioGuardado;
 }
 
@@ -31,8 +32,10 @@ bool WndPrincipal::confirmarSaida()
     if (!cenariosPorSalvar())
         return true;
     const QString motivo = _cenarioGuardado
-        ? QStringLiteral("O painel ou as simulações fixadas mudaram desde o último cenário aberto "
-                         "ou salvo.")
+        ? QStringLiteral("O painel, os leitos ou as simulações fixadas mudaram desde o último "
+                         "cenário aberto ou salvo.")
+        : _estudo.fixadas().empty()
+        ? QStringLiteral("Os leitos não estão em nenhum arquivo de cenário.")
         : QStringLiteral("As simulações fixadas não estão em nenhum arquivo de cenário.");
     switch (_dialogos.salvarAntes(this, QStringLiteral("Sair"),
         QStringLiteral("Salvar os cenários antes de sair?\n\n%1").arg(motivo))) {

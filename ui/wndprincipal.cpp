@@ -209,6 +209,8 @@ void WndPrincipal::conectarAcoes()
     connect(_ui.actionIncerteza, &QAction::triggered, this, &WndPrincipal::pedirIncerteza);
     connect(_ui.btIncerteza, &QPushButton::clicked, _ui.actionIncerteza, &QAction::trigger);
     connect(_ui.actionRemoverIncerteza, &QAction::triggered, this, &WndPrincipal::removerIncerteza);
+    connect(_ui.actionLeitos, &QAction::triggered, this, &WndPrincipal::pedirLeitos);
+    connect(_ui.actionMetaLeitos, &QAction::triggered, this, &WndPrincipal::pedirMetaLeitos);
     connect(
         _ui.actionAbrir_cenario, &QAction::triggered, this, &WndPrincipal::pedirCenarioParaAbrir);
     connect(
@@ -331,13 +333,14 @@ bool WndPrincipal::executarEstudo(std::optional<PedidoIncerteza> incerteza)
     return true;
 }
 
-std::optional<ExecucaoEstudo> WndPrincipal::executarCenario(const ParametrosExecucao& parametros)
+std::optional<ExecucaoEstudo> WndPrincipal::executarCenario(
+    const ParametrosExecucao& parametros, const std::optional<ParametrosLeitos>& leitos)
 {
     std::optional<ExecucaoEstudo> feita;
     Trabalho trabalho(this, aspectoExecucao());
-    trabalho.executar([&feita, &parametros](Andamento& andamento) {
+    trabalho.executar([&feita, &parametros, &leitos](Andamento& andamento) {
         feita = Estudo::executarCenario(
-            parametros, [&andamento](int percentual) { andamento.informar(percentual); });
+            parametros, leitos, [&andamento](int percentual) { andamento.informar(percentual); });
         return true;
     });
     if (trabalho.fim() == Trabalho::Fim::Falhou) {
