@@ -77,8 +77,10 @@ void PaginasJanela::mostrar(const Estudo& estudo)
         criar();
     const ExecucaoEstudo& execucao = *estudo.execucao();
     mostrarLeitos(estudo);
-    for (PaginaResultados* pagina : qAsConst(_paginas))
+    for (PaginaResultados* pagina : qAsConst(_paginas)) {
+        pagina->setLeitos(execucao.leitos);
         pagina->mostrarExecucao(execucao.resultados, execucao.parametros);
+    }
     if (primeira)
         mostrarObservados(estudo);
     mostrarFaixas(estudo);
@@ -103,8 +105,6 @@ void PaginasJanela::mostrarLeitos(const Estudo& estudo)
         delete _leitos; // its tab goes with it
         _leitos = nullptr;
     }
-    if (_leitos)
-        _leitos->setLeitos(leitos);
 }
 
 void PaginasJanela::mostrarFaixas(const Estudo& estudo)

@@ -8,7 +8,8 @@ class QLabel;
 class QTableWidget;
 
 // The dock "Incerteza": the median and the 90 % interval over the draws of the peak of
-// infected, its day and the cases at the end, each from the draw's own summary.
+// infected, its day and the cases at the end, each from the draw's own summary, and with the
+// hospital part the chance of running out of beds.
 class ResumoIncerteza : public QDockWidget {
     Q_OBJECT
 
@@ -17,8 +18,12 @@ public:
 
     void mostrar(const ResultadoIncerteza& resultado);
     QTableWidget* tabela() const { return _tabela; }
+    // With the hospital part, the chance of running out of each kind of bed given, one a line
+    // ("Chance de faltar leitos de UTI: 37 % (dos 500 sorteios)"); hidden otherwise.
+    QLabel* chanceFalta() const { return _falta; }
 
 private:
     QLabel* _sorteios;
+    QLabel* _falta;
     QTableWidget* _tabela;
 };

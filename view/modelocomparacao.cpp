@@ -8,6 +8,10 @@ namespace {
 const char* const titulos[] = { "Nome", "Pico de infectados", "Dia do pico", "Casos no fim",
     "Suscetíveis no fim (%)", "Início do controle", "Fim do controle", "Aderência" };
 static_assert(std::size(titulos) == colunasResumo.size());
+// Those of colunasLeitos, while a row has the hospital part.
+const char* const titulosLeitos[] = { "Pico de enfermaria", "Dia do pico de enfermaria",
+    "Pico de UTI", "Dia do pico de UTI", "Falta de enfermaria (dia)", "Falta de UTI (dia)" };
+static_assert(std::size(titulosLeitos) == colunasLeitos.size());
 } // namespace
 
 ModeloComparacao::ModeloComparacao(QObject* parent)
@@ -21,7 +25,7 @@ int ModeloComparacao::rowCount(const QModelIndex& parent) const
 
 int ModeloComparacao::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(colunasResumo.size());
+    return parent.isValid() ? 0 : static_cast<int>(colunasTabelaResumo(_linhas).size());
 }
 
 QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
@@ -53,7 +57,9 @@ QVariant ModeloComparacao::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= columnCount())
             return {};
-        return QString::fromUtf8(titulos[section]);
+        const auto c = static_cast<std::size_t>(section);
+        return QString::fromUtf8(
+            c < colunasResumo.size() ? titulos[c] : titulosLeitos[c - colunasResumo.size()]);
     }
     return section + 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "incerteza.h"
+#include "ocupacao.h"
 #include "simulacao.h"
 
 #include <QAbstractTableModel>
@@ -41,6 +42,10 @@ public:
     // nullptr takes them away. Announced as columns removed and inserted.
     void setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas);
 
+    // With the hospital part, the columns "Enfermaria" and "UTI" after the others but the
+    // blank one; an occupancy without series takes them away.
+    void setOcupacao(const OcupacaoLeitos& ocupacao);
+
     // The value behind a data cell (column 0 in percent); NaN for a blank cell.
     double valor(int linha, int coluna) const;
     // The cell text of a value in a column; blank for NaN.
@@ -58,6 +63,7 @@ private:
 
     std::vector<std::pair<int, double>> _observados;
     std::shared_ptr<const ResultadoIncerteza> _faixas;
+    OcupacaoLeitos _ocupacao;
     std::vector<ColunaExtra> _extras;
     Estado _dados;
     Vetor _periodo;
