@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(achados[0]->parent()->objectName(), pai);
     }
 
-    // The twenty-two actions are the window's only actions and are created in this order.
+    // The twenty-four actions are the window's only actions and are created in this order.
     void ordemDasAcoes()
     {
         QStringList nomes;
@@ -229,7 +229,7 @@ private slots:
                 "acTOLM", "actionExportar_como_SVG", "actionAjuda", "actionAbrir_cenario",
                 "actionSalvar_cenario", "actionImportar_dados", "actionAjustar_dados",
                 "actionRemover_dados", "actionFixar", "actionIncerteza", "actionRemoverIncerteza",
-                "actionDesfazer" }));
+                "actionLeitos", "actionMetaLeitos", "actionDesfazer" }));
     }
 
     void janelaPrincipal()
@@ -287,7 +287,8 @@ private slots:
         QTest::newRow("menuSimulacao")
             << "&Simulação"
             << QStringList({ "actionFixar", "-", "actionAjustar_dados", "actionRemover_dados", "-",
-                   "actionIncerteza", "actionRemoverIncerteza" });
+                   "actionIncerteza", "actionRemoverIncerteza", "-", "actionLeitos",
+                   "actionMetaLeitos" });
         QTest::newRow("menuExportar")
             << "&Exportar..." << QStringList({ "menuGrafico", "menuDados", "actionRelatorio_PDF" });
         QTest::newRow("menuGrafico")
