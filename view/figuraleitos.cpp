@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "eixos.h"
 #include "faixa.h"
+#include "figuracurva.h"
 #include "linha.h"
 #include "marcadores.h"
 
@@ -77,13 +78,13 @@ void FiguraLeitos::desenharCapacidades(const Resultados& resultados)
     const std::vector<double>* series[2] { _ocupacao.enfermaria.get(), _ocupacao.uti.get() };
     const QColor cores[2] { corEnfermaria(), corUti() };
     const char* nomes[2] { "enfermaria", "UTI" };
+    bool marcada = false; // one entry names the marks of both
     for (int k = 0; k < 2; ++k) {
         if (capacidades[k] <= 0)
             continue;
         _capacidade[k] = _ax->plot(Serie::de(resultados.periodo),
             constante(capacidades[k], periodo.size()), cores[k].darker(130), 1.5,
-            QString::fromStdString(fmt::format("Leitos de {} ({})", nomes[k], capacidades[k])),
-            true);
+            QString::fromStdString(fmt::format("Leitos {}: {}", nomes[k], capacidades[k])), true);
         _capacidade[k]->setEstilo(Qt::DashLine);
         _capacidade[k]->setOrdem(ordemCapacidade);
         const std::optional<double> falta = primeiraFalta(periodo, *series[k], capacidades[k]);
@@ -93,8 +94,11 @@ void FiguraLeitos::desenharCapacidades(const Resultados& resultados)
             std::lower_bound(periodo.begin(), periodo.end(), *falta) - periodo.begin());
         _falta[k] = _ax->scatter(Serie::de(std::make_shared<const std::vector<double>>(1, *falta)),
             constante((*series[k])[indice], 1), cores[k].darker(160), diametroFalta,
-            QString::fromStdString(fmt::format("Leitos de {} esgotados", nomes[k])));
+            QStringLiteral("Falta de leitos"));
         _falta[k]->setOrdem(ordemFalta);
+        if (marcada)
+            _falta[k]->setNaLegenda(false);
+        marcada = true;
     }
 }
 
@@ -114,11 +118,12 @@ void FiguraLeitos::setCurvasFixadas(const std::vector<CurvaFixada>& curvas)
             continue;
         const OcupacaoLeitos o = calcularOcupacao(curva.resultados, *curva.leitos);
         const Serie x = Serie::de(curva.resultados.periodo);
-        Linha* enfermaria = _ax->plot(x, Serie::de(o.enfermaria), curva.cor, larguraFixada,
-            curva.nome + QStringLiteral(" - Enfermaria"), true);
-        Linha* uti = _ax->plot(x, Serie::de(o.uti), curva.cor, larguraFixada,
-            curva.nome + QStringLiteral(" - UTI"), true);
+        // One legend entry names the run; its ICU curve is the dashed one of its colour.
+        Linha* enfermaria
+            = _ax->plot(x, Serie::de(o.enfermaria), curva.cor, larguraFixada, curva.nome, true);
+        Linha* uti = _ax->plot(x, Serie::de(o.uti), curva.cor, larguraFixada, curva.nome, true);
         uti->setEstilo(Qt::DashLine);
+        uti->setNaLegenda(false);
         for (Linha* linha : { enfermaria, uti }) {
             linha->setOrdem(ordemFixada);
             _fixadas.push_back(linha);
@@ -150,19 +155,22 @@ void FiguraLeitos::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
             QColor cor90 = cor, cor50 = cor;
             cor90.setAlpha(45);
             cor50.setAlpha(80);
-            const QString nome = cor == corUti() ? rotuloUti() : rotuloEnfermaria();
-            Faixa* f90 = _ax->faixa(x, Serie::de(p->p5), Serie::de(p->p95), cor90,
-                nome + QStringLiteral(": faixa de 90 %"));
-            Faixa* f50 = _ax->faixa(x, Serie::de(p->p25), Serie::de(p->p75), cor50,
-                nome + QStringLiteral(": faixa de 50 %"));
+            // The ward's bands name both in the legend, as the other pages name theirs.
+            const bool naLegenda = cor == corEnfermaria();
+            Faixa* f90 = _ax->faixa(
+                x, Serie::de(p->p5), Serie::de(p->p95), cor90, FiguraCurva::rotuloFaixa90());
+            Faixa* f50 = _ax->faixa(
+                x, Serie::de(p->p25), Serie::de(p->p75), cor50, FiguraCurva::rotuloFaixa50());
             for (Faixa* f : { f90, f50 }) {
                 f->setOrdem(ordemFaixa);
+                f->setNaLegenda(naLegenda);
                 _faixasDesenhadas.push_back(f);
             }
-            Linha* mediana = _ax->plot(x, Serie::de(p->p50), cor.darker(160), 1.5,
-                nome + QStringLiteral(": mediana"), true);
-            mediana->setEstilo(Qt::DashDotLine);
+            Linha* mediana = _ax->plot(
+                x, Serie::de(p->p50), cor.darker(160), 1.5, FiguraCurva::rotuloMediana(), true);
+            mediana->setEstilo(Qt::DashLine);
             mediana->setOrdem(ordemMediana);
+            mediana->setNaLegenda(naLegenda);
             _medianas.push_back(mediana);
         }
     }
@@ -175,10 +183,9 @@ void FiguraLeitos::arrumar()
         linha->setVisivel(_atualVisivel);
         linha->setOrdem(ordemAtual);
     }
-    const bool fixadas = !_fixadas.empty();
-    _enfermaria->setRotulo(
-        fixadas ? QStringLiteral("Simulação atual - Enfermaria") : rotuloEnfermaria());
-    _uti->setRotulo(fixadas ? QStringLiteral("Simulação atual - UTI") : rotuloUti());
+    // The current run's curves keep their names, in colours no pinned run has.
+    _enfermaria->setRotulo(rotuloEnfermaria());
+    _uti->setRotulo(rotuloUti());
     _ax->setLegenda(false);
     _ax->setLegenda(true);
     _ax->relim();
