@@ -4,12 +4,25 @@
 #include "paginasjanela.h"
 #include "wndprincipal.h"
 
+#include <algorithm>
+
 void WndPrincipal::pedirLeitos()
 {
     DialogoLeitos dialogo(_estudo.leitos(), this);
     if (dialogo.exec() != QDialog::Accepted || dialogo.aceito() == _estudo.leitos())
         return;
     _estudo.definirLeitos(dialogo.aceito());
+    // Off, the hospital parameters' ranges go; bands of none are no bands.
+    if (!dialogo.aceito() && _estudo.incerteza()) {
+        PedidoIncerteza pedido = *_estudo.incerteza();
+        pedido.faixas.erase(std::remove_if(pedido.faixas.begin(), pedido.faixas.end(),
+                                [](const FaixaIncerteza& f) { return parametroLeitos(f.nome); }),
+            pedido.faixas.end());
+        if (pedido.faixas.empty())
+            removerIncerteza();
+        else
+            _estudo.definirIncerteza(pedido);
+    }
     if (_paginas->criadas())
         executarPainel();
 }

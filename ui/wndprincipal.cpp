@@ -386,7 +386,7 @@ void WndPrincipal::pedirIncerteza()
     // The ranges must hold the values the panel would run with now.
     if (!lerPainel(tituloParametros))
         return;
-    DialogoIncerteza dialogo(_estudo.parametros(), _estudo.incerteza(), this);
+    DialogoIncerteza dialogo(_estudo.parametros(), _estudo.incerteza(), this, _estudo.leitos());
     if (dialogo.exec() == QDialog::Accepted)
         executarEstudo(dialogo.aceito());
 }

@@ -3,6 +3,7 @@
 // question, and the bed goal search dialog with its outcomes.
 #include "apoiojanela.h"
 #include "canvas.h"
+#include "dialogoincerteza.h"
 #include "dialogoleitos.h"
 #include "figuraleitos.h"
 #include "grupos.h"
@@ -143,6 +144,32 @@ private slots:
         QVERIFY(janela->executarPainel());
         QCOMPARE(titulosDasAbas(*janela), hoje);
         QCOMPARE(tabela->tableModel()->columnCount(), colunasHoje);
+    }
+
+    // With the hospital part, the bands' dialog offers its five shares and times too.
+    void faixasDosLeitosNoDialogoDeIncerteza()
+    {
+        DialogoIncerteza sem(ParametrosExecucao {}, std::nullopt);
+        QVERIFY(sem.linhasLeitos().empty());
+        DialogoIncerteza dialogo(
+            ParametrosExecucao {}, std::nullopt, nullptr, comCapacidade(0, 60));
+        QCOMPARE(dialogo.linhasLeitos().size(), parametrosIncertezaLeitos.size());
+        const DialogoIncerteza::LinhaFaixa& internacao = dialogo.linhasLeitos().front();
+        QCOMPARE(QString(internacao.nome), QString("internacao"));
+        QCOMPARE(internacao.minimo->text(), QString("2.50"));
+        internacao.marcada->setChecked(true);
+        internacao.minimo->setText("1.5");
+        internacao.maximo->setText("4");
+        QString motivo;
+        const auto pedido = dialogo.pedido(&motivo);
+        QVERIFY2(pedido, qPrintable(motivo));
+        QVERIFY(pedido->leitos);
+        QCOMPARE(pedido->faixas.size(), std::size_t(1));
+        QCOMPARE(pedido->faixas[0].maximo, 4.0);
+        // A range that does not hold the value is told by the field's label.
+        internacao.minimo->setText("3");
+        QVERIFY(!dialogo.pedido(&motivo));
+        QVERIFY2(motivo.contains("Casos que precisam de internação (%)"), qPrintable(motivo));
     }
 
     void perguntaDeSaidaContaOsLeitos()
