@@ -260,3 +260,48 @@ TEST(LoteComLeitos, ChavesPlanasEResumoComAsColunasDosLeitos)
 }
 
 } // namespace
+
+namespace {
+
+struct CasoChance {
+    const char* nome;
+    const char* leitosUti;
+    const char* chance;
+};
+
+class ChanceNaLinhaDeComando : public ::testing::TestWithParam<CasoChance> { };
+
+// A range of no width: every draw is the single run, so either all run out or none does; the
+// band series gain the occupancy's ten columns after the 21.
+TEST_P(ChanceNaLinhaDeComando, FaixaNulaDaTudoOuNadaEAsDezColunas)
+{
+    const CasoChance& caso = GetParam();
+    const std::vector<std::string> base { "--leitos-uti", caso.leitosUti, "--incerteza",
+        "internacao=2.5:2.5", "--amostras", "20" };
+    std::vector<std::string> resumo = base;
+    resumo.push_back("--resumo");
+    const Execucao r = rodar(resumo);
+    ASSERT_EQ(r.status, 0) << r.erro;
+    EXPECT_NE(r.saida.find(fmt::format(
+                  "Chance de faltar leitos de UTI: {} (dos 20 sorteios)\n", caso.chance)),
+        std::string::npos)
+        << r.saida;
+    EXPECT_EQ(r.saida.find("enfermaria:"), std::string::npos); // no ward capacity given
+    const Execucao dados = rodar(base);
+    ASSERT_EQ(dados.status, 0) << dados.erro;
+    const auto cabecalho = campos(linhas(dados.saida).front());
+    ASSERT_EQ(cabecalho.size(), 31u);
+    EXPECT_EQ(cabecalho[21], "enfermaria_p5");
+    EXPECT_EQ(cabecalho[30], "uti_p95");
+    // The median of a range of no width is the single run's occupancy.
+    const auto unica = linhas(rodar({ "--leitos-uti", caso.leitosUti, "--csv", "-" }).saida);
+    const auto faixas = linhas(dados.saida);
+    for (std::size_t k = 1; k < faixas.size(); k += 37)
+        EXPECT_EQ(campos(faixas[k])[28], campos(unica[k - 1])[7]) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ChanceNaLinhaDeComando,
+    ::testing::Values(CasoChance { "falta", "60", "100%" }, CasoChance { "basta", "100", "0%" }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace
