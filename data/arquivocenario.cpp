@@ -92,7 +92,7 @@ void lerLeitosDoCenario(const Json& cenario, CenarioNomeado& lido, bool noConjun
 // `onde` places the scenario in the file for the messages; a set also names it.
 CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
     const std::string& onde, bool noConjunto, const ParametrosExecucao& base,
-    RegrasParametros regras)
+    RegrasParametros regras, bool versao2)
 {
     CenarioNomeado lido;
     lido.nome = lerNome(cenario, vistos, onde);
@@ -106,7 +106,9 @@ CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
             throw Motivo(e.what());
         throw Motivo(fmt::format("no cenário \"{}\", {}", lido.nome, e.what()));
     }
-    lerLeitosDoCenario(cenario, lido, noConjunto);
+    // Version 1 knows no hospital part: such a file reads as it always did.
+    if (versao2)
+        lerLeitosDoCenario(cenario, lido, noConjunto);
     return lido;
 }
 
@@ -131,6 +133,7 @@ ArquivoCenario lerDocumento(
             "a versão {} do formato não é conhecida (este programa lê as versões {} e {})",
             numero->dump(), versao, versaoMaior));
 
+    const bool versao2 = numero->get<std::int64_t>() == versaoMaior;
     const bool um = documento.contains("parametros");
     const bool conjunto = documento.contains("cenarios");
     if (um && conjunto)
@@ -143,7 +146,7 @@ ArquivoCenario lerDocumento(
     std::set<std::string> vistos;
     if (um) {
         arquivo.cenarios.push_back(
-            lerCenario(documento, vistos, "do cenário", false, base, regras));
+            lerCenario(documento, vistos, "do cenário", false, base, regras, versao2));
         return arquivo;
     }
     const Json& lista = documento["cenarios"];
@@ -155,7 +158,7 @@ ArquivoCenario lerDocumento(
         const std::string onde = fmt::format("do {}º cenário da lista", k + 1);
         if (!lista[k].is_object())
             throw Motivo(fmt::format("o {}º cenário da lista não é um objeto", k + 1));
-        arquivo.cenarios.push_back(lerCenario(lista[k], vistos, onde, true, base, regras));
+        arquivo.cenarios.push_back(lerCenario(lista[k], vistos, onde, true, base, regras, versao2));
     }
     return arquivo;
 }

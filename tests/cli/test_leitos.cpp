@@ -178,6 +178,16 @@ TEST(ResumoComLeitos, TabelaDeComparacaoGanhaAsColunasSoComLeitos)
     EXPECT_EQ(linhas(sem.saida)[0].find("pico_uti"), std::string::npos);
 }
 
+// A version 1 file reads as it always did: a "leitos" in it is not this version's.
+TEST(ArquivoComLeitos, VersaoUmIgnoraLeitos)
+{
+    Json documento = Json::parse(textoArquivoCenario({ { "A", ParametrosExecucao() } }));
+    documento["leitos"] = { { "leitos-uti", 60 } };
+    EXPECT_FALSE(lerTextoCenario(documento.dump(), "a.vastrel").cenarios.front().leitos);
+    documento["versao"] = 2;
+    EXPECT_TRUE(lerTextoCenario(documento.dump(), "a.vastrel").cenarios.front().leitos);
+}
+
 TEST(ArquivoComLeitos, VersaoDoisSoComLeitosEOsMesmosBytesQueAsOpcoes)
 {
     ParametrosLeitos leitos;
