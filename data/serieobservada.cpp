@@ -1,6 +1,5 @@
 #include "serieobservada.h"
 
-#include "errogravacao.h"
 #include "leitorlinhas.h"
 #include "utf8.h"
 
