@@ -64,7 +64,7 @@ LeitorLinhas::LeitorLinhas(LeitorLinhas&& outro) noexcept
     , _bloco(std::move(outro._bloco))
     , _inicio(outro._inicio)
     , _procurado(outro._procurado)
-    , _descartando(outro._descartando)
+    , _saltando(outro._saltando)
     , _fim(outro._fim)
     , _linhas(outro._linhas)
 {
@@ -148,8 +148,28 @@ bool LeitorLinhas::encher(const std::atomic<bool>* parar)
     }
 }
 
+// The rest of a line too long, dropped as it comes; false when the input ends first.
+bool LeitorLinhas::saltarResto(const std::atomic<bool>* parar)
+{
+    for (;;) {
+        if (const void* achada
+            = std::memchr(_bloco.data() + _inicio, '\n', _bloco.size() - _inicio)) {
+            _inicio = _procurado
+                = static_cast<std::size_t>(static_cast<const char*>(achada) - _bloco.data()) + 1;
+            _saltando = false;
+            return true;
+        }
+        _bloco.clear();
+        _inicio = _procurado = 0;
+        if (!encher(parar))
+            return false;
+    }
+}
+
 std::optional<LinhaLida> LeitorLinhas::proxima(const std::atomic<bool>* parar)
 {
+    if (_saltando && !saltarResto(parar))
+        return std::nullopt;
     const std::size_t maximo = _opcoes.maximoLinha;
     std::size_t quebra = std::string::npos;
     for (;;) {
@@ -160,26 +180,24 @@ std::optional<LinhaLida> LeitorLinhas::proxima(const std::atomic<bool>* parar)
         }
         _procurado = _bloco.size();
         if (maximo > 0 && _bloco.size() - _inicio > maximo) {
-            // Too long to hold: dropped up to its end.
-            _descartando = true;
+            // Too long to hold: told at once, its rest dropped on the next read.
+            _saltando = true;
             _bloco.clear();
             _inicio = _procurado = 0;
+            return LinhaLida { ++_linhas, {}, true };
         }
         if (encher(parar))
             continue;
-        if (!_fim)
-            return std::nullopt;
-        if (_inicio >= _bloco.size() && !_descartando)
+        if (!_fim || _inicio >= _bloco.size())
             return std::nullopt;
         quebra = _bloco.size();
         break;
     }
     LinhaLida linha;
     linha.numero = ++_linhas;
-    linha.longaDemais = _descartando || (maximo > 0 && quebra - _inicio > maximo);
+    linha.longaDemais = maximo > 0 && quebra - _inicio > maximo;
     if (!linha.longaDemais)
         linha.texto = std::string_view(_bloco.data() + _inicio, quebra - _inicio);
-    _descartando = false;
     _inicio = _procurado = std::min(quebra + 1, _bloco.size());
     return linha;
 }

@@ -34,7 +34,8 @@ struct LinhaLida {
     std::uint64_t numero = 0;
     // Valid until the next read from the same reader.
     std::string_view texto;
-    // Longer than the reader's limit: skipped to its end, `texto` empty.
+    // Longer than the reader's limit: `texto` empty. It is told as soon as it passes the
+    // limit; the next read drops the rest of it.
     bool longaDemais = false;
 };
 
@@ -79,6 +80,7 @@ private:
     LeitorLinhas(OpcoesLeitor opcoes);
     // Reads one more block; false at the end of the input, or when `parar` is set first.
     bool encher(const std::atomic<bool>* parar);
+    bool saltarResto(const std::atomic<bool>* parar);
 
     OpcoesLeitor _opcoes;
     int _descritor = -1;
@@ -87,7 +89,7 @@ private:
     std::string _bloco;
     std::size_t _inicio = 0; // of the line at hand in _bloco
     std::size_t _procurado = 0; // _bloco holds no LF between _inicio and here
-    bool _descartando = false; // within a line too long, dropped as it comes
+    bool _saltando = false; // within a line too long, told already, its rest to drop
     bool _fim = false;
     std::uint64_t _linhas = 0;
 };
