@@ -24,6 +24,8 @@ constexpr long long habitantesMaximo = 99'999'999;
 constexpr std::size_t candidatosMostrados = 5;
 // The longest line read, in bytes.
 constexpr std::size_t tamanhoMaximoLinha = std::size_t(1) << 20;
+// How many bytes past ASCII are checked for UTF-8 at once.
+constexpr std::size_t blocoUtf8 = 64 * 1024;
 
 const gregorian::date epoca(1970, 1, 1);
 
@@ -775,8 +777,8 @@ public:
             std::string_view linha = lida->texto;
             if (numero == 1 && linha.substr(0, 3) == "\xEF\xBB\xBF")
                 linha.remove_prefix(3);
-            if (_utf8 && temByteAlto(linha))
-                _utf8 = utf8Valido(linha);
+            if (_utf8)
+                verificarUtf8(linha);
             if (aparado(linha).empty())
                 continue;
             if (_cabecalho)
@@ -788,6 +790,7 @@ public:
 
     DadosObservados concluir(bool relegivel) &&
     {
+        _utf8 = _utf8 && utf8Valido(_foraDoAscii);
         if (!_cabecalho)
             falhar(_arquivo, 0, "o arquivo está vazio");
         if (!_temLinhas)
@@ -816,6 +819,28 @@ private:
         bool guardado = false;
         std::size_t juntoA = 0; // the place of `locais` it is, once decoded
     };
+
+    // The bytes past ASCII of each line, every run of them apart from the next by a space as
+    // ASCII bytes part them in the line, are checked in blocks: the same answer as checking the
+    // lines themselves, on a fraction of the bytes.
+    void verificarUtf8(std::string_view linha)
+    {
+        bool dentro = false;
+        for (const char c : linha) {
+            const bool alto = static_cast<unsigned char>(c) >= 0x80;
+            if (alto)
+                _foraDoAscii += c;
+            else if (dentro)
+                _foraDoAscii += ' ';
+            dentro = alto;
+        }
+        if (dentro)
+            _foraDoAscii += ' ';
+        if (_foraDoAscii.size() >= blocoUtf8) {
+            _utf8 = utf8Valido(_foraDoAscii);
+            _foraDoAscii.clear();
+        }
+    }
 
     void lerCabecalhoDoArquivo(std::string_view linha, int numero)
     {
@@ -938,6 +963,7 @@ private:
     std::optional<Cabecalho> _cabecalho;
     int _numeroCabecalho = 0;
     bool _utf8 = true;
+    std::string _foraDoAscii; // not yet checked
     bool _temLinhas = false;
     std::string _bruto;
     std::vector<LocalBruto> _locais;
