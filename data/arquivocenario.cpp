@@ -142,8 +142,9 @@ ArquivoCenario lerDocumento(
 std::string lerBytes(const std::string& arquivo)
 {
     try {
-        // Not waiting for a FIFO's writer; once open, a FIFO is read to its end.
-        LeitorLinhas leitor(arquivo, OpcoesLeitor { 0, false });
+        // Not waiting for a FIFO's writer; once open, a FIFO is read to its end. "-" is a file
+        // of that name: a scenario never comes from standard input, which a batch may read.
+        LeitorLinhas leitor(arquivo == "-" ? "./-" : arquivo, OpcoesLeitor { 0, false });
         if (std::optional<std::string> bytes = leitor.resto(tamanhoMaximo))
             return std::move(*bytes);
     } catch (const ErroLeitura& e) {
