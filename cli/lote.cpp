@@ -14,7 +14,6 @@
 #include "simulacao.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <exception>

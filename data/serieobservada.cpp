@@ -5,10 +5,7 @@
 
 #include <algorithm>
 #include <boost/date_time/gregorian/gregorian.hpp>
-#include <cerrno>
-#include <cstring>
 #include <fmt/format.h>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
