@@ -21,7 +21,7 @@ ObservadosEstudo lerDadosDoComando(const std::string& arquivo,
         opcoes.minimoCasos = *n;
     }
     try {
-        ObservadosEstudo observados { lerDadosObservados(arquivo), local, opcoes, {} };
+        ObservadosEstudo observados { lerDadosObservados(arquivo, local), local, opcoes, {} };
         observados.serie = serieObservada(observados.dados, local, opcoes);
         return observados;
     } catch (const ErroDadosObservados& e) {

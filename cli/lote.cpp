@@ -1,7 +1,6 @@
 #include "lote.h"
 
 #include "arquivocenario.h"
-#include "errogravacao.h"
 #include "errouso.h"
 #include "estudo.h"
 #include "exportacao.h"
@@ -15,17 +14,14 @@
 #include "simulacao.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <exception>
 #include <fmt/format.h>
 #include <new>
 #include <nlohmann/json.hpp>
-#include <poll.h>
 #include <sched.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -185,6 +181,9 @@ ResultadoLinha processarLinha(
 {
     JsonOrdenado id = numero;
     try {
+        // A NUL byte is named, not left to cut the message short.
+        if (const auto nulo = linha.find('\0'); nulo != std::string_view::npos)
+            throw ErroLinha(fmt::format("A linha tem um byte nulo (coluna {}).", nulo + 1));
         JsonOrdenado objeto;
         try {
             objeto = analisarJson<JsonOrdenado>(linha, &objeto);
@@ -236,70 +235,21 @@ ResultadoLinha processarLinhaLida(const LinhaLote& linha, const PedidoLote& pedi
 // ---- Reading
 
 LeitorDescritor::LeitorDescritor(int descritor, std::string nome)
-    : _descritor(descritor)
+    : _leitor(descritor, OpcoesLeitor { tamanhoMaximoLinha, true })
     , _nome(std::move(nome))
 { }
 
-bool LeitorDescritor::encher(const std::atomic<bool>& parar)
-{
-    if (_inicio > 0) {
-        _bloco.erase(0, _inicio);
-        _inicio = 0;
-    }
-    for (;;) {
-        if (parar)
-            return false;
-        pollfd espera { _descritor, POLLIN, 0 };
-        const int pronto = ::poll(&espera, 1, 200);
-        if (pronto < 0 && errno != EINTR)
-            throw ErroUso(fmt::format("O lote \"{}\" não pôde ser lido: {}.", _nome,
-                ErroGravacao::motivoDoSistema(errno)));
-        if (pronto <= 0)
-            continue;
-        char bloco[65536];
-        const ssize_t lidos = ::read(_descritor, bloco, sizeof bloco);
-        if (lidos < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (lidos < 0)
-            throw ErroUso(fmt::format("O lote \"{}\" não pôde ser lido: {}.", _nome,
-                ErroGravacao::motivoDoSistema(errno)));
-        if (lidos == 0) {
-            _fim = true;
-            return false;
-        }
-        _bloco.append(bloco, static_cast<std::size_t>(lidos));
-        return true;
-    }
-}
-
 std::optional<LinhaLote> LeitorDescritor::proxima(const std::atomic<bool>& parar)
 {
-    for (;;) {
-        std::size_t quebra = _bloco.find('\n', _inicio);
-        bool longa = false;
-        while (quebra == std::string::npos && !_fim) {
-            if (_bloco.size() - _inicio > tamanhoMaximoLinha) {
-                // Too long for a scenario: dropped up to its end.
-                longa = true;
-                _bloco.clear();
-                _inicio = 0;
-            }
-            if (!encher(parar) && !_fim)
-                return std::nullopt;
-            quebra = _bloco.find('\n', _inicio);
+    try {
+        while (const std::optional<LinhaLida> lida = _leitor.proxima(&parar)) {
+            if (!lida->longaDemais && lida->texto.find_first_not_of(" \t\r") == std::string::npos)
+                continue;
+            return LinhaLote { lida->numero, std::string(lida->texto), lida->longaDemais };
         }
-        if (quebra == std::string::npos && _inicio >= _bloco.size() && !longa)
-            return std::nullopt;
-        const std::size_t fim = quebra == std::string::npos ? _bloco.size() : quebra;
-        LinhaLote linha;
-        linha.numero = ++_linhas;
-        longa = longa || fim - _inicio > tamanhoMaximoLinha;
-        if (!longa)
-            linha.texto.assign(_bloco, _inicio, fim - _inicio);
-        linha.longaDemais = longa;
-        _inicio = quebra == std::string::npos ? _bloco.size() : quebra + 1;
-        if (longa || linha.texto.find_first_not_of(" \t\r") != std::string::npos)
-            return linha;
+        return std::nullopt;
+    } catch (const ErroLeitura& e) {
+        throw ErroUso(fmt::format("O lote \"{}\" não pôde ser lido: {}.", _nome, e.what()));
     }
 }
 

@@ -101,7 +101,8 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
         "padrão): dia;casos, data;casos, o painel do Ministério da Saúde, o arquivo estadual do "
         "Ministério, caso.csv ou a série por município (totalCases). Os "
         "casos do dia 0 viram --confirmados, --recuperados vira 0 e a população do arquivo vira "
-        "--habitantes, a menos que essas opções sejam dadas.",
+        "--habitantes, a menos que essas opções sejam dadas. O arquivo é UTF-8 ou, se não for, "
+        "Windows-1252; uma linha de mais de 1 MiB ou com um byte nulo é recusada.",
         "ARQUIVO" },
     { "local",
         "Com --dados, o lugar do arquivo: um nome único nele, \"Nome/UF\", o código do IBGE ou "

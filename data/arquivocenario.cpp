@@ -1,18 +1,15 @@
 #include "arquivocenario.h"
 
-#include "errogravacao.h"
 #include "gravacaoatomica.h"
+#include "leitorlinhas.h"
 #include "leiturajson.h"
 #include "parametrosjson.h"
 #include "utf8.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -144,41 +141,16 @@ ArquivoCenario lerDocumento(
 // The whole file, or the reason it cannot be read.
 std::string lerBytes(const std::string& arquivo)
 {
-    const int descritor = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descritor < 0) {
-        const int codigo = errno;
-        falhar(arquivo,
-            codigo == ENOENT ? std::string("o arquivo não existe")
-                             : ErroGravacao::motivoDoSistema(codigo));
+    try {
+        // Not waiting for a FIFO's writer; once open, a FIFO is read to its end. "-" is a file
+        // of that name: a scenario never comes from standard input, which a batch may read.
+        LeitorLinhas leitor(arquivo == "-" ? "./-" : arquivo, OpcoesLeitor { 0, false });
+        if (std::optional<std::string> bytes = leitor.resto(tamanhoMaximo))
+            return std::move(*bytes);
+    } catch (const ErroLeitura& e) {
+        falhar(arquivo, e.what());
     }
-    struct stat estado { };
-    if (::fstat(descritor, &estado) == 0 && S_ISDIR(estado.st_mode)) {
-        ::close(descritor);
-        falhar(arquivo, "é uma pasta, não um arquivo");
-    }
-    // Blocking reads again: a FIFO is read to its end.
-    ::fcntl(descritor, F_SETFL, ::fcntl(descritor, F_GETFL) & ~O_NONBLOCK);
-    std::string bytes;
-    char bloco[65536];
-    for (;;) {
-        const ssize_t lidos = ::read(descritor, bloco, sizeof bloco);
-        if (lidos < 0 && errno == EINTR)
-            continue;
-        if (lidos < 0) {
-            const int codigo = errno;
-            ::close(descritor);
-            falhar(arquivo, ErroGravacao::motivoDoSistema(codigo));
-        }
-        if (lidos == 0)
-            break;
-        bytes.append(bloco, static_cast<std::size_t>(lidos));
-        if (bytes.size() > tamanhoMaximo) {
-            ::close(descritor);
-            falhar(arquivo, "o arquivo é grande demais para um cenário");
-        }
-    }
-    ::close(descritor);
-    return bytes;
+    falhar(arquivo, "o arquivo é grande demais para um cenário");
 }
 
 void verificarNomes(const std::vector<CenarioNomeado>& cenarios)

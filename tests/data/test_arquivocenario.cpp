@@ -406,6 +406,30 @@ TEST(ArquivoCenarioArquivo, ArquivoQueNaoExisteOuPasta)
             + "\" não pôde ser lido: é uma pasta, não um arquivo.");
 }
 
+// 16 MiB are read whole, whatever their lines; one byte more is refused, and a device that never
+// ends stops there.
+TEST(ArquivoCenarioArquivo, DezesseisMiB)
+{
+    apoio::PastaTemporaria pasta;
+    const std::string cenario = textoArquivoCenario({ { "Grande", ParametrosExecucao {} } });
+    // A scenario padded with blank lines: read as JSON, the blank lines are nothing.
+    std::string texto = cenario;
+    texto.resize(std::size_t(16) << 20, '\n');
+    apoio::escreverArquivo(pasta / "limite.vastrel", texto);
+    EXPECT_EQ(lerArquivoCenario(pasta / "limite.vastrel").cenarios.front().nome, "Grande");
+    apoio::escreverArquivo(pasta / "grande.vastrel", texto + "\n");
+    for (const std::string& arquivo : { pasta / "grande.vastrel", std::string("/dev/zero") }) {
+        try {
+            lerArquivoCenario(arquivo);
+            ADD_FAILURE() << arquivo << " foi lido";
+        } catch (const ErroCenario& e) {
+            EXPECT_EQ(e.what(),
+                "O cenário \"" + arquivo
+                    + "\" não pôde ser lido: o arquivo é grande demais para um cenário.");
+        }
+    }
+}
+
 // ---- The sample files users open ----------------------------------------------------------
 
 struct CasoExemplo {
