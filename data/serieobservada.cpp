@@ -245,8 +245,10 @@ std::optional<Cabecalho> reconhecer(const std::vector<std::string>& nomes, char 
         c.valores.tempo = coluna(leiaute.tempo);
         c.valores.casos = coluna(leiaute.casos);
         for (const char* nome : colunasHabitantes)
-            if (coluna(nome) >= 0)
+            if (coluna(nome) >= 0) {
                 c.valores.habitantes.push_back(coluna(nome));
+                c.valores.nomesHabitantes.emplace_back(nome);
+            }
         const ColunasLocal& l = c.local;
         c.valores.exigidas = 1
             + std::max({ c.valores.tempo, c.valores.casos, l.uf, l.municipio, l.regiao, l.pais,
@@ -528,9 +530,10 @@ LinhaObservada lerLinha(
         lida.dia = lerData(tempo, arquivo, numero);
     }
     lida.casos = lerInteiro(campo(linha, c.casos), "casos", arquivo, numero);
-    for (const int coluna : c.habitantes)
-        if (const std::string& habitantes = campo(linha, coluna); !habitantes.empty()) {
+    for (std::size_t k = 0; k < c.habitantes.size(); ++k)
+        if (const std::string& habitantes = campo(linha, c.habitantes[k]); !habitantes.empty()) {
             lida.habitantes = lerInteiro(habitantes, "habitantes", arquivo, numero);
+            lida.colunaHabitantes = static_cast<int>(k);
             break;
         }
     return lida;
@@ -689,6 +692,17 @@ std::optional<int> habitantesDe(const std::vector<LinhaObservada>& linhas,
                         "habitantes\"",
                 deQuem, *com->habitantes));
     return static_cast<int>(*com->habitantes);
+}
+
+// The column of the population habitantesDe takes; empty for none.
+std::string colunaDaPopulacao(
+    const std::vector<LinhaObservada>& linhas, const DadosObservados::Colunas& colunas)
+{
+    const auto com = std::find_if(
+        linhas.rbegin(), linhas.rend(), [](const auto& l) { return l.habitantes.has_value(); });
+    return com == linhas.rend() ? std::string()
+                                : colunas.nomesHabitantes.at(
+                                    static_cast<std::size_t>(com->colunaHabitantes));
 }
 
 } // namespace
@@ -874,5 +888,6 @@ SerieObservada serieObservada(
         serie.pontos.emplace_back(dia - primeiro->dia, static_cast<double>(casos));
     serie.correcoes = corrigidos.correcoes;
     serie.habitantes = habitantesDe(linhas, dados.arquivo, deQuem);
+    serie.colunaPopulacao = colunaDaPopulacao(linhas, dados.colunas);
     return serie;
 }

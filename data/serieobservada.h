@@ -17,6 +17,8 @@ struct SerieObservada {
     std::vector<std::pair<int, double>> pontos;
     // The population the file gives for the place: its most recent row that gives one.
     std::optional<int> habitantes;
+    // The column that population came from ("estimated_population_2019"); empty for none.
+    std::string colunaPopulacao;
     // Days corrected: small decreases kept as they are, dips dropped, values lowered by a
     // revision.
     int correcoes = 0;
@@ -40,6 +42,7 @@ struct LinhaObservada {
     int dia = 0; // day number, or days since 1970-01-01 in a file of dates
     long long casos = 0;
     std::optional<long long> habitantes;
+    int colunaHabitantes = -1; // the index in Colunas::habitantes of the column that gave it
 };
 
 // A file of observed cases as read: its places and their rows, split but not yet read as
@@ -58,6 +61,7 @@ struct DadosObservados {
         int tempo = -1;
         int casos = -1;
         std::vector<int> habitantes;
+        std::vector<std::string> nomesHabitantes; // the header's names of those columns
         int exigidas = 0;
     };
     std::string arquivo;
