@@ -780,23 +780,22 @@ LimitesAjuste limitesPadrao(std::string_view nome, int ultimoDia)
     return { std::string(nome), 0.0, static_cast<double>(std::max(ultimoDia, 0)) };
 }
 
-int lerAtrasoNotificacao(std::string_view texto)
+int lerAtrasoNotificacao(std::string_view texto, std::string_view quem)
 {
     const std::optional<int> dias = lerInteiro(texto);
     if (!dias || *dias > atrasoMaximo)
-        throw ErroAjuste(fmt::format("\"{}\" precisa ser um número inteiro de dias de 0 a {}, "
-                                     "não \"{}\".",
-            rotuloAtraso, atrasoMaximo, texto));
+        throw ErroAjuste(fmt::format(
+            "{} precisa ser um número inteiro de dias de 0 a {}, não \"{}\".", quem, atrasoMaximo,
+            texto));
     return *dias;
 }
 
-double lerNotificados(std::string_view texto)
+double lerNotificados(std::string_view texto, std::string_view quem)
 {
     const std::optional<double> fracao = lerDecimal(texto, 2);
     if (!fracao || !(*fracao > 0.0 && *fracao <= 1.0))
-        throw ErroAjuste(fmt::format("\"{}\" precisa ser um percentual acima de 0 e no máximo "
-                                     "100, não \"{}\".",
-            rotuloNotificados, texto));
+        throw ErroAjuste(fmt::format(
+            "{} precisa ser um percentual acima de 0 e no máximo 100, não \"{}\".", quem, texto));
     return *fracao;
 }
 

@@ -55,10 +55,11 @@ inline constexpr std::string_view rotuloAtraso = "Dias do contágio à notifica�
 inline constexpr std::string_view rotuloNotificados = "Casos notificados (%)";
 
 // The delay and the share as the user gives them, δ in whole days from 0 and s in percent above
-// 0 and at most 100 ("." or "," as the decimal point). Raise ErroAjuste with a message in
-// Portuguese for anything else.
-int lerAtrasoNotificacao(std::string_view texto);
-double lerNotificados(std::string_view texto);
+// 0 and at most 100 ("." or "," as the decimal point), s returned as a fraction. Raise
+// ErroAjuste with a message in Portuguese for anything else, naming the value as `quem`
+// ("--notificados", or the dialog's label in quotes).
+int lerAtrasoNotificacao(std::string_view texto, std::string_view quem);
+double lerNotificados(std::string_view texto, std::string_view quem);
 
 // The snapshot the fit's runs start from: the request's base, with O(δ)/s confirmed cases
 // (rounded) when δ or s is not the default.

@@ -13,7 +13,8 @@ using Nomes = std::initializer_list<std::string_view>;
 // Options that take a single value; the ten parameters too.
 constexpr std::string_view unicas[]
     = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio", "lote", "dados", "local",
-          "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras", "semente" };
+          "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras", "semente",
+          "atraso-notificacao", "notificados" };
 
 void verificarRepetidas(const OpcoesDadas& opcoes)
 {
@@ -54,6 +55,7 @@ void verificarDependencias(const OpcoesDadas& opcoes)
     if (opcoes.tem("ajustar") && opcoes.tem("resumo"))
         throw ErroUso("Com --ajustar não se pode pedir --resumo: a saída padrão recebe a linha "
                       "JSON do ajuste.");
+    soCom({ "atraso-notificacao", "notificados" }, "ajustar");
     soCom({ "lote-series", "progresso" }, "lote");
     soCom({ "amostras", "semente" }, "incerteza");
 }

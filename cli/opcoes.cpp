@@ -120,6 +120,16 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
         "valores, os intervalos de 95 % e o erro na saída padrão; --csv, --xlsx, --jsonl, "
         "--figura e --relatorio usam o cenário ajustado.",
         "LISTA" },
+    { "atraso-notificacao",
+        "Com --ajustar, os dias do contágio à notificação (padrão: 0): o caso observado no dia d "
+        "é um contágio do dia d - N do modelo, e os dias observados antes do dia N não entram "
+        "no ajuste.",
+        "N" },
+    { "notificados",
+        "Com --ajustar, o percentual dos contágios que vira caso notificado, acima de 0 e até "
+        "100 (padrão: 100); o modelo parte dos casos observados no dia do atraso divididos por "
+        "essa fração.",
+        "PERCENTUAL" },
 };
 
 QCommandLineOption opcaoDe(const DefinicaoOpcao& d)
