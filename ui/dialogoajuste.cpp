@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -304,10 +305,15 @@ PedidoAjuste DialogoAjuste::pedido() const
             pedido.parametros.push_back(
                 { std::string(linha.nome), linha.minimo->value(), linha.maximo->value() });
     const auto entre = [](std::string_view rotulo) { return fmt::format("\"{}\"", rotulo); };
-    pedido.atrasoNotificacao = lerAtrasoNotificacao(
-        edAtraso->text().trimmed().toStdString(), entre(rotuloAtraso));
-    pedido.notificados = lerNotificados(
-        edNotificados->text().trimmed().toStdString(), entre(rotuloNotificados));
+    // The mask keeps its literal point after whole digits ("50."): the number is the digits.
+    const auto texto = [](const QLineEdit* campo) {
+        QString t = campo->text().trimmed();
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        return t.toStdString();
+    };
+    pedido.atrasoNotificacao = lerAtrasoNotificacao(texto(edAtraso), entre(rotuloAtraso));
+    pedido.notificados = lerNotificados(texto(edNotificados), entre(rotuloNotificados));
     return pedido;
 }
 
