@@ -196,7 +196,7 @@ public:
     int ultimoDia() const
     {
         return _inicio ? std::min(static_cast<int>(std::floor(_pedido.parametros[*_inicio].maximo)),
-                             ultimoDiaDoModelo(_pedido))
+                   ultimoDiaDoModelo(_pedido))
                        : _base.inicioControle;
     }
 
@@ -490,8 +490,8 @@ public:
         // control fitted, over the days walked from it), its profile giving the intervals with
         // a scale φ from Pearson's statistic.
         _limiar = limiarPerfil(_modelo.intervalos(), _pedido.parametros.size());
-        _perfilDias = { { diaDe(_melhorDia),
-            minimoDesvio(_porDia[_melhorDia].u, diaDe(_melhorDia)) } };
+        _perfilDias
+            = { { diaDe(_melhorDia), minimoDesvio(_porDia[_melhorDia].u, diaDe(_melhorDia)) } };
         _desvioMinimo = atualizarEscala();
         const InicioAjustado inicio = _espaco.inicio() ? perfilDoInicio() : InicioAjustado {};
         const DiaPerfil estimativa = *menorDesvio(_perfilDias);
@@ -499,9 +499,8 @@ public:
         ResultadoAjuste resultado;
         resultado.ajustados = _espaco.parametros(estimativa.minimo.u, estimativa.dia);
         resultado.pontos = static_cast<int>(_modelo.pontos());
-        resultado.rmseLog
-            = std::sqrt(_modelo.somaQuadrados(_modelo.casos(resultado.ajustados))
-                / static_cast<double>(_modelo.pontos()));
+        resultado.rmseLog = std::sqrt(_modelo.somaQuadrados(_modelo.casos(resultado.ajustados))
+            / static_cast<double>(_modelo.pontos()));
         resultado.dispersao = _escala;
         const std::vector<std::optional<double>> extremos = extremosContinuos();
         resultado.valores = valores(resultado.ajustados, inicio, extremos);
@@ -784,9 +783,9 @@ int lerAtrasoNotificacao(std::string_view texto, std::string_view quem)
 {
     const std::optional<int> dias = lerInteiro(texto);
     if (!dias || *dias > atrasoMaximo)
-        throw ErroAjuste(fmt::format(
-            "{} precisa ser um número inteiro de dias de 0 a {}, não \"{}\".", quem, atrasoMaximo,
-            texto));
+        throw ErroAjuste(
+            fmt::format("{} precisa ser um número inteiro de dias de 0 a {}, não \"{}\".", quem,
+                atrasoMaximo, texto));
     return *dias;
 }
 
@@ -913,8 +912,9 @@ void verificarPontos(const PedidoAjuste& pedido)
     if (usados.size() < minimo) {
         const std::string desde = pedido.atrasoNotificacao > 0
             ? fmt::format(" do dia {} em diante ({} do contágio à notificação)",
-                pedido.atrasoNotificacao, pedido.atrasoNotificacao == 1 ? "1 dia" :
-                fmt::format("{} dias", pedido.atrasoNotificacao))
+                pedido.atrasoNotificacao,
+                pedido.atrasoNotificacao == 1 ? "1 dia"
+                                              : fmt::format("{} dias", pedido.atrasoNotificacao))
             : std::string();
         throw ErroAjuste(fmt::format("Para ajustar {} parâmetro{} são precisos pelo menos {} dias "
                                      "observados{}; há {}.",
@@ -933,11 +933,11 @@ void verificarPontos(const PedidoAjuste& pedido)
 void verificarNotificacao(const PedidoAjuste& pedido)
 {
     if (pedido.atrasoNotificacao < 0 || pedido.atrasoNotificacao > atrasoMaximo)
-        throw ErroAjuste(fmt::format("\"{}\" precisa ser um número inteiro de dias de 0 a {}.",
-            rotuloAtraso, atrasoMaximo));
-    if (!(pedido.notificados > 0.0 && pedido.notificados <= 1.0))
         throw ErroAjuste(fmt::format(
-            "\"{}\" precisa ficar acima de 0 e ser no máximo 100.", rotuloNotificados));
+            "\"{}\" precisa ser um número inteiro de dias de 0 a {}.", rotuloAtraso, atrasoMaximo));
+    if (!(pedido.notificados > 0.0 && pedido.notificados <= 1.0))
+        throw ErroAjuste(
+            fmt::format("\"{}\" precisa ficar acima de 0 e ser no máximo 100.", rotuloNotificados));
     for (const LimitesAjuste& l : pedido.parametros)
         if (ehInicio(l.nome) && pedido.atrasoNotificacao > 0
             && std::ceil(l.minimo) > ultimoDiaDoModelo(pedido))

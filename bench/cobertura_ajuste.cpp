@@ -60,14 +60,14 @@ std::vector<Cenario> cenarios()
         // Short series: an early-phase fit over one or two weeks of bulletins.
         { "r0, 8 pontos sem controle", semControle, 7, { limitesPadrao("r0", 7) } },
         { "r0, 15 pontos sem controle", semControle, 14, { limitesPadrao("r0", 14) } },
-        { "r0, 15 pontos, variância 30 vezes a média", semControle, 14,
-            { limitesPadrao("r0", 14) }, 30.0 },
+        { "r0, 15 pontos, variância 30 vezes a média", semControle, 14, { limitesPadrao("r0", 14) },
+            30.0 },
         // Overdispersed series, as bulletins that report in batches are (4 to 120 times the
         // mean measured on real ones).
         { "r0, 35 dias, variância 30 vezes a média", semControle, 35, { limitesPadrao("r0", 35) },
             30.0 },
-        { "r0, 35 dias, variância 100 vezes a média", semControle, 35,
-            { limitesPadrao("r0", 35) }, 100.0 },
+        { "r0, 35 dias, variância 100 vezes a média", semControle, 35, { limitesPadrao("r0", 35) },
+            100.0 },
         { "r0, controle e início, 70 dias, variância 30 vezes a média", comControle, 70,
             { limitesPadrao("r0", 70), limitesPadrao("controle", 70),
                 limitesPadrao("inicio-controle", 70) },

@@ -13,8 +13,9 @@ using Nomes = std::initializer_list<std::string_view>;
 // Options that take a single value; the ten parameters too.
 constexpr std::string_view unicas[]
     = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio", "lote", "dados", "local",
-          "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras", "semente",
-          "atraso-notificacao", "notificados" };
+          "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras", "semente" };
+// The fit's report delay and share, single too.
+constexpr std::string_view unicasDoAjuste[] = { "atraso-notificacao", "notificados" };
 
 void verificarRepetidas(const OpcoesDadas& opcoes)
 {
@@ -23,6 +24,8 @@ void verificarRepetidas(const OpcoesDadas& opcoes)
             throw ErroUso(fmt::format("A opção --{} foi dada mais de uma vez.", nome));
     };
     for (const std::string_view nome : unicas)
+        recusar(nome);
+    for (const std::string_view nome : unicasDoAjuste)
         recusar(nome);
     for (const ParametroCenario& p : parametrosCenario)
         recusar(p.nome);

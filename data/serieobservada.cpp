@@ -700,9 +700,9 @@ std::string colunaDaPopulacao(
 {
     const auto com = std::find_if(
         linhas.rbegin(), linhas.rend(), [](const auto& l) { return l.habitantes.has_value(); });
-    return com == linhas.rend() ? std::string()
-                                : colunas.nomesHabitantes.at(
-                                    static_cast<std::size_t>(com->colunaHabitantes));
+    return com == linhas.rend()
+        ? std::string()
+        : colunas.nomesHabitantes.at(static_cast<std::size_t>(com->colunaHabitantes));
 }
 
 } // namespace

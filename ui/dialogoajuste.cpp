@@ -203,7 +203,8 @@ void DialogoAjuste::prepararCamposDeLimites()
 // The report delay and share: masked fields as the panel's, a comma typed as the point.
 void DialogoAjuste::prepararNotificacao()
 {
-    lbAtraso->setText(QString::fromUtf8(rotuloAtraso.data(), static_cast<int>(rotuloAtraso.size())));
+    lbAtraso->setText(
+        QString::fromUtf8(rotuloAtraso.data(), static_cast<int>(rotuloAtraso.size())));
     lbNotificados->setText(
         QString::fromUtf8(rotuloNotificados.data(), static_cast<int>(rotuloNotificados.size())));
     edNotificados->installEventFilter(new VirgulaComoPonto(this));
@@ -461,12 +462,13 @@ void DialogoAjuste::mostrarFixos()
         if (parametroCenario(nome))
             fixos << QStringLiteral("%1 %2").arg(rotuloDe(nome), textoDoCampo(nome, valor));
         else if (nome == opcaoAtraso)
-            fixos << QStringLiteral("%1 %2").arg(
-                QString::fromUtf8(rotuloAtraso.data(), static_cast<int>(rotuloAtraso.size())))
+            fixos << QStringLiteral("%1 %2")
+                         .arg(QString::fromUtf8(
+                             rotuloAtraso.data(), static_cast<int>(rotuloAtraso.size())))
                          .arg(static_cast<int>(valor));
         else
             fixos << QStringLiteral("%1 %2").arg(QString::fromUtf8(rotuloNotificados.data(),
-                                                      static_cast<int>(rotuloNotificados.size())),
+                                                     static_cast<int>(rotuloNotificados.size())),
                 QString::fromStdString(fmt::format("{:.1f}", valor)));
     }
     const int habitantes = ajuste.resultado.ajustados.habitantes;

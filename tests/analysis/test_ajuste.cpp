@@ -2,14 +2,14 @@
 #include "parametrocenario.h"
 #include "serieobservada.h"
 #include "seriesintetica.h"
+#include "simulacao.h"
 
 #include <atomic>
 #include <cmath>
-#include <fstream>
-#include "simulacao.h"
-#include <sstream>
 #include <fmt/format.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST_P(IdaEVolta, DevolveOR0)
     EXPECT_EQ(serie.dia0.has_value(), layout != "dias");
     // The 13-column caso.csv gives both estimates: the newer is preferred.
     EXPECT_EQ(serie.colunaPopulacao,
-        layout == "dias"     ? ""
+        layout == "dias"         ? ""
             : layout == "painel" ? "populacaoTCU2019"
                                  : "estimated_population");
 
@@ -310,8 +310,8 @@ double desvioPoisson(const ParametrosExecucao& p, const Pontos& pontos)
     double soma = 0.0;
     for (std::size_t i = 1; i < pontos.size(); ++i) {
         const double y = pontos[i].second - pontos[i - 1].second;
-        const double m = std::max(
-            casosNoDia(r, pontos[i].first) - casosNoDia(r, pontos[i - 1].first), 1e-9);
+        const double m
+            = std::max(casosNoDia(r, pontos[i].first) - casosNoDia(r, pontos[i - 1].first), 1e-9);
         soma += (y > 0.0 ? y * std::log(y / m) : 0.0) - (y - m);
     }
     return 2.0 * soma;
@@ -379,10 +379,10 @@ TEST_P(EstimativaSintetica, MaximoDaVerossimilhancaDentroDoIntervalo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, EstimativaSintetica,
-    ::testing::Values(CasoSintetico { "oitoPontos", semControle(), 7,
-                          { limitesPadrao("r0", 7) }, 1.0, 4 },
-        CasoSintetico { "quinzePontosSobredispersos", semControle(), 14,
-            { limitesPadrao("r0", 14) }, 30.0, 9 },
+    ::testing::Values(
+        CasoSintetico { "oitoPontos", semControle(), 7, { limitesPadrao("r0", 7) }, 1.0, 4 },
+        CasoSintetico {
+            "quinzePontosSobredispersos", semControle(), 14, { limitesPadrao("r0", 14) }, 30.0, 9 },
         CasoSintetico { "controleEInicio", comControle(), 60,
             { limitesPadrao("r0", 60), limitesPadrao("controle", 60),
                 limitesPadrao("inicio-controle", 60) },
@@ -464,8 +464,8 @@ TEST(Ajuste, AtrasoEFracaoConhecidosDevolvemAVerdade)
     ingenuo.base.confirmados = static_cast<int>(pedido.pontos.front().second);
     const std::optional<ResultadoAjuste> semAtraso = ajustar(ingenuo, {}, &pool);
     ASSERT_TRUE(semAtraso);
-    EXPECT_NEAR(valorDe(*semAtraso, "inicio-controle").valor, contagios.inicioControle + atraso,
-        3.0);
+    EXPECT_NEAR(
+        valorDe(*semAtraso, "inicio-controle").valor, contagios.inicioControle + atraso, 3.0);
 }
 
 // The model's first cases: O(δ)/s, O read linearly between the observed days around δ.
@@ -528,10 +528,10 @@ TEST_P(TextoDosNotificados, LidoOuRecusado)
 }
 
 INSTANTIATE_TEST_SUITE_P(Textos, TextoDoAtraso,
-    ::testing::Values(CasoTexto { "0", 0.0 }, CasoTexto { " 12 ", 12.0 }, CasoTexto { "999", 999.0 },
-        CasoTexto { "1000", std::nullopt }, CasoTexto { "-1", std::nullopt },
-        CasoTexto { "2.5", std::nullopt }, CasoTexto { "", std::nullopt },
-        CasoTexto { "dez", std::nullopt }));
+    ::testing::Values(CasoTexto { "0", 0.0 }, CasoTexto { " 12 ", 12.0 },
+        CasoTexto { "999", 999.0 }, CasoTexto { "1000", std::nullopt },
+        CasoTexto { "-1", std::nullopt }, CasoTexto { "2.5", std::nullopt },
+        CasoTexto { "", std::nullopt }, CasoTexto { "dez", std::nullopt }));
 
 INSTANTIATE_TEST_SUITE_P(Textos, TextoDosNotificados,
     ::testing::Values(CasoTexto { "100", 1.0 }, CasoTexto { "12,5", 0.125 },

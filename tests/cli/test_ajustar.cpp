@@ -162,11 +162,12 @@ TEST_F(Ajustar, FixosEPopulacaoDoPainel)
     EXPECT_EQ(fixos["confirmados"], 35);
     EXPECT_EQ(linha["pontos"], 6);
     // A population given by the user is the user's: no note.
-    const auto dado = rodar(
-        { "--dados", arquivo("dias.csv"), "--habitantes", "90000", "--ajustar", "r0" });
+    const auto dado
+        = rodar({ "--dados", arquivo("dias.csv"), "--habitantes", "90000", "--ajustar", "r0" });
     ASSERT_EQ(dado.status, 0) << dado.erro;
     EXPECT_EQ(dado.erro, "");
-    EXPECT_EQ(Json::parse(dado.saida)["populacao"], Json::parse(R"({"valor":90000,"coluna":null})"));
+    EXPECT_EQ(
+        Json::parse(dado.saida)["populacao"], Json::parse(R"({"valor":90000,"coluna":null})"));
 }
 
 // A file of day numbers has no date of day 0; its small decrease is counted as a correction.
@@ -371,12 +372,12 @@ INSTANTIATE_TEST_SUITE_P(Casos, RecusasDoAjuste,
             { "--dados", "PAINEL", "--local", "Campinas", "--varrer", "r0=1:2:1" },
             "não se pode pedir --varrer" },
         Recusa { "comLote", { "--dados", "PAINEL", "--lote", "-" }, "--dados" },
-        Recusa { "atrasoSemAjuste", { "--dados", "PAINEL", "--local", "Campinas",
-                                         "--atraso-notificacao", "3" },
+        Recusa { "atrasoSemAjuste",
+            { "--dados", "PAINEL", "--local", "Campinas", "--atraso-notificacao", "3" },
             "--atraso-notificacao só vale com --ajustar" },
         Recusa { "atrasoNaoInteiro",
-            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0",
-                "--atraso-notificacao", "2.5", "--csv", "SAIDA" },
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--atraso-notificacao",
+                "2.5", "--csv", "SAIDA" },
             "--atraso-notificacao precisa ser um número inteiro de dias de 0 a 999, não \"2.5\"" },
         Recusa { "atrasoNegativo",
             { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0",
@@ -388,8 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, RecusasDoAjuste,
             "pelo menos 4 dias observados do dia 58 em diante (58 dias do contágio à "
             "notificação); há 3" },
         Recusa { "notificadosZero",
-            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--notificados",
-                "0" },
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--notificados", "0" },
             "--notificados precisa ser um percentual acima de 0 e no máximo 100, não \"0\"" },
         Recusa { "notificadosAcimaDeCem",
             { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--notificados",

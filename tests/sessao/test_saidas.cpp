@@ -209,8 +209,8 @@ TEST(LinhaJsonAjuste, ValoresIntervalosENulosNaOrdemDoAjuste)
     EXPECT_NE(linhaJsonAjuste(ajuste, serie).find("\"dia0\":null"), std::string::npos);
     // A population other than the file's is the panel's: no column to name.
     resultado.ajustados.habitantes = 500000;
-    EXPECT_NE(linhaJsonAjuste(ajuste, serie)
-                  .find("\"populacao\":{\"valor\":500000,\"coluna\":null}"),
+    EXPECT_NE(
+        linhaJsonAjuste(ajuste, serie).find("\"populacao\":{\"valor\":500000,\"coluna\":null}"),
         std::string::npos);
 }
 

@@ -757,8 +757,7 @@ private slots:
                 digitar(d.edNotificados, notificados);
             try {
                 pedido = d.pedido();
-            } catch (const ErroAjuste&) {
-            }
+            } catch (const ErroAjuste&) { }
             QSignalSpy fim(&d, &DialogoAjuste::ajusteTerminado);
             iniciou = d.iniciarAjuste();
             if (iniciou && fim.wait(120000))
