@@ -55,3 +55,16 @@ std::vector<LimitesAjuste> lerListaAjuste(const std::string& lista, int ultimoDi
         inicio = fim + 1;
     }
 }
+
+void lerNotificacao(const OpcoesDadas& opcoes, PedidoAjuste& pedido)
+{
+    try {
+        if (opcoes.tem(opcaoAtraso))
+            pedido.atrasoNotificacao
+                = lerAtrasoNotificacao(opcoes.valor(opcaoAtraso), "--atraso-notificacao");
+        if (opcoes.tem(opcaoNotificados))
+            pedido.notificados = lerNotificados(opcoes.valor(opcaoNotificados), "--notificados");
+    } catch (const ErroAjuste& e) {
+        throw ErroUso(e.what());
+    }
+}

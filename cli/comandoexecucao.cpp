@@ -8,6 +8,8 @@
 #include "saidascomando.h"
 #include "varredura.h"
 
+#include <fmt/format.h>
+
 namespace {
 
 // The study of the one scenario: its parameters and, with --dados, the observed cases, which
@@ -51,14 +53,23 @@ void pedirFaixas(const OpcoesDadas& opcoes, Estudo& estudo)
 void ajustarEstudo(const OpcoesDadas& opcoes, Estudo& estudo, const PoolTrabalho& pool)
 {
     const int ultimoDia = estudo.pontosObservados().back().first;
-    const PedidoAjuste pedido
-        = estudo.pedidoAjuste(lerListaAjuste(opcoes.valor("ajustar"), ultimoDia));
+    PedidoAjuste pedido = estudo.pedidoAjuste(lerListaAjuste(opcoes.valor("ajustar"), ultimoDia));
+    lerNotificacao(opcoes, pedido);
     try {
         estudo.ajustar(pedido, {}, &pool);
     } catch (const ErroAjuste& e) {
         throw ErroUso(e.what());
     }
     estudo.aplicarAjuste();
+}
+
+// A fit whose population is neither the file's nor given by the user says so on standard error.
+void avisarPopulacao(const OpcoesDadas& opcoes, const Estudo& estudo, std::ostream& erro)
+{
+    if (opcoes.tem("habitantes") || estudo.observados()->serie.habitantes)
+        return;
+    erro << fmt::format("vastrel-sim: o arquivo não traz a população; usei {} habitantes\n",
+        estudo.ajuste()->resultado.ajustados.habitantes);
 }
 
 // Everything the command asks of the study, made in memory in the order it is written: the
@@ -103,7 +114,7 @@ int executarVarredura(const ComandoLido& comando, std::ostream& saida)
 
 } // namespace
 
-int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida)
+int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida, std::ostream& erro)
 {
     const OpcoesDadas& opcoes = comando.opcoes;
     if (opcoes.tem("varrer"))
@@ -112,8 +123,10 @@ int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida)
     const PoolTrabalho pool(comando.nucleos);
     if (opcoes.tem("incerteza"))
         pedirFaixas(opcoes, estudo);
-    if (opcoes.tem("ajustar"))
+    if (opcoes.tem("ajustar")) {
         ajustarEstudo(opcoes, estudo, pool);
+        avisarPopulacao(opcoes, estudo, erro);
+    }
     estudo.executar({}, &pool);
     for (const PedidoFigura& f : comando.figuras)
         verificarPedidoFigura(estudo.execucao()->resultados, f);

@@ -14,6 +14,8 @@ using Nomes = std::initializer_list<std::string_view>;
 constexpr std::string_view unicas[]
     = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio", "lote", "dados", "local",
           "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras", "semente" };
+// The fit's report delay and share, single too.
+constexpr std::string_view unicasDoAjuste[] = { "atraso-notificacao", "notificados" };
 
 void verificarRepetidas(const OpcoesDadas& opcoes)
 {
@@ -22,6 +24,8 @@ void verificarRepetidas(const OpcoesDadas& opcoes)
             throw ErroUso(fmt::format("A opção --{} foi dada mais de uma vez.", nome));
     };
     for (const std::string_view nome : unicas)
+        recusar(nome);
+    for (const std::string_view nome : unicasDoAjuste)
         recusar(nome);
     for (const ParametroCenario& p : parametrosCenario)
         recusar(p.nome);
@@ -54,6 +58,7 @@ void verificarDependencias(const OpcoesDadas& opcoes)
     if (opcoes.tem("ajustar") && opcoes.tem("resumo"))
         throw ErroUso("Com --ajustar não se pode pedir --resumo: a saída padrão recebe a linha "
                       "JSON do ajuste.");
+    soCom({ "atraso-notificacao", "notificados" }, "ajustar");
     soCom({ "lote-series", "progresso" }, "lote");
     soCom({ "amostras", "semente" }, "incerteza");
 }

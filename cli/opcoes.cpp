@@ -121,6 +121,16 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
         "valores, os intervalos de 95 % e o erro na saída padrão; --csv, --xlsx, --jsonl, "
         "--figura e --relatorio usam o cenário ajustado.",
         "LISTA" },
+    { "atraso-notificacao",
+        "Com --ajustar, os dias do contágio à notificação (padrão: 0): o caso observado no dia d "
+        "é um contágio do dia d - N do modelo, e os dias observados antes do dia N não entram "
+        "no ajuste.",
+        "N" },
+    { "notificados",
+        "Com --ajustar, o percentual dos contágios que vira caso notificado, acima de 0 e até "
+        "100 (padrão: 100); o modelo parte dos casos observados no dia do atraso divididos por "
+        "essa fração.",
+        "PERCENTUAL" },
 };
 
 QCommandLineOption opcaoDe(const DefinicaoOpcao& d)
@@ -226,13 +236,24 @@ constexpr const char* comoCombinam
       "revisão: os valores anteriores maiores que o novo passam a ele. Com --ajustar, a saída "
       "padrão recebe só a "
       "linha JSON do ajuste, {\"ajuste\": {\"r0\": {\"valor\": 2.31, \"ic95\": [2.27, "
-      "2.35]}, ...}, \"rmse_log\": 0.041, \"pontos\": 63, \"dia0\": \"2020-03-17\", "
+      "2.35]}, ...}, \"fixos\": {\"habitantes\": 2669342, ...}, \"populacao\": {\"valor\": "
+      "2669342, \"coluna\": \"estimated_population_2019\"}, \"rmse_log\": 0.041, "
+      "\"pontos\": 63, \"dia0\": \"2020-03-17\", "
       "\"correcoes\": 0}: as chaves de \"ajuste\" são os nomes dados, os valores nas "
       "unidades do painel (percentual para as circulações, dias inteiros para o início "
       "do controle), [null, null] para um parâmetro que os dados não determinam e null "
-      "para uma ponta que chega ao limite; \"dia0\" é null num arquivo de números de "
+      "para uma ponta que chega ao limite; \"fixos\" traz os parâmetros que o ajuste não "
+      "estimou, como ele os usou, e atraso-notificacao e notificados; \"populacao\" a "
+      "população usada e a coluna do arquivo de onde veio (null quando não veio do "
+      "arquivo; sem população no arquivo nem --habitantes, a saída de erro avisa); "
+      "\"dia0\" é null num arquivo de números de "
       "dia e \"correcoes\" conta os dias corrigidos (quedas mantidas, dias descartados e "
-      "valores rebaixados). r0 e circulacao não "
+      "valores rebaixados). A estimativa é a de máxima verossimilhança quase-Poisson dos "
+      "casos novos entre dias observados, e os intervalos, o perfil dessa verossimilhança, "
+      "com a dispersão de Pearson (no mínimo 1). Com --atraso-notificacao N e --notificados "
+      "S, o acumulado observado no dia d (a partir do dia N) é comparado com S % do "
+      "acumulado do modelo no dia d - N, e o modelo parte dos casos observados no dia N "
+      "divididos por S %. r0 e circulacao não "
       "se ajustam juntos. --resumo e \"-\" como arquivo não combinam com --ajustar.\n"
       "\nCódigos de saída:\n"
       "  0  sucesso\n"

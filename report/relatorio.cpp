@@ -231,7 +231,8 @@ void tabelaDosFixos(Composicao& doc, const AjusteEstudo& ajuste)
         Composicao::fonte(10));
     doc.espaco(4);
     const auto& ajustados = ajuste.pedido.parametros;
-    tabelaDeParametros(doc, ajuste.pedido.base, [&ajustados](const ParametroCenario& p) {
+    // As the fit's runs held them: with a report delay or share, from O(δ)/s confirmed cases.
+    tabelaDeParametros(doc, baseDoAjuste(ajuste.pedido), [&ajustados](const ParametroCenario& p) {
         return p.nome != "dias"
             && std::none_of(ajustados.begin(), ajustados.end(),
                 [&p](const LimitesAjuste& l) { return l.nome == p.nome; });

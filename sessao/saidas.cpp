@@ -3,8 +3,10 @@
 #include "exportacao.h"
 #include "exportacaoincerteza.h"
 #include "exportacaoresumo.h"
+#include "parametrocenario.h"
 #include "tabelaexportacao.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -106,12 +108,36 @@ std::string textoResumoIncerteza(const ResultadoIncerteza& r, std::uint64_t seme
         r.diaPico.p95, r.casosFim.mediana, r.casosFim.p5, r.casosFim.p95);
 }
 
-std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie)
+std::vector<std::pair<std::string_view, double>> valoresFixos(const AjusteEstudo& ajuste)
+{
+    const ResultadoAjuste& resultado = ajuste.resultado;
+    std::vector<std::pair<std::string_view, double>> fixos;
+    for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
+        const std::string_view nome = parametrosCenario[i].nome;
+        if (std::none_of(resultado.valores.begin(), resultado.valores.end(),
+                [&](const ValorAjustado& v) { return v.nome == nome; }))
+            fixos.emplace_back(nome, resultado.ajustados.valorPainel(i));
+    }
+    fixos.emplace_back(opcaoAtraso, ajuste.pedido.atrasoNotificacao);
+    fixos.emplace_back(opcaoNotificados, ajuste.pedido.notificados * 100.0);
+    return fixos;
+}
+
+std::string colunaDaPopulacaoUsada(const AjusteEstudo& ajuste, const SerieObservada& serie)
+{
+    return serie.habitantes && *serie.habitantes == ajuste.resultado.ajustados.habitantes
+        ? serie.colunaPopulacao
+        : std::string();
+}
+
+std::string linhaJsonAjuste(const AjusteEstudo& ajusteEstudo, const SerieObservada& serie)
 {
     using Json = nlohmann::ordered_json;
-    // Whole days for the start of the control, the JSON lines rounding for the rest.
-    const auto numero = [](const std::string& nome, double v) -> Json {
-        if (nome == "inicio-controle")
+    const ResultadoAjuste& resultado = ajusteEstudo.resultado;
+    // Whole numbers as such (days, persons), the JSON lines rounding for the rest.
+    const auto numero = [](std::string_view nome, double v) -> Json {
+        const ParametroCenario* p = parametroCenario(nome);
+        if (nome == opcaoAtraso || (p && p->tipo == ParametroCenario::Tipo::Inteiro))
             return static_cast<long long>(std::llround(v));
         return arredondadoJson(v);
     };
@@ -127,8 +153,15 @@ std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObserva
             : Json::array({ nullptr, nullptr });
         ajuste[v.nome] = std::move(valor);
     }
+    Json fixos = Json::object();
+    for (const auto& [nome, valor] : valoresFixos(ajusteEstudo))
+        fixos[std::string(nome)] = numero(nome, valor);
+    const std::string coluna = colunaDaPopulacaoUsada(ajusteEstudo, serie);
     Json linha = Json::object();
     linha["ajuste"] = std::move(ajuste);
+    linha["fixos"] = std::move(fixos);
+    linha["populacao"] = { { "valor", resultado.ajustados.habitantes },
+        { "coluna", coluna.empty() ? Json(nullptr) : Json(coluna) } };
     linha["rmse_log"] = arredondadoJson(resultado.rmseLog);
     linha["pontos"] = resultado.pontos;
     linha["dia0"] = serie.dia0 ? Json(*serie.dia0) : Json(nullptr);
@@ -140,5 +173,5 @@ std::string linhaJsonAjuste(const Estudo& estudo)
 {
     if (!estudo.ajuste() || !estudo.observados())
         throw SaidaIndisponivel("Não há ajuste aos casos observados para descrever.");
-    return linhaJsonAjuste(estudo.ajuste()->resultado, estudo.observados()->serie);
+    return linhaJsonAjuste(*estudo.ajuste(), estudo.observados()->serie);
 }

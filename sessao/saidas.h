@@ -64,10 +64,19 @@ std::string textoResumoEstudo(const Estudo& estudo);
 // The medians and 90 % intervals of the bands' summary quantities, one a line.
 std::string textoResumoIncerteza(const ResultadoIncerteza& faixas, std::uint64_t semente);
 
-// The one JSON line of a fit: {"ajuste": {nome: {"valor", "ic95"}, ...}, "rmse_log",
-// "pontos", "dia0", "correcoes"}, LF-terminated: the values in the panel's units rounded as
-// the JSON lines export rounds them (whole days for "inicio-controle"), [null, null] for a
-// parameter the data do not determine and null for an end at its bound.
-std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie);
+// The one JSON line of a fit: {"ajuste": {nome: {"valor", "ic95"}, ...}, "fixos", "populacao",
+// "rmse_log", "pontos", "dia0", "correcoes"}, LF-terminated: the values in the panel's units
+// rounded as the JSON lines export rounds them (whole days for "inicio-controle"), [null, null]
+// for a parameter the data do not determine and null for an end at its bound. "fixos" holds
+// every parameter of the ten the fit did not estimate, by its short name, as the fit's runs held
+// it (valoresFixos), then "atraso-notificacao" and "notificados"; "populacao" the inhabitants the
+// fit used and the file's column that gave them, null when they did not come from the file.
+std::string linhaJsonAjuste(const AjusteEstudo& ajuste, const SerieObservada& serie);
+// The held values of a fit, in the panel's order, each with its value in the panel's units
+// (percent for the shares): the ten parameters less the fitted ones, then the delay from
+// contagion to report in days and the share of cases reported in percent.
+std::vector<std::pair<std::string_view, double>> valoresFixos(const AjusteEstudo& ajuste);
+// Whether the fit's population came from the observed file: the column's name, or empty.
+std::string colunaDaPopulacaoUsada(const AjusteEstudo& ajuste, const SerieObservada& serie);
 // The line of the study's fit and observed series. Raises SaidaIndisponivel without a fit.
 std::string linhaJsonAjuste(const Estudo& estudo);
