@@ -664,6 +664,7 @@ LimitesDias limitesDosDias(const OpcoesDia0& opcoes, const DadosObservados& dado
 struct PontosCorrigidos {
     std::vector<std::pair<int, long long>> pontos; // (day as the rows count it, cases)
     int correcoes = 0;
+    long long maiorCorrecao = 0; // cases, the largest drop kept, dropped or lowered
 };
 
 // A decrease of at most max(10, 1 % of the value before) is kept as a reporting correction; a
@@ -680,12 +681,15 @@ PontosCorrigidos corrigirQuedas(const std::vector<LinhaObservada>& dias)
         bool correcao = false;
         if (casos < anterior) {
             correcao = anterior - casos <= std::max(10LL, anterior / 100);
+            saida.maiorCorrecao = std::max(saida.maiorCorrecao, anterior - casos);
             if (!correcao && k + 1 < dias.size() && dias[k + 1].casos >= anterior) {
                 ++descartados;
                 continue;
             }
             for (std::size_t j = 0; !correcao && j < saida.pontos.size(); ++j)
                 if (saida.pontos[j].second > casos) {
+                    saida.maiorCorrecao
+                        = std::max(saida.maiorCorrecao, saida.pontos[j].second - casos);
                     saida.pontos[j].second = casos;
                     corrigido[j] = true;
                 }
@@ -1157,6 +1161,7 @@ SerieObservada serieObservada(
     for (const auto& [dia, casos] : corrigidos.pontos)
         serie.pontos.emplace_back(dia - primeiro->dia, static_cast<double>(casos));
     serie.correcoes = corrigidos.correcoes;
+    serie.maiorCorrecao = corrigidos.maiorCorrecao;
     if (const LinhaObservada* populacao = linhaDosHabitantes(linhas, dados.arquivo, deQuem)) {
         serie.habitantes = static_cast<int>(*populacao->habitantes);
         serie.colunaPopulacao = std::string(populacao->colunaHabitantes);

@@ -23,6 +23,8 @@ struct SerieObservada {
     // Days corrected: small decreases kept as they are, dips dropped, values lowered by a
     // revision.
     int correcoes = 0;
+    // The largest of those changes, in cases (0 without corrections).
+    long long maiorCorrecao = 0;
     // The place as the list shows it ("Campinas/SP", "SP"); empty for a file of one series.
     std::string local;
 };

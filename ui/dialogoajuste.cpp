@@ -435,14 +435,11 @@ void DialogoAjuste::mostrarResultado()
                 "observado). O valor mostrado não é uma estimativa.")
                           .arg(rotuloDe(v.nome));
     }
-    const int correcoes = _serie ? _serie->correcoes : 0;
     lbResumo->setText(
         QStringLiteral("Erro (RMSE) na escala logarítmica: %1; %2; %3; %4. \"—\" marca um "
                        "extremo do intervalo que chega ao limite.")
             .arg(QString::fromStdString(fmt::format("{:.4f}", r.rmseLog)),
-                quantos(static_cast<long long>(r.pontos), "ponto", "pontos"),
-                quantos(correcoes, "correção de notificação aceita",
-                    "correções de notificação aceitas"),
+                quantos(static_cast<long long>(r.pontos), "ponto", "pontos"), textoCorrecoes(),
                 quantos(static_cast<long long>(r.execucoes), "execução do modelo",
                     "execuções do modelo")));
     mostrarFixos();
@@ -451,6 +448,18 @@ void DialogoAjuste::mostrarResultado()
     lbAvisos->setStyleSheet(avisos.isEmpty() ? QString() : QStringLiteral("color: #b35900;"));
     bbBotoes->button(QDialogButtonBox::Apply)->setEnabled(true);
     crescerAteCaber();
+}
+
+// How many days the reading corrected, and by how much at most.
+QString DialogoAjuste::textoCorrecoes() const
+{
+    const int correcoes = _serie ? _serie->correcoes : 0;
+    const QString texto
+        = quantos(correcoes, "correção de notificação aceita", "correções de notificação aceitas");
+    if (correcoes == 0)
+        return texto;
+    return QStringLiteral("%1 (a maior, de %2)")
+        .arg(texto, quantos(_serie->maiorCorrecao, "caso", "casos"));
 }
 
 // Under the fitted values, those the fit held and where its population came from.

@@ -83,6 +83,7 @@ private:
     void descartarResultado();
     void terminarAjuste();
     void mostrarResultado();
+    QString textoCorrecoes() const;
     void mostrarFixos();
 
     DadosObservados _dados;

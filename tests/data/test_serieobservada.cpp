@@ -373,6 +373,7 @@ struct CasoCorrecao {
     std::string casos; // one value a day from day 0
     std::string lidos; // the values read, "-" for a day dropped
     int correcoes;
+    long long maiorCorrecao; // cases
 };
 
 // "5 10 -" as (day, value) pairs, without the days marked "-".
@@ -403,28 +404,31 @@ TEST_P(Correcao, QuedasLidasComoCorrecaoQuedaOuRevisao)
     const SerieObservada serie = serieDe(texto);
     EXPECT_EQ(serie.pontos, valoresDosDias(c.lidos));
     EXPECT_EQ(serie.correcoes, c.correcoes);
+    EXPECT_EQ(serie.maiorCorrecao, c.maiorCorrecao);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quedas, Correcao,
     ::testing::Values(
         // At most max(10, 1 % of the value before): kept as it is.
-        CasoCorrecao { "dezDePoucos", "20 30 20 25", "20 30 20 25", 1 },
-        CasoCorrecao { "umPorCento", "5000 5000 4950 4960 4911", "5000 5000 4950 4960 4911", 2 },
+        CasoCorrecao { "dezDePoucos", "20 30 20 25", "20 30 20 25", 1, 10 },
+        CasoCorrecao {
+            "umPorCento", "5000 5000 4950 4960 4911", "5000 5000 4950 4960 4911", 2, 50 },
         // Larger, and the next day back at or above the day before it: the day is dropped.
-        CasoCorrecao { "quedaDeUmDia", "5 10 15 21 4 25", "5 10 15 21 - 25", 1 },
-        CasoCorrecao { "voltaAoMesmoValor", "100 200 50 200", "100 200 - 200", 1 },
+        CasoCorrecao { "quedaDeUmDia", "5 10 15 21 4 25", "5 10 15 21 - 25", 1, 17 },
+        CasoCorrecao { "voltaAoMesmoValor", "100 200 50 200", "100 200 - 200", 1, 150 },
         // Larger and lasting: every earlier value above it is lowered to it.
-        CasoCorrecao { "onzeDePoucos", "20 31 20 25", "20 20 20 25", 1 },
-        CasoCorrecao { "maisQueUmPorCento", "5000 4949", "4949 4949", 1 },
-        CasoCorrecao { "quinhentosParaQuatrocentos", "500 400", "400 400", 1 },
-        CasoCorrecao { "depoisDeUmaCorrecao", "1000 990 980 969", "969 969 969 969", 3 },
-        CasoCorrecao { "revisaoDeVariosDias", "150 300 451 199 230", "150 199 199 199 230", 2 },
-        CasoCorrecao { "quedaQueNaoVoltaDeTudo", "5 10 15 21 4 20", "4 4 4 4 4 20", 4 },
-        CasoCorrecao { "duasRevisoes", "10 100 40 50 200 60 70", "10 40 40 50 60 60 70", 2 },
+        CasoCorrecao { "onzeDePoucos", "20 31 20 25", "20 20 20 25", 1, 11 },
+        CasoCorrecao { "maisQueUmPorCento", "5000 4949", "4949 4949", 1, 51 },
+        CasoCorrecao { "quinhentosParaQuatrocentos", "500 400", "400 400", 1, 100 },
+        CasoCorrecao { "depoisDeUmaCorrecao", "1000 990 980 969", "969 969 969 969", 3, 31 },
+        CasoCorrecao {
+            "revisaoDeVariosDias", "150 300 451 199 230", "150 199 199 199 230", 2, 252 },
+        CasoCorrecao { "quedaQueNaoVoltaDeTudo", "5 10 15 21 4 20", "4 4 4 4 4 20", 4, 17 },
+        CasoCorrecao { "duasRevisoes", "10 100 40 50 200 60 70", "10 40 40 50 60 60 70", 2, 140 },
         // The last day read has no next one: its drop lasts.
-        CasoCorrecao { "quedaNoUltimoDia", "10 20 30 5", "5 5 5 5", 3 },
+        CasoCorrecao { "quedaNoUltimoDia", "10 20 30 5", "5 5 5 5", 3, 25 },
         // A day both kept as a correction and lowered counts once.
-        CasoCorrecao { "correcaoRebaixada", "100 95 40 50", "40 40 40 50", 2 }),
+        CasoCorrecao { "correcaoRebaixada", "100 95 40 50", "40 40 40 50", 2, 60 }),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- Bad files: one message with the line and the reason -------------------------------------

@@ -794,6 +794,39 @@ private slots:
         QVERIFY(!fixos.contains(QStringLiteral("Índice de reprodução basal")));
     }
 
+    // The summary under the result says how many days the reading corrected and by how much at
+    // most.
+    void correcoesNoResumo_data()
+    {
+        QTest::addColumn<QByteArray>("arquivo");
+        QTest::addColumn<QString>("trecho");
+        QTest::newRow("nenhuma") << QByteArray("dia;casos\n0;10\n1;20\n2;40\n3;80\n4;160\n")
+                                 << QStringLiteral("0 correções de notificação aceitas; ");
+        QTest::newRow("um dia fora")
+            << QByteArray("dia;casos\n0;10\n1;20\n2;40\n3;25\n4;160\n")
+            << QStringLiteral("1 correção de notificação aceita (a maior, de 15 casos); ");
+        QTest::newRow("uma revisão")
+            << QByteArray("dia;casos\n0;10\n1;20\n2;90\n3;30\n4;60\n5;120\n")
+            << QStringLiteral("1 correção de notificação aceita (a maior, de 60 casos); ");
+    }
+    void correcoesNoResumo()
+    {
+        QFETCH(QByteArray, arquivo);
+        QFETCH(QString, trecho);
+        QVERIFY(escrever(caminho("correcoes.csv"), arquivo));
+        QVERIFY(observacoes().importar(caminho("correcoes.csv")));
+        QString resumo;
+        observacoes().executarAjuste = [&](DialogoAjuste& d) {
+            QSignalSpy fim(&d, &DialogoAjuste::ajusteTerminado);
+            if (d.iniciarAjuste() && fim.wait(120000))
+                resumo = d.lbResumo->text();
+            return int(QDialog::Rejected);
+        };
+        acaoDe(*janela, "actionAjustar_dados")->trigger();
+        QVERIFY2(resumo.contains(trecho), qPrintable(resumo));
+        QVERIFY(dialogos.avisos.isEmpty());
+    }
+
     // Counts of one say so in the singular.
     void singularEPlural_data()
     {
