@@ -272,16 +272,22 @@ void secaoComparacao(Composicao& doc, const Estudo& estudo)
         QStringLiteral("Dia do pico"), QStringLiteral("Casos no fim"),
         QStringLiteral("Suscetíveis no fim (%)"), QStringLiteral("Início do controle"),
         QStringLiteral("Fim do controle"), QStringLiteral("Aderência (dia)") } };
-    for (const LinhaResumo& linha : estudo.linhasComparacao()) {
+    const std::vector<LinhaResumo> linhas = estudo.linhasComparacao();
+    const bool fases = temFases(linhas);
+    if (fases)
+        tabela.linhas.front() << QStringLiteral("Fases");
+    for (const LinhaResumo& linha : linhas) {
         QStringList celulas { q(linha.nome) };
         for (std::size_t c = 1; c < colunasResumo.size(); ++c)
             celulas << virgula(textoColunaResumo(linha, c));
+        if (fases)
+            celulas << QString::number(fasesResumo(linha.resumo));
         tabela.linhas.push_back(celulas);
     }
     tabela.cores.push_back(QColor());
     for (const ExecucaoFixada& f : estudo.fixadas())
         tabela.cores.push_back(QColor(QRgb(f.cor)));
-    tabela.numericas = int(colunasResumo.size());
+    tabela.numericas = int(colunasResumo.size()) + (fases ? 1 : 0);
     tabela.linhasDoNome = 2;
     tabela.pontos = 8;
     doc.tabela(tabela);
