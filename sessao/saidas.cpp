@@ -3,6 +3,7 @@
 #include "exportacao.h"
 #include "exportacaoincerteza.h"
 #include "exportacaoresumo.h"
+#include "parametrosjson.h"
 #include "tabelaexportacao.h"
 
 #include <cmath>
@@ -106,7 +107,8 @@ std::string textoResumoIncerteza(const ResultadoIncerteza& r, std::uint64_t seme
         r.diaPico.p95, r.casosFim.mediana, r.casosFim.p5, r.casosFim.p95);
 }
 
-std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie)
+std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie,
+    const std::vector<FaseControle>& fases)
 {
     using Json = nlohmann::ordered_json;
     // Whole days for the start of the control, the JSON lines rounding for the rest.
@@ -129,6 +131,9 @@ std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObserva
     }
     Json linha = Json::object();
     linha["ajuste"] = std::move(ajuste);
+    // The plan's later phases, held while the fit moved the parameters.
+    if (!fases.empty())
+        linha["fixos"]["fases"] = jsonFases(fases);
     linha["rmse_log"] = arredondadoJson(resultado.rmseLog);
     linha["pontos"] = resultado.pontos;
     linha["dia0"] = serie.dia0 ? Json(*serie.dia0) : Json(nullptr);
@@ -140,5 +145,6 @@ std::string linhaJsonAjuste(const Estudo& estudo)
 {
     if (!estudo.ajuste() || !estudo.observados())
         throw SaidaIndisponivel("Não há ajuste aos casos observados para descrever.");
-    return linhaJsonAjuste(estudo.ajuste()->resultado, estudo.observados()->serie);
+    return linhaJsonAjuste(
+        estudo.ajuste()->resultado, estudo.observados()->serie, estudo.ajuste()->pedido.base.fases);
 }

@@ -67,7 +67,9 @@ std::string textoResumoIncerteza(const ResultadoIncerteza& faixas, std::uint64_t
 // The one JSON line of a fit: {"ajuste": {nome: {"valor", "ic95"}, ...}, "rmse_log",
 // "pontos", "dia0", "correcoes"}, LF-terminated: the values in the panel's units rounded as
 // the JSON lines export rounds them (whole days for "inicio-controle"), [null, null] for a
-// parameter the data do not determine and null for an end at its bound.
-std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie);
+// parameter the data do not determine and null for an end at its bound. With a plan in phases,
+// "fixos" holds its "fases" (phases 2..m, held by the fit), as the scenario files write them.
+std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie,
+    const std::vector<FaseControle>& fases = {});
 // The line of the study's fit and observed series. Raises SaidaIndisponivel without a fit.
 std::string linhaJsonAjuste(const Estudo& estudo);
