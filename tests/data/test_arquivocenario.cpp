@@ -434,7 +434,8 @@ TEST_P(Exemplos, LidoEGravadoIgual)
 INSTANTIATE_TEST_SUITE_P(Arquivos, Exemplos,
     ::testing::Values(CasoExemplo { "cenario-padrao.vastrel", false, 1 },
         CasoExemplo { "controle-2-dia-20.vastrel", false, 1 },
-        CasoExemplo { "comparacao.vastrel", true, 3 }),
+        CasoExemplo { "comparacao.vastrel", true, 3 },
+        CasoExemplo { "plano-em-fases.vastrel", true, 2 }),
     [](const auto& info) {
         std::string nome = info.param.arquivo;
         for (char& c : nome)
