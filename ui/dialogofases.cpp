@@ -33,10 +33,13 @@ constexpr std::array<Coluna, 3> colunas { {
 constexpr int intervaloNovaFase = 30;
 constexpr int efetivacaoNovaFase = 5;
 
-QString textoDoCampo(std::size_t coluna, double valorMotor)
+// As the panel writes the value: the bare text in the greyed row, padded to the field's width
+// (as the panel's own field holds it) in an editable one.
+QString textoDoCampo(std::size_t coluna, double valorMotor, bool campo = false)
 {
     const ParametroCenario& p = *parametroCenario(colunas[coluna].parametro);
-    return QString::fromStdString(textoPainel(p, p.painel(valorMotor)));
+    return QString::fromStdString(
+        campo ? textoCampo(p, p.painel(valorMotor)) : textoPainel(p, p.painel(valorMotor)));
 }
 
 } // namespace
@@ -52,9 +55,10 @@ DialogoFases::DialogoFases(const ParametrosExecucao& parametros, QWidget* parent
 {
     setWindowTitle(QStringLiteral("Fases do controle"));
     auto* texto = new QLabel(QStringLiteral("A primeira fase é o controle do painel. Cada fase "
-                                            "começa no dia seguinte ao seu início e leva a "
-                                            "circulação ao seu percentual no tempo de efetivação; "
-                                            "os inícios crescem de fase em fase (até 20 fases)."),
+                                            "começa logo depois do seu dia de início e leva a "
+                                            "circulação ao seu percentual no seu tempo de "
+                                            "efetivação; os inícios crescem de fase em fase "
+                                            "(até 20 fases)."),
         this);
     texto->setWordWrap(true);
     criarTabela();
@@ -62,7 +66,8 @@ DialogoFases::DialogoFases(const ParametrosExecucao& parametros, QWidget* parent
     _remover->setObjectName(QStringLiteral("btRemoverFase"));
     _erro->setObjectName(QStringLiteral("lbErroFases"));
     _erro->setWordWrap(true);
-    _erro->setStyleSheet(QStringLiteral("color: #c00000;"));
+    // Light enough to read on the dark style sheet.
+    _erro->setStyleSheet(QStringLiteral("color: #ff7a7a;"));
     connect(_adicionar, &QPushButton::clicked, this, &DialogoFases::adicionarFase);
     connect(_remover, &QPushButton::clicked, this, &DialogoFases::removerFase);
 
@@ -128,7 +133,7 @@ void DialogoFases::adicionarLinha(const FaseControle& fase)
         auto* campo = new QLineEdit(_tabela);
         campo->setObjectName(QStringLiteral("edFase%1_%2").arg(linha + 1).arg(c));
         campo->setInputMask(QString::fromLatin1(colunas[c].mascara));
-        campo->setText(textoDoCampo(c, valores[c]));
+        campo->setText(textoDoCampo(c, valores[c], true));
         campo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         campo->setFrame(false);
         if (c == 1)
