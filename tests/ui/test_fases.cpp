@@ -199,6 +199,42 @@ private slots:
         QCOMPARE(filho<QLabel>(janela, "lbControle")->text(), QString("Controle"));
     }
 
+    void painelQueQuebraOPlano_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("início depois da fase 2") << "edT"
+                                                 << "95"
+                                                 << "A fase 2 deve começar depois do dia 95";
+        QTest::newRow("sem controle")
+            << "edP"
+            << "0.0"
+            << "Para usar fases, defina a circulação de controle da primeira fase";
+    }
+    void painelQueQuebraOPlano()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensagem);
+        WndPrincipal janela;
+        DialogosDeTeste dialogos;
+        dialogos.instalar(janela);
+        QVERIFY(mostrarJanela(janela));
+        responderEditor([](DialogoFases& d) {
+            filho<QPushButton>(d, "btAdicionarFase")->click();
+            preencher(d, "90", "60", "7");
+        });
+        acaoDe(janela, "actionFases")->trigger();
+        QCOMPARE(janela.estudo().parametros().fases.size(), std::size_t(1));
+        ::campo(janela, qPrintable(campo))->setText(valor);
+        botao(janela, "btAtualizacao")->click();
+        QCOMPARE(dialogos.avisos.size(), 1);
+        QCOMPARE(dialogos.avisos.front().texto, mensagem);
+        QCOMPARE(janela.focusWidget(), ::campo(janela, qPrintable(campo)));
+        QVERIFY(!janela.estudo().execucao());
+    }
+
     void janelaComTresFases()
     {
         WndPrincipal janela;
