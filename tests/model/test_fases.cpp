@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,11 @@ struct CasoPlano {
     int dias;
     std::vector<Fase> plano;
 };
+
+void PrintTo(const CasoPlano& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
 
 class PlanoDeFases : public ::testing::TestWithParam<CasoPlano> { };
 
@@ -198,6 +204,11 @@ struct CasoRecusa {
     const char* mensagem;
 };
 
+void PrintTo(const CasoRecusa& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
 class RecusaDeFases : public ::testing::TestWithParam<CasoRecusa> { };
 
 std::vector<FaseControle> fasesCrescentes(int quantas)
@@ -264,6 +275,11 @@ struct CasoIntervalo {
     double maximo;
     bool aceito;
 };
+
+void PrintTo(const CasoIntervalo& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
 
 class IntervaloComFases : public ::testing::TestWithParam<CasoIntervalo> { };
 
