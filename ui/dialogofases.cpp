@@ -3,9 +3,11 @@
 #include "parametrocenario.h"
 #include "virgulacomoponto.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +72,15 @@ DialogoFases::DialogoFases(const ParametrosExecucao& parametros, QWidget* parent
     _erro->setStyleSheet(QStringLiteral("color: #ff7a7a;"));
     connect(_adicionar, &QPushButton::clicked, this, &DialogoFases::adicionarFase);
     connect(_remover, &QPushButton::clicked, this, &DialogoFases::removerFase);
+    // The row of the field being edited is the one "Remover fase" removes.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+        for (int linha = 1; linha < _tabela->rowCount(); ++linha)
+            for (int coluna = 0; coluna < _tabela->columnCount(); ++coluna)
+                if (agora && _tabela->cellWidget(linha, coluna) == agora)
+                    // Selected without moving the current cell, which would take the focus.
+                    _tabela->selectionModel()->select(_tabela->model()->index(linha, 0),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
 
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
@@ -177,7 +188,8 @@ void DialogoFases::removerFase()
 {
     if (_tabela->rowCount() <= 1)
         return;
-    int linha = _tabela->currentRow();
+    const QModelIndexList selecionadas = _tabela->selectionModel()->selectedRows();
+    int linha = selecionadas.isEmpty() ? -1 : selecionadas.front().row();
     if (linha < 1)
         linha = _tabela->rowCount() - 1;
     _tabela->removeRow(linha);

@@ -116,9 +116,14 @@ private slots:
         QCOMPARE(fases.size(), std::size_t(19));
         // The table scrolls inside the editor rather than growing it.
         QVERIFY(tabela(d)->verticalScrollBar()->maximum() > 0);
-        tabela(d)->selectRow(3);
+        // The phase whose field is being edited is the one removed.
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.activateWindow();
+        celula(d, 3, 1)->setFocus();
+        const QString depois = celula(d, 4, 0)->text();
         remover->click();
         QCOMPARE(tabela(d)->rowCount(), 19);
+        QCOMPARE(celula(d, 3, 0)->text(), depois);
         QVERIFY(adicionar->isEnabled());
         QCOMPARE(tabela(d)->verticalHeaderItem(3)->text(), QString("4"));
         while (remover->isEnabled())
