@@ -856,6 +856,19 @@ void verificarLimitesDoAjuste(const LimitesAjuste& l)
         }
 }
 
+// The plan in phases, held, with the parameter anywhere between its bounds.
+void verificarFasesDoAjuste(const PedidoAjuste& pedido, const LimitesAjuste& l)
+{
+    const ParametroCenario& p = *parametroCenario(l.nome);
+    const auto motor = [&](double v) { return p.percentual() ? v / 100.0 : v; };
+    try {
+        verificarFasesEntre(pedido.base, indiceParametro(l.nome), motor(l.minimo), motor(l.maximo));
+    } catch (const FasesInvalidas& e) {
+        throw ErroAjuste(
+            fmt::format("Os limites de {} não são aceitos: {}.", rotulo(l.nome), e.what()));
+    }
+}
+
 // Parameter i of the request and its bounds, given the ones before it.
 void verificarParametro(const PedidoAjuste& pedido, std::size_t i, int ultimoDia)
 {
@@ -879,6 +892,7 @@ void verificarParametro(const PedidoAjuste& pedido, std::size_t i, int ultimoDia
             rotulo(l.nome), l.nome == "controle" ? " (0 quer dizer sem controle)" : ""));
     if (ehInicio(l.nome))
         verificarInicio(l, ultimoDia);
+    verificarFasesDoAjuste(pedido, l);
 }
 
 // Parameters the data cannot tell apart, or one that changes nothing.

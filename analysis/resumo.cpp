@@ -1,5 +1,6 @@
 #include "resumo.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
@@ -25,6 +26,35 @@ Resumo resumir(const Simulacao& simulacao)
     return resumir(simulacao.resultados(), simulacao.eventos(), simulacao.habitantes());
 }
 
+std::string textoFase(const EventosExecucao& e, std::size_t i)
+{
+    const EventoFase& fase = e.fases.at(i);
+    const std::size_t numero = i + 2;
+    if (!fase.inicio)
+        return e.aderencia
+            ? fmt::format("Fase {}: não aplicada (região de aderência desde o dia {:.2f})", numero,
+                *e.aderencia)
+            : fmt::format("Fase {}: não aplicada (depois do fim da simulação)", numero);
+    std::string texto = fmt::format("Fase {}: para {:.1f}% do dia {:.2f} ao dia {:.2f}", numero,
+        100.0 * fase.controle, *fase.inicio, *fase.fim);
+    if (fase.interrupcao)
+        texto += fmt::format(", interrompida no dia {:.2f}", *fase.interrupcao);
+    else if (e.aderencia && *e.aderencia <= *fase.fim)
+        texto += fmt::format(", interrompida no dia {:.2f} pela região de aderência", *e.aderencia);
+    return texto;
+}
+
+std::size_t fasesResumo(const Resumo& resumo)
+{
+    return resumo.eventos.fases.size() + 1;
+}
+
+bool temFases(const std::vector<LinhaResumo>& linhas)
+{
+    return std::any_of(linhas.begin(), linhas.end(),
+        [](const LinhaResumo& l) { return !l.resumo.eventos.fases.empty(); });
+}
+
 std::string textoResumo(const Resumo& resumo)
 {
     const EventosExecucao& e = resumo.eventos;
@@ -35,6 +65,10 @@ std::string textoResumo(const Resumo& resumo)
         100.0 * resumo.suscetiveisFim);
     if (!e.inicioControle)
         texto += "Transição de controle: não aplicada\n";
+    else if (e.interrupcaoControle)
+        texto += fmt::format("Transição de controle: do dia {:.2f} ao dia {:.2f}, interrompida no "
+                             "dia {:.2f}\n",
+            *e.inicioControle, *e.fimControle, *e.interrupcaoControle);
     else if (e.aderencia && *e.aderencia <= *e.fimControle)
         texto += fmt::format(
             "Transição de controle: iniciada no dia {:.2f}, interrompida no dia {:.2f} "
@@ -43,6 +77,8 @@ std::string textoResumo(const Resumo& resumo)
     else
         texto += fmt::format("Transição de controle: do dia {:.2f} ao dia {:.2f}\n",
             *e.inicioControle, *e.fimControle);
+    for (std::size_t i = 0; i < e.fases.size(); ++i)
+        texto += textoFase(e, i) + '\n';
     if (e.aderencia)
         texto += fmt::format("Região de aderência: alcançada no dia {:.2f}\n", *e.aderencia);
     else
@@ -118,11 +154,14 @@ std::string textoColunaResumo(const LinhaResumo& linha, std::size_t coluna)
 
 std::string textoTabelaResumo(const std::vector<LinhaResumo>& linhas)
 {
+    const bool fases = temFases(linhas);
     std::string texto;
     for (std::size_t c = 0; c < colunasResumo.size(); ++c) {
         texto += c ? ";" : "";
         texto += colunasResumo[c];
     }
+    if (fases)
+        texto += ";" + std::string(colunaFases);
     texto += '\n';
     for (const LinhaResumo& linha : linhas) {
         for (std::size_t c = 0; c < colunasResumo.size(); ++c) {
@@ -133,6 +172,8 @@ std::string textoTabelaResumo(const std::vector<LinhaResumo>& linhas)
             texto += c ? ";" : "";
             texto += campo;
         }
+        if (fases)
+            texto += ";" + std::to_string(fasesResumo(linha.resumo));
         texto += '\n';
     }
     return texto;

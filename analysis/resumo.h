@@ -24,6 +24,10 @@ Resumo resumir(const Resultados& resultados, const EventosExecucao& eventos, int
 // The summary of the simulation's last run.
 Resumo resumir(const Simulacao& simulacao);
 
+// The summary's line of phase i + 2 of the plan (i indexes EventosExecucao::fases), without
+// its line break: "Fase 2: para 60.0% do dia 90.06 ao dia 97.06", "..., interrompida no dia
+// 92.10", "Fase 3: não aplicada (depois do fim da simulação)".
+std::string textoFase(const EventosExecucao& eventos, std::size_t i);
 // A short report in Portuguese, one fact a line.
 std::string textoResumo(const Resumo& resumo);
 
@@ -35,6 +39,15 @@ struct LinhaResumo {
 inline constexpr std::array<std::string_view, 8> colunasResumo { "nome", "pico", "dia_pico",
     "casos_fim", "suscetiveis_fim", "inicio_controle", "fim_controle", "aderencia" };
 
+// The last column of the table and the batch's "resumo" key, the number of phases of the plan
+// (the panel's included): only when some row's plan has a second phase, so that a table of
+// one-phase plans stays as it was.
+inline constexpr std::string_view colunaFases = "fases";
+// The phases of the run's plan, the panel's included.
+std::size_t fasesResumo(const Resumo& resumo);
+// Whether some row's plan has a second phase (the table gets colunaFases).
+bool temFases(const std::vector<LinhaResumo>& linhas);
+
 // Column c (1..7) of a row as a number in its unit (persons, days, percent of the population),
 // rounded as the table writes it (whole persons, two decimals), or nothing where the quantity
 // does not exist (no control, adherence not reached).
@@ -42,7 +55,8 @@ std::optional<double> valorResumo(const Resumo& resumo, std::size_t coluna);
 // Column c of a row as the table's text writes it: "" where the quantity does not exist.
 std::string textoColunaResumo(const LinhaResumo& linha, std::size_t coluna);
 
-// The table as semicolon-separated text: a header line with colunasResumo, then one line per
+// The table as semicolon-separated text: a header line with colunasResumo (and colunaFases when
+// temFases), then one line per
 // row, every line ended by LF; a name is written as it is, with any ";" or line break in it
 // replaced by a space.
 std::string textoTabelaResumo(const std::vector<LinhaResumo>& linhas);

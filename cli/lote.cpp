@@ -61,7 +61,7 @@ ParametrosExecucao lerLinhaPlana(const JsonOrdenado& objeto, const ParametrosExe
 {
     for (const auto& [chave, valor] : objeto.items()) {
         (void)valor;
-        if (chave == "id")
+        if (chave == "id" || chave == "fases")
             continue;
         if (!parametroCenario(chave))
             throw ErroLinha(fmt::format("A chave \"{}\" não é conhecida; uma linha tem \"id\" e "
@@ -72,8 +72,15 @@ ParametrosExecucao lerLinhaPlana(const JsonOrdenado& objeto, const ParametrosExe
     if (id != objeto.end() && !ehIdValido(*id))
         throw ErroLinha("O \"id\" deve ser um texto ou um número.");
     try {
-        return lerParametros(objeto, base, RegrasParametros { false, false });
+        ParametrosExecucao lidos = lerParametros(objeto, base, RegrasParametros { false, false });
+        const auto fases = objeto.find("fases");
+        if (fases != objeto.end())
+            lidos.fases = lerFases(*fases, RegrasParametros { false, false });
+        verificarFases(lidos);
+        return lidos;
     } catch (const ErroParametros& e) {
+        throw ErroLinha(frase(e.what()));
+    } catch (const FasesInvalidas& e) {
         throw ErroLinha(frase(e.what()));
     }
 }
@@ -96,6 +103,23 @@ JsonOrdenado colunaEstado(const Resultados& r, Eigen::Index coluna)
     return lista;
 }
 
+// A share as it ran, in percent: the shortest decimal that the panel's reading turns back into
+// the very fraction that ran.
+double percentualEfetivo(double fracao)
+{
+    const double valor = fracao * 100.0;
+    for (int digitos = 1; digitos <= 17; ++digitos) {
+        const std::string curto = fmt::format("{:.{}g}", std::fabs(valor), digitos);
+        double arredondado = 0.0;
+        std::from_chars(curto.data(), curto.data() + curto.size(), arredondado);
+        const std::string texto = textoDecimalCurto(arredondado);
+        const auto lido = lerDecimal(texto, 2);
+        if (lido && (std::signbit(fracao) ? -*lido : *lido) == fracao)
+            return std::signbit(fracao) ? -arredondado : arredondado;
+    }
+    return valor;
+}
+
 // The ten as they ran, in the panel's order and units: a percentage as the shortest decimal
 // that the panel's reading turns back into the very fraction that ran.
 JsonOrdenado parametrosEfetivos(const ParametrosExecucao& parametros)
@@ -110,23 +134,20 @@ JsonOrdenado parametrosEfetivos(const ParametrosExecucao& parametros)
         } else if (p.tipo == ParametroCenario::Tipo::Decimal) {
             objeto[nome] = valor;
         } else {
-            const double fracao = parametros.valorMotor(i);
-            double escrito = valor;
-            for (int digitos = 1; digitos <= 17; ++digitos) {
-                const std::string curto = fmt::format("{:.{}g}", std::fabs(valor), digitos);
-                double arredondado = 0.0;
-                std::from_chars(curto.data(), curto.data() + curto.size(), arredondado);
-                const std::string texto = textoDecimalCurto(arredondado);
-                const auto lido = lerDecimal(texto, 2);
-                if (lido && (std::signbit(fracao) ? -*lido : *lido) == fracao) {
-                    escrito = std::signbit(fracao) ? -arredondado : arredondado;
-                    break;
-                }
-            }
-            objeto[nome] = escrito;
+            objeto[nome] = percentualEfetivo(parametros.valorMotor(i));
         }
     }
     return objeto;
+}
+
+// A plan's phases 2..m as they ran, their circulations as percentualEfetivo writes them.
+JsonOrdenado fasesEfetivas(const std::vector<FaseControle>& fases)
+{
+    JsonOrdenado lista = JsonOrdenado::array();
+    for (const FaseControle& fase : fases)
+        lista.push_back({ { "inicio-controle", fase.inicio },
+            { "controle", percentualEfetivo(fase.controle) }, { "efetivacao", fase.efetivacao } });
+    return lista;
 }
 
 std::string linhaDeResultado(
@@ -138,12 +159,16 @@ std::string linhaDeResultado(
     JsonOrdenado objeto = JsonOrdenado::object();
     objeto["id"] = id;
     objeto["parametros"] = parametrosEfetivos(parametros);
+    if (!parametros.fases.empty())
+        objeto["fases"] = fasesEfetivas(parametros.fases);
     JsonOrdenado quadro = JsonOrdenado::object();
     for (std::size_t c = 1; c < colunasResumo.size(); ++c) {
         const std::optional<double> valor = valorResumo(resumo, c);
         quadro[std::string(colunasResumo[c])]
             = valor ? JsonOrdenado(arredondadoJson(*valor)) : JsonOrdenado(nullptr);
     }
+    if (!parametros.fases.empty())
+        quadro[std::string(colunaFases)] = parametros.fases.size() + 1;
     objeto["resumo"] = std::move(quadro);
     if (series) {
         const Resultados& r = execucao.resultados;

@@ -54,6 +54,13 @@ constexpr DefinicaoOpcao opcaoCenario = { "cenario",
 
 // The options after the ten parameters, in the order the help lists them.
 constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
+    { "fase",
+        "Acrescenta uma fase ao controle (a primeira é a de --controle, --inicio-controle e "
+        "--efetivacao): a partir do dia DIA, a circulação vai a CIRCULACAO % (de 0.1 a 100) em "
+        "EFETIVACAO dias. Pode ser repetida, em ordem de dia (até 20 fases ao todo), e troca "
+        "as fases de um --cenario.",
+        "DIA:CIRCULACAO:EFETIVACAO" },
+    { "sem-fases", "Descarta as fases de um --cenario: só o controle do painel vale." },
     { "csv", "Grava os dados (ou a varredura) em texto separado por ponto e vírgula.", "ARQUIVO" },
     { "xlsx", "Grava os dados numa planilha XLSX.", "ARQUIVO" },
     { "jsonl", "Grava os dados em JSON lines.", "ARQUIVO" },
@@ -208,6 +215,14 @@ constexpr const char* comoCombinam
       "(\"/\", \"\\\", caracteres de controle e pontos iniciais viram \"_\"); "
       "--figura desenha todos os cenários numa só figura (barras não tem comparação); "
       "--varrer não é aceita.\n"
+      "\nCom --fase, o controle tem várias fases: --fase 90:60:7 --fase 150:10,5:5 aperta no "
+      "dia 28 (o controle do painel), relaxa a 60 % a partir do dia 90 e aperta a 10,5 % a "
+      "partir do dia 150. Cada fase começa na primeira amostra depois do seu dia, a partir da "
+      "circulação dessa amostra, mesmo que a rampa da fase anterior não tenha terminado; "
+      "depois da região de aderência nenhuma fase começa. As fases precisam de --controle "
+      "maior que 0, e os dias devem crescer de fase em fase. Num --cenario, \"fases\" ao lado "
+      "de \"parametros\" dá a lista ([] é nenhuma), e um arquivo com fases é da versão 2 do "
+      "formato. --resumo ganha uma linha por fase, e as tabelas de resumo a coluna fases.\n"
       "\nCom --incerteza, o cenário é executado uma vez por sorteio, nos núcleos de "
       "--nucleos, e --csv, --xlsx e --jsonl (ou a saída padrão) recebem, por amostra, "
       "periodo e os percentis 5, 25, 50, 75 e 95 de casos, infectados, suscetiveis e "

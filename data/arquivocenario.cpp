@@ -6,6 +6,7 @@
 #include "parametrosjson.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,7 +17,10 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* formato = "vastrel-cenario";
+// Version 1 files hold the ten parameters alone; a file that holds more (a plan in phases) is
+// written as version 2, so that a program that only knows version 1 refuses it.
 constexpr int versao = 1;
+constexpr int versaoMaxima = 2;
 // Far beyond any scenario file; a device that never ends (/dev/zero) stops here.
 constexpr std::size_t tamanhoMaximo = 16 * 1024 * 1024;
 
@@ -68,6 +72,30 @@ std::string lerNome(const Json& cenario, std::set<std::string>& vistos, const st
     return texto;
 }
 
+// A message of the engine as a reason to place in a sentence: its first letter in lower case.
+std::string motivoDe(std::string mensagem)
+{
+    if (!mensagem.empty() && mensagem.front() >= 'A' && mensagem.front() <= 'Z')
+        mensagem.front() = static_cast<char>(mensagem.front() - 'A' + 'a');
+    while (!mensagem.empty() && mensagem.back() == '.')
+        mensagem.pop_back();
+    return mensagem;
+}
+
+// The scenario's "fases" (phases 2..m of its plan) onto `parametros`, whose own phases stay
+// when the scenario gives none; then the plan against its first phase.
+void lerPlano(const Json& cenario, ParametrosExecucao& parametros, RegrasParametros regras)
+{
+    const auto fases = cenario.find("fases");
+    if (fases != cenario.end())
+        parametros.fases = lerFases(*fases, regras);
+    try {
+        verificarFases(parametros);
+    } catch (const FasesInvalidas& e) {
+        throw ErroParametros(motivoDe(e.what()));
+    }
+}
+
 // `onde` places the scenario in the file for the messages; a set also names it.
 CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
     const std::string& onde, bool noConjunto, const ParametrosExecucao& base,
@@ -80,6 +108,7 @@ CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
         throw Motivo(fmt::format("falta \"parametros\" {}", onde));
     try {
         lido.parametros = lerParametros(*parametros, base, regras);
+        lerPlano(cenario, lido.parametros, regras);
     } catch (const ErroParametros& e) {
         if (!noConjunto)
             throw Motivo(e.what());
@@ -104,10 +133,10 @@ ArquivoCenario lerDocumento(
         throw Motivo("falta a \"versao\" do formato");
     if (!numero->is_number_integer())
         throw Motivo("a \"versao\" deve ser um número inteiro");
-    if (numero->get<std::int64_t>() != versao)
-        throw Motivo(
-            fmt::format("a versão {} do formato não é conhecida (este programa lê a versão {})",
-                numero->dump(), versao));
+    if (numero->get<std::int64_t>() < versao || numero->get<std::int64_t>() > versaoMaxima)
+        throw Motivo(fmt::format(
+            "a versão {} do formato não é conhecida (este programa lê as versões {} e {})",
+            numero->dump(), versao, versaoMaxima));
 
     const bool um = documento.contains("parametros");
     const bool conjunto = documento.contains("cenarios");
@@ -207,19 +236,40 @@ CenarioNomeado lerCenarioDoLote(const nlohmann::json& documento, const Parametro
     }
 }
 
+bool precisaVersao2(const std::vector<CenarioNomeado>& cenarios)
+{
+    return std::any_of(cenarios.begin(), cenarios.end(),
+        [](const CenarioNomeado& c) { return !c.parametros.fases.empty(); });
+}
+
+namespace {
+
+// "nome", "parametros" and, with a plan in phases, "fases" of one scenario into `objeto`.
+void escreverCenario(nlohmann::ordered_json& objeto, const CenarioNomeado& cenario)
+{
+    objeto["nome"] = cenario.nome;
+    objeto["parametros"] = jsonParametros(cenario.parametros);
+    if (!cenario.parametros.fases.empty())
+        objeto["fases"] = jsonFases(cenario.parametros.fases);
+}
+
+} // namespace
+
 std::string textoArquivoCenario(const std::vector<CenarioNomeado>& cenarios)
 {
     verificarNomes(cenarios);
     nlohmann::ordered_json documento;
     documento["formato"] = formato;
-    documento["versao"] = versao;
+    documento["versao"] = precisaVersao2(cenarios) ? 2 : versao;
     if (cenarios.size() == 1) {
-        documento["nome"] = cenarios.front().nome;
-        documento["parametros"] = jsonParametros(cenarios.front().parametros);
+        escreverCenario(documento, cenarios.front());
     } else {
         nlohmann::ordered_json lista = nlohmann::ordered_json::array();
-        for (const CenarioNomeado& c : cenarios)
-            lista.push_back({ { "nome", c.nome }, { "parametros", jsonParametros(c.parametros) } });
+        for (const CenarioNomeado& c : cenarios) {
+            nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
+            escreverCenario(objeto, c);
+            lista.push_back(std::move(objeto));
+        }
         documento["cenarios"] = std::move(lista);
     }
     try {

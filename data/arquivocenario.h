@@ -27,7 +27,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a scenario file (UTF-8 JSON, "formato": "vastrel-cenario", "versao": 1). Raises
+// Reads a scenario file (UTF-8 JSON, "formato": "vastrel-cenario", "versao": 1 or 2; a
+// scenario may give "fases" beside "parametros", an empty list meaning none). Raises
 // ErroCenario for a file that cannot be read, is not JSON, or breaks a rule of the format.
 ArquivoCenario lerArquivoCenario(const std::string& arquivo);
 // The same for a text already read; `arquivo` names it in the messages.
@@ -37,6 +38,9 @@ ArquivoCenario lerTextoCenario(std::string_view texto, const std::string& arquiv
 // keeps the value of `base`. Raises ErroCenario whose what() is only the reason, in lower
 // case and without a final period, for the caller to place ("falta o \"nome\" do cenário").
 CenarioNomeado lerCenarioDoLote(const nlohmann::json& documento, const ParametrosExecucao& base);
+
+// Whether the file of these scenarios is written as version 2 of the format: a plan in phases.
+bool precisaVersao2(const std::vector<CenarioNomeado>& cenarios);
 
 // The file's text: one scenario as a single scenario, several as a comparison set; indent
 // of 2 and a final newline. The names must be unique and not empty.

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
+#include <vector>
 
 // A `parametros` object that breaks a rule. what() is the reason in Portuguese, in lower case
 // and without a final period ("o parâmetro \"r0\" deve ser um número"), so that the caller
@@ -36,3 +37,12 @@ ParametrosExecucao lerParametros(const nlohmann::ordered_json& parametros,
 // The `parametros` object of a run: the ten in the panel's order, each number as the panel
 // writes it (whole numbers as integers), so it reads back under the panel's rules.
 nlohmann::ordered_json jsonParametros(const ParametrosExecucao& parametros);
+
+// Reads a `fases` list (phases 2..m of the plan, each an object with "inicio-controle",
+// "controle" in percent and "efetivacao", read as the panel reads those fields). It does not
+// check the plan against its first phase: verificarFases does, once the parameters are known.
+// Raises ErroParametros naming the phase ("na fase 2, falta \"controle\"").
+std::vector<FaseControle> lerFases(const nlohmann::json& fases, RegrasParametros regras);
+std::vector<FaseControle> lerFases(const nlohmann::ordered_json& fases, RegrasParametros regras);
+// The `fases` list of a plan, each number as the panel writes it.
+nlohmann::ordered_json jsonFases(const std::vector<FaseControle>& fases);

@@ -17,6 +17,9 @@ std::string bytesXlsxResumo(const std::vector<LinhaResumo>& linhas)
     planilha.novaLinha();
     for (const auto coluna : colunasResumo)
         planilha.texto(coluna);
+    const bool fases = temFases(linhas);
+    if (fases)
+        planilha.texto(colunaFases);
     for (const LinhaResumo& linha : linhas) {
         planilha.novaLinha();
         planilha.texto(linha.nome);
@@ -26,6 +29,8 @@ std::string bytesXlsxResumo(const std::vector<LinhaResumo>& linhas)
             else
                 planilha.vazia();
         }
+        if (fases)
+            planilha.numero(static_cast<double>(fasesResumo(linha.resumo)));
     }
     return planilha.bytes();
 }
@@ -35,6 +40,9 @@ std::string textoJsonlResumo(const std::vector<LinhaResumo>& linhas)
     nlohmann::ordered_json cabecalho = nlohmann::ordered_json::array();
     for (const auto coluna : colunasResumo)
         cabecalho.push_back(std::string(coluna));
+    const bool fases = temFases(linhas);
+    if (fases)
+        cabecalho.push_back(std::string(colunaFases));
     std::string texto = cabecalho.dump() + '\n';
     for (const LinhaResumo& linha : linhas) {
         nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
@@ -44,6 +52,8 @@ std::string textoJsonlResumo(const std::vector<LinhaResumo>& linhas)
             objeto[std::string(colunasResumo[c])]
                 = valor ? nlohmann::ordered_json(*valor) : nlohmann::ordered_json(nullptr);
         }
+        if (fases)
+            objeto[std::string(colunaFases)] = fasesResumo(linha.resumo);
         // A name that is not UTF-8 is written with the replacement character.
         texto += objeto.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         texto += '\n';

@@ -101,6 +101,24 @@ void cabecalho(Composicao& doc, const QDateTime& geracao, bool fixado)
         Composicao::fonte(10));
 }
 
+// The later phases of the plan, one row each: its circulation, from which day, over how long.
+void tabelaDeFases(Composicao& doc, const std::vector<FaseControle>& fases)
+{
+    doc.espaco(4);
+    TabelaRelatorio tabela;
+    tabela.linhas = { { QStringLiteral("Fase do controle"), QStringLiteral("Circulação"),
+        QStringLiteral("Início e efetivação") } };
+    for (std::size_t i = 0; i < fases.size(); ++i)
+        tabela.linhas.push_back(
+            { QStringLiteral("Fase %1").arg(i + 2), virgula(textoControleFase(fases[i]) + " %"),
+                QStringLiteral("a partir do dia %1, em %2 dias")
+                    .arg(fases[i].inicio)
+                    .arg(fases[i].efetivacao) });
+    tabela.larguras = { 0.3, 0.2, 0.5 };
+    tabela.numericas = 2;
+    doc.tabela(tabela);
+}
+
 void secaoParametros(Composicao& doc, const ParametrosExecucao& parametros)
 {
     doc.secao(QStringLiteral("Parâmetros da simulação"));
@@ -109,6 +127,8 @@ void secaoParametros(Composicao& doc, const ParametrosExecucao& parametros)
         Composicao::fonte(10));
     doc.espaco(4);
     tabelaDeParametros(doc, parametros, [](const ParametroCenario&) { return true; });
+    if (!parametros.fases.empty())
+        tabelaDeFases(doc, parametros.fases);
 }
 
 // The bands' medians and 90 % intervals, as the window's "Incerteza" dock shows them, with the
@@ -273,16 +293,22 @@ void secaoComparacao(Composicao& doc, const Estudo& estudo)
         QStringLiteral("Dia do pico"), QStringLiteral("Casos no fim"),
         QStringLiteral("Suscetíveis no fim (%)"), QStringLiteral("Início do controle"),
         QStringLiteral("Fim do controle"), QStringLiteral("Aderência (dia)") } };
-    for (const LinhaResumo& linha : estudo.linhasComparacao()) {
+    const std::vector<LinhaResumo> linhas = estudo.linhasComparacao();
+    const bool fases = temFases(linhas);
+    if (fases)
+        tabela.linhas.front() << QStringLiteral("Fases");
+    for (const LinhaResumo& linha : linhas) {
         QStringList celulas { q(linha.nome) };
         for (std::size_t c = 1; c < colunasResumo.size(); ++c)
             celulas << virgula(textoColunaResumo(linha, c));
+        if (fases)
+            celulas << QString::number(fasesResumo(linha.resumo));
         tabela.linhas.push_back(celulas);
     }
     tabela.cores.push_back(QColor());
     for (const ExecucaoFixada& f : estudo.fixadas())
         tabela.cores.push_back(QColor(QRgb(f.cor)));
-    tabela.numericas = int(colunasResumo.size());
+    tabela.numericas = int(colunasResumo.size()) + (fases ? 1 : 0);
     tabela.linhasDoNome = 2;
     tabela.pontos = 8;
     doc.tabela(tabela);
@@ -472,6 +498,22 @@ int amostraDoPico(const Resultados& r)
     return static_cast<int>(pico);
 }
 
+// The summary's line of a later phase with the report's decimal comma: "Fase 2: para 60,0 % do
+// dia 90,06 ao dia 97,06."
+std::string fraseFase(const EventosExecucao& e, std::size_t i)
+{
+    std::string frase;
+    for (const char c : textoFase(e, i)) {
+        if (c == '.')
+            frase += ',';
+        else if (c == '%')
+            frase += " %";
+        else
+            frase += c;
+    }
+    return frase + '.';
+}
+
 std::vector<std::string> frasesResumo(const Resumo& r)
 {
     const EventosExecucao& e = r.eventos;
@@ -489,6 +531,10 @@ std::vector<std::string> frasesResumo(const Resumo& r)
         comVirgula(100.0 * r.suscetiveisFim, 2)));
     if (!e.inicioControle)
         frases.push_back("Não houve redução da circulação: o controle não foi aplicado.");
+    else if (e.interrupcaoControle)
+        frases.push_back(fmt::format("A redução da circulação (controle) começou no dia {} e foi "
+                                     "interrompida no dia {} pela fase 2.",
+            dia(*e.inicioControle), dia(*e.interrupcaoControle)));
     else if (e.aderencia && *e.aderencia <= *e.fimControle)
         frases.push_back(fmt::format(
             "A redução da circulação (controle) começou no dia {} e foi interrompida no dia {}, "
@@ -503,6 +549,8 @@ std::vector<std::string> frasesResumo(const Resumo& r)
                                      "término previsto para o dia {}, depois do fim da "
                                      "simulação.",
             dia(*e.inicioControle), dia(*e.fimControle)));
+    for (std::size_t i = 0; i < e.fases.size(); ++i)
+        frases.push_back(fraseFase(e, i));
     if (e.aderencia)
         frases.push_back(
             fmt::format("A região de aderência foi alcançada no dia {}.", dia(*e.aderencia)));

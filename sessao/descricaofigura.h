@@ -38,6 +38,8 @@ struct DescricaoFigura {
     std::optional<Resultados> atual;
     // The run's inhabitants and control, which the bar page's shares, colours and titles need.
     ParametrosExecucao parametros;
+    // What happened to the run's circulation (the circulation page names the phases never begun).
+    EventosExecucao eventos;
     std::vector<CurvaDescrita> fixadas;
     // Uncertainty bands over the page's series (whiskers on the bars); none while they are off.
     std::shared_ptr<const ResultadoIncerteza> faixas;

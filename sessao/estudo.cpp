@@ -233,6 +233,7 @@ DescricaoFigura Estudo::figura(PaginaFigura pagina, std::optional<int> amostra) 
     if (_execucao) {
         figura.atual = _execucao->resultados;
         figura.parametros = _execucao->parametros;
+        figura.eventos = _execucao->eventos;
     }
     for (const ExecucaoFixada& f : _fixadas)
         figura.fixadas.push_back({ f.nome, f.cor, f.execucao.resultados, f.visivel });

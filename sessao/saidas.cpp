@@ -4,6 +4,7 @@
 #include "exportacaoincerteza.h"
 #include "exportacaoresumo.h"
 #include "parametrocenario.h"
+#include "parametrosjson.h"
 #include "tabelaexportacao.h"
 
 #include <algorithm>
@@ -162,6 +163,9 @@ std::string linhaJsonAjuste(const AjusteEstudo& ajusteEstudo, const SerieObserva
     linha["fixos"] = std::move(fixos);
     linha["populacao"] = { { "valor", resultado.ajustados.habitantes },
         { "coluna", coluna.empty() ? Json(nullptr) : Json(coluna) } };
+    // The plan's later phases, held while the fit moved the parameters.
+    if (!ajusteEstudo.pedido.base.fases.empty())
+        linha["fixos"]["fases"] = jsonFases(ajusteEstudo.pedido.base.fases);
     linha["rmse_log"] = arredondadoJson(resultado.rmseLog);
     linha["pontos"] = resultado.pontos;
     linha["dia0"] = serie.dia0 ? Json(*serie.dia0) : Json(nullptr);

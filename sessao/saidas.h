@@ -69,8 +69,10 @@ std::string textoResumoIncerteza(const ResultadoIncerteza& faixas, std::uint64_t
 // rounded as the JSON lines export rounds them (whole days for "inicio-controle"), [null, null]
 // for a parameter the data do not determine and null for an end at its bound. "fixos" holds
 // every parameter of the ten the fit did not estimate, by its short name, as the fit's runs held
-// it (valoresFixos), then "atraso-notificacao" and "notificados"; "populacao" the inhabitants the
-// fit used and the file's column that gave them, null when they did not come from the file.
+// it (valoresFixos), then "atraso-notificacao" and "notificados", and with a plan in phases
+// its "fases" (phases 2..m, held by the fit) as the scenario files write them; "populacao" the
+// inhabitants the fit used and the file's column that gave them, null when they did not come from
+// the file.
 std::string linhaJsonAjuste(const AjusteEstudo& ajuste, const SerieObservada& serie);
 // The held values of a fit, in the panel's order, each with its value in the panel's units
 // (percent for the shares): the ten parameters less the fitted ones, then the delay from

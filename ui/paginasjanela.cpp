@@ -76,7 +76,7 @@ void PaginasJanela::mostrar(const Estudo& estudo)
         criar();
     const ExecucaoEstudo& execucao = *estudo.execucao();
     for (PaginaResultados* pagina : qAsConst(_paginas))
-        pagina->mostrarExecucao(execucao.resultados, execucao.parametros);
+        pagina->mostrarExecucao(execucao.resultados, execucao.parametros, execucao.eventos);
     if (primeira)
         mostrarObservados(estudo);
     mostrarFaixas(estudo);

@@ -1,5 +1,5 @@
 // The main window's quit: "Arquivo › Sair" and closing the window ask before the panel's
-// scenario or the pinned runs that no scenario file holds are lost.
+// scenario (its plan in phases included) or the pinned runs that no scenario file holds are lost.
 #include "wndprincipal.h"
 
 #include <QApplication>
@@ -31,8 +31,8 @@ bool WndPrincipal::confirmarSaida()
     if (!cenariosPorSalvar())
         return true;
     const QString motivo = _cenarioGuardado
-        ? QStringLiteral("O painel ou as simulações fixadas mudaram desde o último cenário aberto "
-                         "ou salvo.")
+        ? QStringLiteral("O painel, as fases do controle ou as simulações fixadas mudaram desde "
+                         "o último cenário aberto ou salvo.")
         : QStringLiteral("As simulações fixadas não estão em nenhum arquivo de cenário.");
     switch (_dialogos.salvarAntes(this, QStringLiteral("Sair"),
         QStringLiteral("Salvar os cenários antes de sair?\n\n%1").arg(motivo))) {

@@ -1,5 +1,6 @@
 #include "wndprincipal.h"
 
+#include "dialogofases.h"
 #include "dialogoincerteza.h"
 #include "observacoes.h"
 #include "paginasjanela.h"
@@ -207,6 +208,7 @@ void WndPrincipal::conectarAcoes()
     connect(_ui.actionSobre, &QAction::triggered, this, &WndPrincipal::abrirSobre);
     connect(_ui.btAtualizacao, &QPushButton::clicked, this, [this] { executarPainel(); });
     connect(_ui.actionIncerteza, &QAction::triggered, this, &WndPrincipal::pedirIncerteza);
+    connect(_ui.actionFases, &QAction::triggered, this, &WndPrincipal::editarFases);
     connect(_ui.btIncerteza, &QPushButton::clicked, _ui.actionIncerteza, &QAction::trigger);
     connect(_ui.actionRemoverIncerteza, &QAction::triggered, this, &WndPrincipal::removerIncerteza);
     connect(
@@ -263,6 +265,21 @@ void WndPrincipal::avisarCampo(const FalhaLeitura& falha, const QString& titulo)
 void WndPrincipal::mostrarParametros()
 {
     _painel->mostrar(_estudo.parametros());
+    _painel->mostrarFases(_estudo.parametros().fases.size());
+}
+
+void WndPrincipal::editarFases()
+{
+    // Phase 1 as the panel holds it now, whether or not the whole panel reads.
+    ParametrosExecucao parametros = _estudo.parametros();
+    _painel->ler(parametros);
+    DialogoFases dialogo(parametros, this);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    ParametrosExecucao novos = _estudo.parametros();
+    novos.fases = dialogo.fases();
+    _estudo.definirParametros(novos);
+    _painel->mostrarFases(novos.fases.size());
 }
 
 void WndPrincipal::mostrarParametros(const std::vector<std::string_view>& nomes)

@@ -107,6 +107,9 @@ private:
     void mostrarResumoFaixas();
     void habilitarExportacoes(bool habilitar);
     void pedirIncerteza();
+    // "Simulação › Fases do controle...": the plan's later phases in their editor, kept for the
+    // next run when accepted.
+    void editarFases();
     void abrirSobre();
 
     // Pins a completed run (Estudo::fixar) and shows it.

@@ -24,6 +24,7 @@ std::unique_ptr<FiguraResultados> criarFigura(PaginaFigura pagina, Canvas& canva
 
 void aplicarDescricao(FiguraResultados& figura, const DescricaoFigura& descricao)
 {
+    figura.setEventos(descricao.eventos);
     figura.mostrarExecucao(descricao.atual.value_or(Resultados {}), descricao.parametros);
     if (!descricao.atual)
         figura.setCurvaAtualVisivel(false);

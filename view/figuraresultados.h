@@ -23,6 +23,9 @@ public:
     // The run's series and the parameters it used.
     virtual void mostrarExecucao(const Resultados& resultados, const ParametrosExecucao& parametros)
         = 0;
+    // What happened during the run shown next (mostrarExecucao comes after it): the circulation
+    // figure names the phases of its plan that never started.
+    virtual void setEventos(const EventosExecucao&) { }
     // Shows or hides the current run (a figure of pinned runs alone).
     virtual void setCurvaAtualVisivel(bool) { }
     virtual void setCurvasFixadas(const std::vector<CurvaFixada>&) { }

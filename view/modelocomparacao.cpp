@@ -21,7 +21,9 @@ int ModeloComparacao::rowCount(const QModelIndex& parent) const
 
 int ModeloComparacao::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(colunasResumo.size());
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(colunasResumo.size() + (temFases(_linhas) ? 1 : 0));
 }
 
 QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
@@ -30,6 +32,8 @@ QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
         return {};
     const LinhaResumo& linha = _linhas[static_cast<std::size_t>(index.row())];
     const auto coluna = static_cast<std::size_t>(index.column());
+    if (coluna == colunasResumo.size())
+        return dadoFases(linha, role);
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(textoColunaResumo(linha, coluna));
@@ -46,6 +50,21 @@ QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
     }
 }
 
+QVariant ModeloComparacao::dadoFases(const LinhaResumo& linha, int role) const
+{
+    const auto fases = static_cast<int>(fasesResumo(linha.resumo));
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::number(fases);
+    case papelOrdem:
+        return fases;
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
 QVariant ModeloComparacao::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
@@ -53,6 +72,8 @@ QVariant ModeloComparacao::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= columnCount())
             return {};
+        if (static_cast<std::size_t>(section) == colunasResumo.size())
+            return QStringLiteral("Fases");
         return QString::fromUtf8(titulos[section]);
     }
     return section + 1;

@@ -28,6 +28,7 @@ Eixos* PageGraph::eixos() const
 
 void PageGraph::execucaoMostrada()
 {
+    _figura->setEventos(eventos());
     _figura->mostrarExecucao(resultados(), parametros());
 }
 

@@ -4,11 +4,12 @@ PaginaResultados::PaginaResultados(QWidget* parent)
     : QWidget(parent)
 { }
 
-void PaginaResultados::mostrarExecucao(
-    const Resultados& resultados, const ParametrosExecucao& parametros)
+void PaginaResultados::mostrarExecucao(const Resultados& resultados,
+    const ParametrosExecucao& parametros, const EventosExecucao& eventos)
 {
     _resultados = resultados;
     _parametros = parametros;
+    _eventos = eventos;
     execucaoMostrada();
 }
 

@@ -20,10 +20,12 @@ class PaginaResultados : public QWidget {
 public:
     // Shows a completed run: its series (shared, never copied) and the parameters it used,
     // which the page keeps whatever the panel or a later run hold.
-    void mostrarExecucao(const Resultados& resultados, const ParametrosExecucao& parametros);
+    void mostrarExecucao(const Resultados& resultados, const ParametrosExecucao& parametros,
+        const EventosExecucao& eventos = {});
     // The run shown (empty series before the first).
     const Resultados& resultados() const { return _resultados; }
     const ParametrosExecucao& parametros() const { return _parametros; }
+    const EventosExecucao& eventos() const { return _eventos; }
 
     // The uncertainty bands of an ensemble over the page's series; nullptr takes them away.
     virtual void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas);
@@ -43,4 +45,5 @@ protected:
 private:
     Resultados _resultados;
     ParametrosExecucao _parametros;
+    EventosExecucao _eventos;
 };

@@ -617,6 +617,30 @@ INSTANTIATE_TEST_SUITE_P(Pedidos, Recusa,
             "\"Casos notificados (%)\" precisa ficar acima de 0", 0, 1.01 }),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// With a plan in phases, bounds that would move phase 1 past phase 2's start, or its control
+// under 0.1 %, are refused before anything runs; bounds inside are accepted.
+TEST(LimitesDoAjuste, FasesMantidasLimitamOInicioEOControle)
+{
+    PedidoAjuste pedido;
+    pedido.base.controle = 0.3;
+    pedido.base.inicioControle = 2;
+    pedido.base.fases = { { 4, 0.6, 2 } };
+    pedido.pontos = crescente;
+    pedido.parametros = { { "controle", 10, 50 }, { "inicio-controle", 0, 5 } };
+    try {
+        verificarAjuste(pedido);
+        FAIL() << "sem erro";
+    } catch (const ErroAjuste& e) {
+        EXPECT_EQ(std::string(e.what()),
+            "Os limites de Início do controle não são aceitos: A fase 2 deve começar depois do "
+            "dia 5.");
+    }
+    pedido.parametros = { { "controle", 0.05, 50 } };
+    EXPECT_THROW(verificarAjuste(pedido), ErroAjuste);
+    pedido.parametros = { { "controle", 0.1, 50 }, { "inicio-controle", 0, 3 } };
+    EXPECT_NO_THROW(verificarAjuste(pedido));
+}
+
 // Bounds at the parameters' limits are accepted.
 TEST(LimitesDoAjuste, OsDaTabelaSaoAceitos)
 {

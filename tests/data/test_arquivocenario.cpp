@@ -224,8 +224,10 @@ INSTANTIATE_TEST_SUITE_P(Tabela, ArquivoRecusado,
             "o \"formato\" não é \"vastrel-cenario\"." },
         CasoRecusado { "sem_formato", alterado([](Json& d) { d.erase("formato"); }),
             "falta \"formato\": \"vastrel-cenario\"." },
-        CasoRecusado { "versao_2", alterado([](Json& d) { d["versao"] = 2; }),
-            "a versão 2 do formato não é conhecida (este programa lê a versão 1)." },
+        CasoRecusado { "versao_3", alterado([](Json& d) { d["versao"] = 3; }),
+            "a versão 3 do formato não é conhecida (este programa lê as versões 1 e 2)." },
+        CasoRecusado { "versao_0", alterado([](Json& d) { d["versao"] = 0; }),
+            "a versão 0 do formato não é conhecida (este programa lê as versões 1 e 2)." },
         CasoRecusado { "versao_texto", alterado([](Json& d) { d["versao"] = "1"; }),
             "a \"versao\" deve ser um número inteiro." },
         CasoRecusado { "sem_versao", alterado([](Json& d) { d.erase("versao"); }),
@@ -456,7 +458,8 @@ TEST_P(Exemplos, LidoEGravadoIgual)
 INSTANTIATE_TEST_SUITE_P(Arquivos, Exemplos,
     ::testing::Values(CasoExemplo { "cenario-padrao.vastrel", false, 1 },
         CasoExemplo { "controle-2-dia-20.vastrel", false, 1 },
-        CasoExemplo { "comparacao.vastrel", true, 3 }),
+        CasoExemplo { "comparacao.vastrel", true, 3 },
+        CasoExemplo { "plano-em-fases.vastrel", true, 2 }),
     [](const auto& info) {
         std::string nome = info.param.arquivo;
         for (char& c : nome)
@@ -492,3 +495,83 @@ TEST(LerParametros, TextoDecimalCurtoSemExpoente)
 }
 
 } // namespace
+
+// ---- Plans in phases -------------------------------------------------------------------------
+
+namespace {
+
+ParametrosExecucao comFases(std::vector<FaseControle> fases)
+{
+    ParametrosExecucao p;
+    p.controle = percentual("30");
+    p.fases = std::move(fases);
+    return p;
+}
+
+Json umCenario(Json fases)
+{
+    Json d = Json::parse(textoArquivoCenario({ { "F", {} } }));
+    d["fases"] = std::move(fases);
+    return d;
+}
+
+} // namespace
+
+TEST(ArquivoCenarioFases, IdaEVoltaComFasesNaVersao2)
+{
+    const std::vector<CenarioNomeado> cenarios {
+        { "Três fases", comFases({ { 90, percentual("60"), 7 }, { 150, percentual("10.5"), 0 } }) },
+        { "Uma fase", ParametrosExecucao {} },
+    };
+    const std::string texto = textoArquivoCenario(cenarios);
+    const Json documento = Json::parse(texto);
+    EXPECT_EQ(documento["versao"], 2);
+    EXPECT_EQ(documento["cenarios"][0]["fases"].dump(),
+        "[{\"inicio-controle\":90,\"controle\":60.0,\"efetivacao\":7},"
+        "{\"inicio-controle\":150,\"controle\":10.5,\"efetivacao\":0}]");
+    EXPECT_FALSE(documento["cenarios"][1].contains("fases"));
+    const ArquivoCenario lido = lerTextoCenario(texto, "f.vastrel");
+    ASSERT_EQ(lido.cenarios.size(), 2u);
+    EXPECT_EQ(lido.cenarios[0].parametros, cenarios[0].parametros);
+    EXPECT_EQ(lido.cenarios[1].parametros, cenarios[1].parametros);
+    EXPECT_EQ(textoArquivoCenario(lido.cenarios), texto);
+    // Without phases, version 1 and no "fases", byte for byte as before.
+    const std::string semFases = textoArquivoCenario({ cenarios[1] });
+    EXPECT_EQ(Json::parse(semFases)["versao"], 1);
+    EXPECT_EQ(semFases.find("fases"), std::string::npos);
+}
+
+TEST(ArquivoCenarioFases, ListaVaziaENenhumaFase)
+{
+    const ArquivoCenario lido = lerTextoCenario(umCenario(Json::array()).dump(2), "f.vastrel");
+    EXPECT_TRUE(lido.cenarios.front().parametros.fases.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fases, ArquivoRecusado,
+    ::testing::Values(CasoRecusado { "fases_nao_lista", umCenario(Json::object()).dump(2),
+                          "\"fases\" deve ser uma lista de fases." },
+        CasoRecusado { "fase_sem_controle",
+            umCenario(Json::parse(R"([{"inicio-controle": 90, "efetivacao": 7}])")).dump(2),
+            "na fase 2, falta \"controle\"." },
+        CasoRecusado { "fase_com_texto",
+            umCenario(Json::parse(R"([{"inicio-controle": 90, "controle": 60, "efetivacao": 7},
+                {"inicio-controle": "x", "controle": 60, "efetivacao": 7}])"))
+                .dump(2),
+            "na fase 3, o parâmetro \"inicio-controle\" deve ser um número, não um texto." },
+        CasoRecusado { "fase_antes_da_primeira",
+            umCenario(Json::parse(R"([{"inicio-controle": 28, "controle": 60, "efetivacao": 7}])"))
+                .dump(2),
+            "a fase 2 deve começar depois do dia 28." },
+        CasoRecusado { "fase_com_alvo_zero",
+            umCenario(Json::parse(R"([{"inicio-controle": 90, "controle": 0, "efetivacao": 7}])"))
+                .dump(2),
+            "a circulação da fase 2 deve estar entre 0.1 e 100." },
+        CasoRecusado { "fases_sem_controle",
+            [] {
+                Json d = umCenario(
+                    Json::parse(R"([{"inicio-controle": 90, "controle": 60, "efetivacao": 7}])"));
+                d["parametros"]["controle"] = 0;
+                return d.dump(2);
+            }(),
+            "para usar fases, defina a circulação de controle da primeira fase." }),
+    [](const auto& info) { return std::string(info.param.nome); });
