@@ -25,26 +25,26 @@ Resumo resumir(const Simulacao& simulacao)
     return resumir(simulacao.resultados(), simulacao.eventos(), simulacao.habitantes());
 }
 
-std::string textoResumo(const Resumo& resumo)
+std::string textoResumo(const Resumo& resumo, const std::optional<DataCivil>& dia0)
 {
     const EventosExecucao& e = resumo.eventos;
-    std::string texto = fmt::format("Pico de infectados: {:.0f} pessoas no dia {:.2f}\n"
-                                    "Casos no fim da simulação (dia {:.2f}): {:.0f}\n"
+    const auto dia = [&dia0](double d) { return fmt::format("{:.2f}{}", d, sufixoData(dia0, d)); };
+    std::string texto = fmt::format("Pico de infectados: {:.0f} pessoas no dia {}\n"
+                                    "Casos no fim da simulação (dia {}): {:.0f}\n"
                                     "Suscetíveis no fim: {:.2f}% da população\n",
-        resumo.picoInfectados, resumo.diaPico, resumo.diaFim, resumo.casosFim,
+        resumo.picoInfectados, dia(resumo.diaPico), dia(resumo.diaFim), resumo.casosFim,
         100.0 * resumo.suscetiveisFim);
     if (!e.inicioControle)
         texto += "Transição de controle: não aplicada\n";
     else if (e.aderencia && *e.aderencia <= *e.fimControle)
-        texto += fmt::format(
-            "Transição de controle: iniciada no dia {:.2f}, interrompida no dia {:.2f} "
-            "pela região de aderência\n",
-            *e.inicioControle, *e.aderencia);
+        texto += fmt::format("Transição de controle: iniciada no dia {}, interrompida no dia {} "
+                             "pela região de aderência\n",
+            dia(*e.inicioControle), dia(*e.aderencia));
     else
-        texto += fmt::format("Transição de controle: do dia {:.2f} ao dia {:.2f}\n",
-            *e.inicioControle, *e.fimControle);
+        texto += fmt::format("Transição de controle: do dia {} ao dia {}\n", dia(*e.inicioControle),
+            dia(*e.fimControle));
     if (e.aderencia)
-        texto += fmt::format("Região de aderência: alcançada no dia {:.2f}\n", *e.aderencia);
+        texto += fmt::format("Região de aderência: alcançada no dia {}\n", dia(*e.aderencia));
     else
         texto += "Região de aderência: não alcançada\n";
     return texto;

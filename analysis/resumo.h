@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacivil.h"
 #include "simulacao.h"
 
 #include <array>
@@ -24,8 +25,9 @@ Resumo resumir(const Resultados& resultados, const EventosExecucao& eventos, int
 // The summary of the simulation's last run.
 Resumo resumir(const Simulacao& simulacao);
 
-// A short report in Portuguese, one fact a line.
-std::string textoResumo(const Resumo& resumo);
+// A short report in Portuguese, one fact a line; with the date of day 0, each day is followed
+// by its date ("no dia 34.50 (19/04/2020)").
+std::string textoResumo(const Resumo& resumo, const std::optional<DataCivil>& dia0 = {});
 
 // The summary table: one row per named run, these columns in this order.
 struct LinhaResumo {
