@@ -6,6 +6,7 @@
 #include "parametrosjson.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -20,6 +21,9 @@ using Json = nlohmann::json;
 
 constexpr const char* formato = "vastrel-cenario";
 constexpr int versao = 1;
+// The version of the scenarios that hold a date of day 0.
+constexpr int versao2 = 2;
+constexpr const char* chaveData = "data-inicial";
 // Far beyond any scenario file; a device that never ends (/dev/zero) stops here.
 constexpr std::size_t tamanhoMaximo = 16 * 1024 * 1024;
 
@@ -71,10 +75,28 @@ std::string lerNome(const Json& cenario, std::set<std::string>& vistos, const st
     return texto;
 }
 
+// The "data-inicial" of a scenario, "AAAA-MM-DD", which only version 2 knows.
+std::optional<DataCivil> lerDataInicial(
+    const Json& cenario, const std::string& onde, int versaoLida)
+{
+    const auto data = cenario.find(chaveData);
+    if (data == cenario.end())
+        return std::nullopt;
+    if (versaoLida < versao2)
+        throw Motivo(fmt::format("a \"{}\" {} pede a versão {} do formato, não a {}", chaveData,
+            onde, versao2, versaoLida));
+    if (!data->is_string())
+        throw Motivo(fmt::format("a \"{}\" {} deve ser um texto AAAA-MM-DD", chaveData, onde));
+    const std::string texto = data->get<std::string>();
+    if (const std::optional<std::string> motivo = motivoDataInvalida(texto))
+        throw Motivo(fmt::format("a \"{}\" {} não é aceita: {}", chaveData, onde, *motivo));
+    return DataCivil::lerIso(texto);
+}
+
 // `onde` places the scenario in the file for the messages; a set also names it.
 CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
     const std::string& onde, bool noConjunto, const ParametrosExecucao& base,
-    RegrasParametros regras)
+    RegrasParametros regras, int versaoLida)
 {
     CenarioNomeado lido;
     lido.nome = lerNome(cenario, vistos, onde);
@@ -88,6 +110,7 @@ CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
             throw Motivo(e.what());
         throw Motivo(fmt::format("no cenário \"{}\", {}", lido.nome, e.what()));
     }
+    lido.dataInicial = lerDataInicial(cenario, onde, versaoLida);
     return lido;
 }
 
@@ -107,10 +130,11 @@ ArquivoCenario lerDocumento(
         throw Motivo("falta a \"versao\" do formato");
     if (!numero->is_number_integer())
         throw Motivo("a \"versao\" deve ser um número inteiro");
-    if (numero->get<std::int64_t>() != versao)
-        throw Motivo(
-            fmt::format("a versão {} do formato não é conhecida (este programa lê a versão {})",
-                numero->dump(), versao));
+    if (numero->get<std::int64_t>() != versao && numero->get<std::int64_t>() != versao2)
+        throw Motivo(fmt::format(
+            "a versão {} do formato não é conhecida (este programa lê as versões {} e {})",
+            numero->dump(), versao, versao2));
+    const int versaoLida = static_cast<int>(numero->get<std::int64_t>());
 
     const bool um = documento.contains("parametros");
     const bool conjunto = documento.contains("cenarios");
@@ -124,7 +148,7 @@ ArquivoCenario lerDocumento(
     std::set<std::string> vistos;
     if (um) {
         arquivo.cenarios.push_back(
-            lerCenario(documento, vistos, "do cenário", false, base, regras));
+            lerCenario(documento, vistos, "do cenário", false, base, regras, versaoLida));
         return arquivo;
     }
     const Json& lista = documento["cenarios"];
@@ -136,7 +160,8 @@ ArquivoCenario lerDocumento(
         const std::string onde = fmt::format("do {}º cenário da lista", k + 1);
         if (!lista[k].is_object())
             throw Motivo(fmt::format("o {}º cenário da lista não é um objeto", k + 1));
-        arquivo.cenarios.push_back(lerCenario(lista[k], vistos, onde, true, base, regras));
+        arquivo.cenarios.push_back(
+            lerCenario(lista[k], vistos, onde, true, base, regras, versaoLida));
     }
     return arquivo;
 }
@@ -240,14 +265,23 @@ std::string textoArquivoCenario(const std::vector<CenarioNomeado>& cenarios)
     verificarNomes(cenarios);
     nlohmann::ordered_json documento;
     documento["formato"] = formato;
-    documento["versao"] = versao;
+    documento["versao"] = precisaVersao2(cenarios) ? versao2 : versao;
+    // A scenario's keys: its name, its parameters and what beside them it has.
+    const auto escrever = [](nlohmann::ordered_json& objeto, const CenarioNomeado& c) {
+        objeto["nome"] = c.nome;
+        objeto["parametros"] = jsonParametros(c.parametros);
+        if (c.dataInicial)
+            objeto[chaveData] = c.dataInicial->iso();
+    };
     if (cenarios.size() == 1) {
-        documento["nome"] = cenarios.front().nome;
-        documento["parametros"] = jsonParametros(cenarios.front().parametros);
+        escrever(documento, cenarios.front());
     } else {
         nlohmann::ordered_json lista = nlohmann::ordered_json::array();
-        for (const CenarioNomeado& c : cenarios)
-            lista.push_back({ { "nome", c.nome }, { "parametros", jsonParametros(c.parametros) } });
+        for (const CenarioNomeado& c : cenarios) {
+            nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
+            escrever(objeto, c);
+            lista.push_back(std::move(objeto));
+        }
         documento["cenarios"] = std::move(lista);
     }
     try {
@@ -255,6 +289,12 @@ std::string textoArquivoCenario(const std::vector<CenarioNomeado>& cenarios)
     } catch (const nlohmann::ordered_json::type_error&) {
         throw std::invalid_argument("O nome de um cenário não está em UTF-8.");
     }
+}
+
+bool precisaVersao2(const std::vector<CenarioNomeado>& cenarios)
+{
+    return std::any_of(cenarios.begin(), cenarios.end(),
+        [](const CenarioNomeado& c) { return c.dataInicial.has_value(); });
 }
 
 void salvarArquivoCenario(const std::string& arquivo, const std::vector<CenarioNomeado>& cenarios)
