@@ -29,10 +29,14 @@ std::string textoResumo(const Resumo& resumo, const std::optional<DataCivil>& di
 {
     const EventosExecucao& e = resumo.eventos;
     const auto dia = [&dia0](double d) { return fmt::format("{:.2f}{}", d, sufixoData(dia0, d)); };
+    // The last day is in parentheses already: its date follows it after a comma.
+    const std::string fim = dia0
+        ? fmt::format("{:.2f}, {}", resumo.diaFim, textoDataDoDia(*dia0, resumo.diaFim))
+        : fmt::format("{:.2f}", resumo.diaFim);
     std::string texto = fmt::format("Pico de infectados: {:.0f} pessoas no dia {}\n"
                                     "Casos no fim da simulação (dia {}): {:.0f}\n"
                                     "Suscetíveis no fim: {:.2f}% da população\n",
-        resumo.picoInfectados, dia(resumo.diaPico), dia(resumo.diaFim), resumo.casosFim,
+        resumo.picoInfectados, dia(resumo.diaPico), fim, resumo.casosFim,
         100.0 * resumo.suscetiveisFim);
     if (!e.inicioControle)
         texto += "Transição de controle: não aplicada\n";

@@ -11,9 +11,9 @@ namespace {
 using Nomes = std::initializer_list<std::string_view>;
 
 // Options that take a single value; the ten parameters too.
-constexpr std::string_view unicas[]
-    = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio", "lote", "dados", "local",
-          "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras", "semente" };
+constexpr std::string_view unicas[] = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio",
+    "lote", "dados", "local", "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras",
+    "semente", "data-inicial" };
 
 void verificarRepetidas(const OpcoesDadas& opcoes)
 {
@@ -30,7 +30,7 @@ void verificarRepetidas(const OpcoesDadas& opcoes)
 void verificarLote(const ComandoLido& comando)
 {
     for (const std::string_view outra : Nomes { "csv", "xlsx", "figura", "resumo", "varrer",
-             "relatorio", "dados", "incerteza", "amostras", "semente" })
+             "relatorio", "dados", "incerteza", "amostras", "semente", "data-inicial" })
         if (comando.opcoes.tem(outra))
             throw ErroUso(fmt::format("Com --lote não se pode pedir --{}; as linhas de "
                                       "resultado vão para a saída padrão ou para --jsonl.",
@@ -55,6 +55,7 @@ void verificarDependencias(const OpcoesDadas& opcoes)
         throw ErroUso("Com --ajustar não se pode pedir --resumo: a saída padrão recebe a linha "
                       "JSON do ajuste.");
     soCom({ "lote-series", "progresso" }, "lote");
+    soCom({ "datas" }, "dados");
     soCom({ "amostras", "semente" }, "incerteza");
 }
 
@@ -164,6 +165,9 @@ void verificarModos(const OpcoesDadas& opcoes)
             throw ErroUso("Com --incerteza não se pode pedir --varrer.");
         return;
     }
+    if (opcoes.tem("varrer") && opcoes.tem("data-inicial"))
+        throw ErroUso("Com --varrer não se pode pedir --data-inicial: a varredura escreve só os "
+                      "dias.");
     if (opcoes.tem("varrer"))
         for (const std::string_view outra :
             Nomes { "xlsx", "jsonl", "figura", "resumo", "relatorio" })
