@@ -219,9 +219,10 @@ private slots:
         QCOMPARE(tabela->item(0, 0)->text(), QStringLiteral("433028"));
         QCOMPARE(tabela->item(0, 1)->text(), QStringLiteral("81374"));
         QCOMPARE(tabela->item(0, 2)->text(), QStringLiteral("733223"));
-        QCOMPARE(tabela->item(1, 0)->text(), QStringLiteral("51.57"));
-        QCOMPARE(tabela->item(1, 1)->text(), QStringLiteral("29.29"));
-        QCOMPARE(tabela->item(1, 2)->text(), QStringLiteral("159.01"));
+        // The observed data's day 0, 16/03/2020, dates the days of the peak.
+        QCOMPARE(tabela->item(1, 0)->text(), QStringLiteral("51.57\n06/05/2020"));
+        QCOMPARE(tabela->item(1, 1)->text(), QStringLiteral("29.29\n14/04/2020"));
+        QCOMPARE(tabela->item(1, 2)->text(), QStringLiteral("159.01\n22/08/2020"));
 
         // 7. Arquivo › Exportar... › Relatório PDF...: the fit, the bands and the pinned runs.
         QTemporaryDir pasta;
