@@ -19,6 +19,7 @@ std::unique_ptr<QObject> criarTesteObservados();
 std::unique_ptr<QObject> criarTesteIncerteza();
 std::unique_ptr<QObject> criarTesteTrabalho();
 std::unique_ptr<QObject> criarTesteRoteiro();
+std::unique_ptr<QObject> criarTesteDatas();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -38,5 +39,6 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Incerteza", criarTesteIncerteza },
         { "Trabalho", criarTesteTrabalho },
         { "Roteiro", criarTesteRoteiro },
+        { "Datas", criarTesteDatas },
     };
 }
