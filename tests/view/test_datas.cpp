@@ -15,7 +15,7 @@
 #include <QDate>
 #include <QMouseEvent>
 #include <cmath>
-#include <cstdio>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <qwt_plot.h>
 #include <qwt_scale_div.h>
@@ -167,10 +167,10 @@ TEST(TabelaComData, CabecalhoDeCadaLinhaComADataAoLadoDoTempo)
     const QDate dia0(2020, 12, 30);
     for (int k = 0; k < modelo.rowCount(); ++k) {
         const double t = (*r.periodo)[static_cast<std::size_t>(k)];
-        char tempo[32];
-        std::snprintf(tempo, sizeof tempo, "%6.2f", t);
+        // The time as the table writes it, "." whatever the locale.
+        const std::string tempo = fmt::format("{:6.2f}", t);
         EXPECT_EQ(modelo.headerData(k, Qt::Vertical).toString(),
-            QString::fromLatin1(tempo) + " ("
+            QString::fromStdString(tempo) + " ("
                 + dia0.addDays(static_cast<qint64>(std::floor(t))).toString("dd/MM/yyyy") + ")");
     }
     // The last sample, ten days on, in the next year.
