@@ -1,5 +1,6 @@
 #include "datacivil.h"
 
+#include <algorithm>
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <cmath>
 #include <fmt/format.h>
@@ -74,7 +75,12 @@ int DataCivil::dia() const
 
 DataCivil DataCivil::doDia(double t) const
 {
-    return mais(static_cast<int>(std::floor(t)));
+    // A run lasts at most 9999 days; a time far beyond (or not a number) stays inside the
+    // calendar, which spans the years 1400 to 9999.
+    constexpr double antes = -100'000.0, depois = 2'000'000.0;
+    if (std::isnan(t))
+        return *this;
+    return mais(static_cast<int>(std::floor(std::clamp(t, antes, depois))));
 }
 
 std::string DataCivil::iso() const

@@ -1,5 +1,6 @@
 #include "datacivil.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +91,16 @@ TEST_P(DataRecusada, DizPorQue)
 
 INSTANTIATE_TEST_SUITE_P(Textos, DataRecusada, ::testing::ValuesIn(casosRecusados),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// A time no run reaches still gives a date, inside the calendar.
+TEST(DataCivil, TempoForaDeQualquerExecucao)
+{
+    const DataCivil dia0 = *DataCivil::lerIso("2020-03-16");
+    EXPECT_EQ(dia0.doDia(std::nan("")), dia0);
+    EXPECT_GT(dia0.doDia(1e300).ano(), 7000);
+    EXPECT_LT(dia0.doDia(-1e300).ano(), 1800);
+    EXPECT_EQ(dia0.doDia(-1.0).iso(), "2020-03-15");
+}
 
 TEST(DataCivil, PrimeiraEUltimaAceitas)
 {
