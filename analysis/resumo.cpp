@@ -26,21 +26,23 @@ Resumo resumir(const Simulacao& simulacao)
     return resumir(simulacao.resultados(), simulacao.eventos(), simulacao.habitantes());
 }
 
-std::string textoFase(const EventosExecucao& e, std::size_t i)
+std::string textoFase(const EventosExecucao& e, std::size_t i, const std::optional<DataCivil>& dia0)
 {
+    const auto dia = [&dia0](double d) { return fmt::format("{:.2f}{}", d, sufixoData(dia0, d)); };
     const EventoFase& fase = e.fases.at(i);
     const std::size_t numero = i + 2;
     if (!fase.inicio)
         return e.aderencia
-            ? fmt::format("Fase {}: não aplicada (região de aderência desde o dia {:.2f})", numero,
-                *e.aderencia)
+            ? fmt::format("Fase {}: não aplicada (região de aderência desde o dia {})", numero,
+                dia(*e.aderencia))
             : fmt::format("Fase {}: não aplicada (depois do fim da simulação)", numero);
-    std::string texto = fmt::format("Fase {}: para {:.1f}% do dia {:.2f} ao dia {:.2f}", numero,
-        100.0 * fase.controle, *fase.inicio, *fase.fim);
+    std::string texto = fmt::format("Fase {}: para {:.1f}% do dia {} ao dia {}", numero,
+        100.0 * fase.controle, dia(*fase.inicio), dia(*fase.fim));
     if (fase.interrupcao)
-        texto += fmt::format(", interrompida no dia {:.2f}", *fase.interrupcao);
+        texto += fmt::format(", interrompida no dia {}", dia(*fase.interrupcao));
     else if (e.aderencia && *e.aderencia <= *fase.fim)
-        texto += fmt::format(", interrompida no dia {:.2f} pela região de aderência", *e.aderencia);
+        texto
+            += fmt::format(", interrompida no dia {} pela região de aderência", dia(*e.aderencia));
     return texto;
 }
 
@@ -55,32 +57,35 @@ bool temFases(const std::vector<LinhaResumo>& linhas)
         [](const LinhaResumo& l) { return !l.resumo.eventos.fases.empty(); });
 }
 
-std::string textoResumo(const Resumo& resumo)
+std::string textoResumo(const Resumo& resumo, const std::optional<DataCivil>& dia0)
 {
     const EventosExecucao& e = resumo.eventos;
-    std::string texto = fmt::format("Pico de infectados: {:.0f} pessoas no dia {:.2f}\n"
-                                    "Casos no fim da simulação (dia {:.2f}): {:.0f}\n"
+    const auto dia = [&dia0](double d) { return fmt::format("{:.2f}{}", d, sufixoData(dia0, d)); };
+    // The last day is in parentheses already: its date follows it after a comma.
+    const std::string fim = dia0
+        ? fmt::format("{:.2f}, {}", resumo.diaFim, textoDataDoDia(*dia0, resumo.diaFim))
+        : fmt::format("{:.2f}", resumo.diaFim);
+    std::string texto = fmt::format("Pico de infectados: {:.0f} pessoas no dia {}\n"
+                                    "Casos no fim da simulação (dia {}): {:.0f}\n"
                                     "Suscetíveis no fim: {:.2f}% da população\n",
-        resumo.picoInfectados, resumo.diaPico, resumo.diaFim, resumo.casosFim,
+        resumo.picoInfectados, dia(resumo.diaPico), fim, resumo.casosFim,
         100.0 * resumo.suscetiveisFim);
     if (!e.inicioControle)
         texto += "Transição de controle: não aplicada\n";
     else if (e.interrupcaoControle)
-        texto += fmt::format("Transição de controle: do dia {:.2f} ao dia {:.2f}, interrompida no "
-                             "dia {:.2f}\n",
-            *e.inicioControle, *e.fimControle, *e.interrupcaoControle);
+        texto += fmt::format("Transição de controle: do dia {} ao dia {}, interrompida no dia {}\n",
+            dia(*e.inicioControle), dia(*e.fimControle), dia(*e.interrupcaoControle));
     else if (e.aderencia && *e.aderencia <= *e.fimControle)
-        texto += fmt::format(
-            "Transição de controle: iniciada no dia {:.2f}, interrompida no dia {:.2f} "
-            "pela região de aderência\n",
-            *e.inicioControle, *e.aderencia);
+        texto += fmt::format("Transição de controle: iniciada no dia {}, interrompida no dia {} "
+                             "pela região de aderência\n",
+            dia(*e.inicioControle), dia(*e.aderencia));
     else
-        texto += fmt::format("Transição de controle: do dia {:.2f} ao dia {:.2f}\n",
-            *e.inicioControle, *e.fimControle);
+        texto += fmt::format("Transição de controle: do dia {} ao dia {}\n", dia(*e.inicioControle),
+            dia(*e.fimControle));
     for (std::size_t i = 0; i < e.fases.size(); ++i)
-        texto += textoFase(e, i) + '\n';
+        texto += textoFase(e, i, dia0) + '\n';
     if (e.aderencia)
-        texto += fmt::format("Região de aderência: alcançada no dia {:.2f}\n", *e.aderencia);
+        texto += fmt::format("Região de aderência: alcançada no dia {}\n", dia(*e.aderencia));
     else
         texto += "Região de aderência: não alcançada\n";
     return texto;

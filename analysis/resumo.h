@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacivil.h"
 #include "simulacao.h"
 
 #include <array>
@@ -26,10 +27,13 @@ Resumo resumir(const Simulacao& simulacao);
 
 // The summary's line of phase i + 2 of the plan (i indexes EventosExecucao::fases), without
 // its line break: "Fase 2: para 60.0% do dia 90.06 ao dia 97.06", "..., interrompida no dia
-// 92.10", "Fase 3: não aplicada (depois do fim da simulação)".
-std::string textoFase(const EventosExecucao& eventos, std::size_t i);
-// A short report in Portuguese, one fact a line.
-std::string textoResumo(const Resumo& resumo);
+// 92.10", "Fase 3: não aplicada (depois do fim da simulação)"; with the date of day 0, each day
+// is followed by its date.
+std::string textoFase(
+    const EventosExecucao& eventos, std::size_t i, const std::optional<DataCivil>& dia0 = {});
+// A short report in Portuguese, one fact a line; with the date of day 0, each day is followed
+// by its date ("no dia 34.50 (19/04/2020)").
+std::string textoResumo(const Resumo& resumo, const std::optional<DataCivil>& dia0 = {});
 
 // The summary table: one row per named run, these columns in this order.
 struct LinhaResumo {

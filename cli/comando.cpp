@@ -44,12 +44,25 @@ CenariosLidos lerCenarios(const std::vector<std::string>& arquivos)
     return lidos;
 }
 
+// --data-inicial, none when it is not given.
+std::optional<DataCivil> lerDataInicial(const OpcoesDadas& opcoes)
+{
+    if (!opcoes.tem("data-inicial"))
+        return std::nullopt;
+    const std::string texto = opcoes.valor("data-inicial");
+    if (const std::optional<std::string> motivo = motivoDataInvalida(texto))
+        throw ErroUso(
+            fmt::format("O valor \"{}\" de --data-inicial não é aceito: {}.", texto, *motivo));
+    return DataCivil::lerIso(texto);
+}
+
 } // namespace
 
 ComandoLido lerComando(OpcoesDadas opcoes)
 {
     ComandoLido comando;
     comando.nucleos = lerNucleos(opcoes);
+    comando.dataInicial = lerDataInicial(opcoes);
     aplicarOpcoes(opcoes, Cenario());
     for (const std::string& figura : opcoes.valores("figura"))
         comando.figuras.push_back(lerPedidoFigura(figura));
@@ -132,6 +145,14 @@ Cenario cenarioDoComando(const ComandoLido& comando)
     const auto& cenarios = comando.cenarios.cenarios;
     return aplicarOpcoes(
         comando.opcoes, cenarios.empty() ? Cenario() : Cenario::de(cenarios.front().parametros));
+}
+
+std::optional<DataCivil> dataDoComando(const ComandoLido& comando, std::size_t indice)
+{
+    if (comando.dataInicial)
+        return comando.dataInicial;
+    const auto& cenarios = comando.cenarios.cenarios;
+    return indice < cenarios.size() ? cenarios[indice].dataInicial : std::nullopt;
 }
 
 std::vector<std::string> parametrosDoUsuario(const OpcoesDadas& opcoes)

@@ -44,6 +44,7 @@ QByteArray relatorioDaComparacao(const ComandoLido& comando,
 {
     Estudo estudo;
     estudo.definirParametros(parametros.front());
+    estudo.definirDataInicial(dataDoComando(comando));
     estudo.executar();
     for (std::size_t k = 1; k < execucoes.size(); ++k)
         estudo.fixar(comando.cenarios.cenarios[k].nome, execucoes[k]);
@@ -73,6 +74,8 @@ int executarComparacao(const ComandoLido& comando, std::ostream& saida)
     Estudo estudo;
     for (std::size_t k = 0; k < execucoes.size(); ++k)
         estudo.fixar(comando.cenarios.cenarios[k].nome, execucoes[k]);
+    // The figures on the first scenario's date of day 0; each data file on its own.
+    estudo.definirDataInicial(dataDoComando(comando));
 
     // Everything is made in memory first; nothing is written unless all of it was made.
     std::vector<QByteArray> figuras;
@@ -82,7 +85,8 @@ int executarComparacao(const ComandoLido& comando, std::ostream& saida)
         switch (d.tipo) {
         case DestinoComparacao::Tipo::Dados:
             saidas.push_back({ d.arquivo, bytesPara(d.arquivo, [&] {
-                                  return bytesExecucao(execucoes[d.indice], d.formato);
+                                  return bytesExecucao(execucoes[d.indice], d.formato,
+                                      dataDoComando(comando, d.indice));
                               }) });
             break;
         case DestinoComparacao::Tipo::Figura:

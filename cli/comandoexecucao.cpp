@@ -12,6 +12,24 @@
 
 namespace {
 
+// --datas: the observed data's date of day 0 is the study's. A date given on the command line
+// does not go with dated data, whose day 0 has its own.
+void datasDosDados(const ComandoLido& comando, Estudo& estudo)
+{
+    const std::optional<DataCivil> dosDados = estudo.dataDosObservados();
+    if (dosDados && comando.dataInicial)
+        throw ErroUso(fmt::format("--data-inicial não combina com dados observados com datas: o "
+                                  "dia 0 dos dados já é {}. Tire --data-inicial (e use --datas).",
+            dosDados->iso()));
+    if (!comando.opcoes.tem("datas"))
+        return;
+    if (!dosDados)
+        throw ErroUso(fmt::format("--datas pede dados observados com datas; \"{}\" dá números "
+                                  "de dias.",
+            comando.opcoes.valor("dados")));
+    estudo.usarDatasDosObservados(true);
+}
+
 // The study of the one scenario: its parameters and, with --dados, the observed cases, which
 // fill the parameters the command line does not give.
 Estudo estudoDoComando(const ComandoLido& comando)
@@ -20,12 +38,15 @@ Estudo estudoDoComando(const ComandoLido& comando)
     Estudo estudo;
     estudo.definirParametros(ParametrosExecucao::de(cenario.simulacao, cenario.dias));
     const OpcoesDadas& opcoes = comando.opcoes;
-    if (opcoes.tem("dados"))
+    estudo.definirDataInicial(dataDoComando(comando));
+    if (opcoes.tem("dados")) {
         estudo.definirObservados(
             lerDadosDoComando(opcoes.valor("dados"), opcoes.valorSeDado("local"),
                 opcoes.valorSeDado("dados-inicio"), opcoes.valorSeDado("dados-minimo"),
                 opcoes.valorSeDado("dados-fim")),
             parametrosDoUsuario(opcoes));
+        datasDosDados(comando, estudo);
+    }
     // Told before the ranges or the fit are read, as they need a scenario that can run: a
     // setter's refusal or persons who cannot exist together.
     Simulacao verificacao;

@@ -13,7 +13,7 @@ using Nomes = std::initializer_list<std::string_view>;
 // Options that take a single value; the ten parameters too.
 constexpr std::string_view unicas[]
     = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio", "lote", "dados", "local",
-          "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras", "semente" };
+          "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras", "semente", "data-inicial" };
 // The fit's report delay and share, single too.
 constexpr std::string_view unicasDoAjuste[] = { "atraso-notificacao", "notificados" };
 
@@ -34,7 +34,7 @@ void verificarRepetidas(const OpcoesDadas& opcoes)
 void verificarLote(const ComandoLido& comando)
 {
     for (const std::string_view outra : Nomes { "csv", "xlsx", "figura", "resumo", "varrer",
-             "relatorio", "dados", "incerteza", "amostras", "semente" })
+             "relatorio", "dados", "incerteza", "amostras", "semente", "data-inicial" })
         if (comando.opcoes.tem(outra))
             throw ErroUso(fmt::format("Com --lote não se pode pedir --{}; as linhas de "
                                       "resultado vão para a saída padrão ou para --jsonl.",
@@ -60,6 +60,7 @@ void verificarDependencias(const OpcoesDadas& opcoes)
                       "JSON do ajuste.");
     soCom({ "atraso-notificacao", "notificados" }, "ajustar");
     soCom({ "lote-series", "progresso" }, "lote");
+    soCom({ "datas" }, "dados");
     soCom({ "amostras", "semente" }, "incerteza");
 }
 
@@ -169,6 +170,9 @@ void verificarModos(const OpcoesDadas& opcoes)
             throw ErroUso("Com --incerteza não se pode pedir --varrer.");
         return;
     }
+    if (opcoes.tem("varrer") && opcoes.tem("data-inicial"))
+        throw ErroUso("Com --varrer não se pode pedir --data-inicial: a varredura escreve só os "
+                      "dias.");
     if (opcoes.tem("varrer"))
         for (const std::string_view outra :
             Nomes { "xlsx", "jsonl", "figura", "resumo", "relatorio" })

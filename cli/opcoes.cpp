@@ -138,6 +138,15 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
         "100 (padrão: 100); o modelo parte dos casos observados no dia do atraso divididos por "
         "essa fração.",
         "PERCENTUAL" },
+    { "data-inicial",
+        "A data do dia 0 (AAAA-MM-DD): os eixos de tempo das figuras e o relatório mostram "
+        "datas, o resumo dá a data ao lado de cada dia e os dados ganham a última coluna data. "
+        "Vale por cima da \"data-inicial\" de um --cenario; não combina com dados observados "
+        "com datas.",
+        "AAAA-MM-DD" },
+    { "datas",
+        "Com --dados de um arquivo de datas, a data do dia 0 dos dados é a da simulação, como "
+        "em --data-inicial." },
 };
 
 QCommandLineOption opcaoDe(const DefinicaoOpcao& d)
@@ -270,6 +279,15 @@ constexpr const char* comoCombinam
       "acumulado do modelo no dia d - N, e o modelo parte dos casos observados no dia N "
       "divididos por S %. r0 e circulacao não "
       "se ajustam juntos. --resumo e \"-\" como arquivo não combinam com --ajustar.\n"
+      "\nCom uma data do dia 0 (--data-inicial, a \"data-inicial\" de um --cenario ou, com "
+      "--datas, o dia 0 dos dados), o dia t cai na data do dia 0 mais t dias inteiros "
+      "(o dia 34.50 de uma simulação que começa em 16/03/2020 é 19/04/2020): --resumo "
+      "escreve \"no dia 34.50 (19/04/2020)\", --csv, --xlsx e --jsonl ganham a última "
+      "coluna data (AAAA-MM-DD; um texto na planilha, a chave \"data\" em JSON), também "
+      "com --incerteza, e as figuras e o relatório mostram datas no eixo do tempo "
+      "(dd/mm, com o ano onde ele muda). Com vários cenários, as figuras e o relatório usam "
+      "a data do primeiro, e o arquivo de cada cenário, a sua. Sem data, tudo sai como "
+      "antes.\n"
       "\nCódigos de saída:\n"
       "  0  sucesso\n"
       "  1  reservado a um lote em que alguma linha falhou\n"

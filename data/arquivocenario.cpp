@@ -17,10 +17,13 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* formato = "vastrel-cenario";
-// Version 1 files hold the ten parameters alone; a file that holds more (a plan in phases) is
-// written as version 2, so that a program that only knows version 1 refuses it.
+// Version 1 files hold the ten parameters alone; a file that holds more (a plan in phases, a
+// date of day 0) is written as version 2, so that a program that only knows version 1 refuses
+// it.
 constexpr int versao = 1;
 constexpr int versaoMaxima = 2;
+// The key of a version 2 scenario's date of day 0.
+constexpr const char* chaveData = "data-inicial";
 // Far beyond any scenario file; a device that never ends (/dev/zero) stops here.
 constexpr std::size_t tamanhoMaximo = 16 * 1024 * 1024;
 
@@ -72,6 +75,24 @@ std::string lerNome(const Json& cenario, std::set<std::string>& vistos, const st
     return texto;
 }
 
+// The "data-inicial" of a scenario, "AAAA-MM-DD", which only version 2 knows.
+std::optional<DataCivil> lerDataInicial(
+    const Json& cenario, const std::string& onde, int versaoLida)
+{
+    const auto data = cenario.find(chaveData);
+    if (data == cenario.end())
+        return std::nullopt;
+    if (versaoLida < versaoMaxima)
+        throw Motivo(fmt::format("a \"{}\" {} pede a versão {} do formato, não a {}", chaveData,
+            onde, versaoMaxima, versaoLida));
+    if (!data->is_string())
+        throw Motivo(fmt::format("a \"{}\" {} deve ser um texto AAAA-MM-DD", chaveData, onde));
+    const std::string texto = data->get<std::string>();
+    if (const std::optional<std::string> motivo = motivoDataInvalida(texto))
+        throw Motivo(fmt::format("a \"{}\" {} não é aceita: {}", chaveData, onde, *motivo));
+    return DataCivil::lerIso(texto);
+}
+
 // A message of the engine as a reason to place in a sentence: its first letter in lower case.
 std::string motivoDe(std::string mensagem)
 {
@@ -99,7 +120,7 @@ void lerPlano(const Json& cenario, ParametrosExecucao& parametros, RegrasParamet
 // `onde` places the scenario in the file for the messages; a set also names it.
 CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
     const std::string& onde, bool noConjunto, const ParametrosExecucao& base,
-    RegrasParametros regras)
+    RegrasParametros regras, int versaoLida)
 {
     CenarioNomeado lido;
     lido.nome = lerNome(cenario, vistos, onde);
@@ -114,6 +135,7 @@ CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
             throw Motivo(e.what());
         throw Motivo(fmt::format("no cenário \"{}\", {}", lido.nome, e.what()));
     }
+    lido.dataInicial = lerDataInicial(cenario, onde, versaoLida);
     return lido;
 }
 
@@ -137,6 +159,7 @@ ArquivoCenario lerDocumento(
         throw Motivo(fmt::format(
             "a versão {} do formato não é conhecida (este programa lê as versões {} e {})",
             numero->dump(), versao, versaoMaxima));
+    const int versaoLida = static_cast<int>(numero->get<std::int64_t>());
 
     const bool um = documento.contains("parametros");
     const bool conjunto = documento.contains("cenarios");
@@ -150,7 +173,7 @@ ArquivoCenario lerDocumento(
     std::set<std::string> vistos;
     if (um) {
         arquivo.cenarios.push_back(
-            lerCenario(documento, vistos, "do cenário", false, base, regras));
+            lerCenario(documento, vistos, "do cenário", false, base, regras, versaoLida));
         return arquivo;
     }
     const Json& lista = documento["cenarios"];
@@ -162,7 +185,8 @@ ArquivoCenario lerDocumento(
         const std::string onde = fmt::format("do {}º cenário da lista", k + 1);
         if (!lista[k].is_object())
             throw Motivo(fmt::format("o {}º cenário da lista não é um objeto", k + 1));
-        arquivo.cenarios.push_back(lerCenario(lista[k], vistos, onde, true, base, regras));
+        arquivo.cenarios.push_back(
+            lerCenario(lista[k], vistos, onde, true, base, regras, versaoLida));
     }
     return arquivo;
 }
@@ -239,18 +263,21 @@ CenarioNomeado lerCenarioDoLote(const nlohmann::json& documento, const Parametro
 bool precisaVersao2(const std::vector<CenarioNomeado>& cenarios)
 {
     return std::any_of(cenarios.begin(), cenarios.end(),
-        [](const CenarioNomeado& c) { return !c.parametros.fases.empty(); });
+        [](const CenarioNomeado& c) { return !c.parametros.fases.empty() || c.dataInicial; });
 }
 
 namespace {
 
-// "nome", "parametros" and, with a plan in phases, "fases" of one scenario into `objeto`.
+// "nome", "parametros" and, with a plan in phases, "fases" and, with a date of day 0,
+// "data-inicial" of one scenario into `objeto`.
 void escreverCenario(nlohmann::ordered_json& objeto, const CenarioNomeado& cenario)
 {
     objeto["nome"] = cenario.nome;
     objeto["parametros"] = jsonParametros(cenario.parametros);
     if (!cenario.parametros.fases.empty())
         objeto["fases"] = jsonFases(cenario.parametros.fases);
+    if (cenario.dataInicial)
+        objeto[chaveData] = cenario.dataInicial->iso();
 }
 
 } // namespace

@@ -119,7 +119,8 @@ void tabelaDeFases(Composicao& doc, const std::vector<FaseControle>& fases)
     doc.tabela(tabela);
 }
 
-void secaoParametros(Composicao& doc, const ParametrosExecucao& parametros)
+void secaoParametros(
+    Composicao& doc, const ParametrosExecucao& parametros, const std::optional<DataCivil>& dia0)
 {
     doc.secao(QStringLiteral("Parâmetros da simulação"));
     doc.paragrafo(QStringLiteral("Os valores com que a simulação foi executada, como o painel de "
@@ -129,12 +130,19 @@ void secaoParametros(Composicao& doc, const ParametrosExecucao& parametros)
     tabelaDeParametros(doc, parametros, [](const ParametroCenario&) { return true; });
     if (!parametros.fases.empty())
         tabelaDeFases(doc, parametros.fases);
+    if (dia0) {
+        doc.espaco(4);
+        doc.paragrafo(QStringLiteral("O dia 0 da simulação é %1; as datas deste relatório contam "
+                                     "os dias a partir dele.")
+                          .arg(QString::fromStdString(dia0->diaMesAno())),
+            Composicao::fonte(10));
+    }
 }
 
 // The bands' medians and 90 % intervals, as the window's "Incerteza" dock shows them, with the
 // draws and the ranges they came from.
-void secaoIncerteza(
-    Composicao& doc, const ResultadoIncerteza& faixas, const std::optional<PedidoIncerteza>& pedido)
+void secaoIncerteza(Composicao& doc, const ResultadoIncerteza& faixas,
+    const std::optional<PedidoIncerteza>& pedido, const std::optional<DataCivil>& dia0)
 {
     doc.subsecao(QStringLiteral("Faixas de incerteza"));
     QString texto = QStringLiteral("%1 sorteios por hipercubo latino").arg(faixas.sorteios);
@@ -165,8 +173,15 @@ void secaoIncerteza(
         QStringLiteral("95 %") } };
     for (const Quantidade& x : quantidades) {
         const IntervaloIncerteza& v = faixas.*(x.intervalo);
-        tabela.linhas.push_back({ QString::fromUtf8(x.nome), q(comVirgula(v.mediana, x.casas)),
-            q(comVirgula(v.p5, x.casas)), q(comVirgula(v.p95, x.casas)) });
+        // With a date of day 0, a day's date under it.
+        const auto celula = [&](double valor) {
+            std::string texto = comVirgula(valor, x.casas);
+            if (x.intervalo == &ResultadoIncerteza::diaPico && dia0)
+                texto += sufixoData(dia0, valor);
+            return q(texto);
+        };
+        tabela.linhas.push_back(
+            { QString::fromUtf8(x.nome), celula(v.mediana), celula(v.p5), celula(v.p95) });
     }
     tabela.numericas = 4;
     doc.tabela(tabela);
@@ -175,12 +190,12 @@ void secaoIncerteza(
 void secaoResumo(Composicao& doc, const Estudo& estudo, const Resumo& resumo)
 {
     doc.secao(QStringLiteral("Resumo da simulação"));
-    for (const std::string& frase : frasesResumo(resumo)) {
+    for (const std::string& frase : frasesResumo(resumo, estudo.dataInicial())) {
         doc.item(q(frase), Composicao::fonte(10));
         doc.espaco(3);
     }
     if (estudo.faixas())
-        secaoIncerteza(doc, *estudo.faixas(), estudo.incerteza());
+        secaoIncerteza(doc, *estudo.faixas(), estudo.incerteza(), estudo.dataInicial());
 }
 
 // The observed series in a sentence: place, points, day 0 and the days it covers.
@@ -410,7 +425,7 @@ Documento compor(const Estudo& estudo, const std::vector<FiguraRelatorio>& figur
 
     const ExecucaoEstudo& execucao = *estudo.execucao();
     cabecalho(doc, geracao, fixado);
-    secaoParametros(doc, execucao.parametros);
+    secaoParametros(doc, execucao.parametros, estudo.dataInicial());
     secaoResumo(doc, estudo,
         resumir(execucao.resultados, execucao.eventos, execucao.parametros.habitantes));
     if (estudo.observados())
@@ -500,10 +515,10 @@ int amostraDoPico(const Resultados& r)
 
 // The summary's line of a later phase with the report's decimal comma: "Fase 2: para 60,0 % do
 // dia 90,06 ao dia 97,06."
-std::string fraseFase(const EventosExecucao& e, std::size_t i)
+std::string fraseFase(const EventosExecucao& e, std::size_t i, const std::optional<DataCivil>& dia0)
 {
     std::string frase;
-    for (const char c : textoFase(e, i)) {
+    for (const char c : textoFase(e, i, dia0)) {
         if (c == '.')
             frase += ',';
         else if (c == '%')
@@ -514,10 +529,10 @@ std::string fraseFase(const EventosExecucao& e, std::size_t i)
     return frase + '.';
 }
 
-std::vector<std::string> frasesResumo(const Resumo& r)
+std::vector<std::string> frasesResumo(const Resumo& r, const std::optional<DataCivil>& dia0)
 {
     const EventosExecucao& e = r.eventos;
-    const auto dia = [](double d) { return comVirgula(d, 2); };
+    const auto dia = [&dia0](double d) { return comVirgula(d, 2) + sufixoData(dia0, d); };
     std::vector<std::string> frases;
     frases.push_back(fmt::format(
         "O número de pessoas infectadas ao mesmo tempo chega ao máximo (o pico) no dia {}, "
@@ -550,7 +565,7 @@ std::vector<std::string> frasesResumo(const Resumo& r)
                                      "simulação.",
             dia(*e.inicioControle), dia(*e.fimControle)));
     for (std::size_t i = 0; i < e.fases.size(); ++i)
-        frases.push_back(fraseFase(e, i));
+        frases.push_back(fraseFase(e, i, dia0));
     if (e.aderencia)
         frases.push_back(
             fmt::format("A região de aderência foi alcançada no dia {}.", dia(*e.aderencia)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacivil.h"
 #include "incerteza.h"
 #include "simulacao.h"
 
@@ -48,4 +49,6 @@ struct DescricaoFigura {
     // The sample the bar page shows; none for the page's first look at a run (red bars of
     // sample 0 under the title of day 0).
     std::optional<int> amostra;
+    // The date of day 0: the line figures' time axis then shows dates; none shows days.
+    std::optional<DataCivil> dataInicial;
 };

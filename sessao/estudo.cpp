@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <stdexcept>
 
 int confirmadosDoDia0(const SerieObservada& serie)
@@ -54,6 +55,32 @@ void Estudo::redefinirDia0(const OpcoesDia0& opcoes, SerieObservada serie)
         return;
     _observados->opcoes = opcoes;
     _observados->serie = std::move(serie);
+}
+
+std::optional<DataCivil> Estudo::dataDosObservados() const
+{
+    if (!_observados || !_observados->serie.dia0)
+        return std::nullopt;
+    return DataCivil::lerIso(*_observados->serie.dia0);
+}
+
+std::optional<DataCivil> Estudo::dataInicial() const
+{
+    if (_datasDosObservados)
+        if (const std::optional<DataCivil> observada = dataDosObservados())
+            return observada;
+    return _dataInicial;
+}
+
+void Estudo::definirDataInicial(std::string_view texto)
+{
+    if (texto.empty()) {
+        _dataInicial.reset();
+        return;
+    }
+    if (const std::optional<std::string> motivo = motivoDataInvalida(texto))
+        throw std::invalid_argument(fmt::format("A data do dia 0 não é aceita: {}.", *motivo));
+    _dataInicial = DataCivil::lerIso(texto);
 }
 
 void Estudo::removerObservados()
@@ -241,5 +268,6 @@ DescricaoFigura Estudo::figura(PaginaFigura pagina, std::optional<int> amostra) 
     if (pagina == PaginaFigura::Casos)
         figura.observados = pontosObservados();
     figura.amostra = amostra;
+    figura.dataInicial = dataInicial();
     return figura;
 }

@@ -37,23 +37,28 @@ std::string_view nomeFormato(FormatoDados formato)
     return nomes.at(static_cast<std::size_t>(formato));
 }
 
-std::string bytesExecucao(const ExecucaoEstudo& execucao, FormatoDados formato)
+std::string bytesExecucao(
+    const ExecucaoEstudo& execucao, FormatoDados formato, const std::optional<DataCivil>& dia0)
 {
     const TabelaExportacao tabela(execucao.resultados);
     return noFormato(
-        formato, [&] { return textoCsv(tabela); }, [&] { return bytesXlsx(tabela); },
-        [&] { return textoJsonl(tabela); });
+        formato, [&] { return textoCsv(tabela, dia0); }, [&] { return bytesXlsx(tabela, dia0); },
+        [&] { return textoJsonl(tabela, dia0); });
 }
 
-std::string bytesFaixas(
-    const ResultadoIncerteza& faixas, FormatoDados formato, const PoolTrabalho* pool)
+std::string bytesFaixas(const ResultadoIncerteza& faixas, FormatoDados formato,
+    const PoolTrabalho* pool, const std::optional<DataCivil>& dia0)
 {
     return noFormato(
         formato,
-        [&] { return pool ? textoCsvIncertezaEmBlocos(faixas, *pool) : textoCsvIncerteza(faixas); },
-        [&] { return bytesXlsxIncerteza(faixas); },
         [&] {
-            return pool ? textoJsonlIncertezaEmBlocos(faixas, *pool) : textoJsonlIncerteza(faixas);
+            return pool ? textoCsvIncertezaEmBlocos(faixas, *pool, dia0)
+                        : textoCsvIncerteza(faixas, dia0);
+        },
+        [&] { return bytesXlsxIncerteza(faixas, dia0); },
+        [&] {
+            return pool ? textoJsonlIncertezaEmBlocos(faixas, *pool, dia0)
+                        : textoJsonlIncerteza(faixas, dia0);
         });
 }
 
@@ -79,8 +84,8 @@ std::string bytesDados(const Estudo& estudo, FormatoDados formato, const PoolTra
 {
     const ExecucaoEstudo& execucao = execucaoDe(estudo);
     if (estudo.faixas())
-        return bytesFaixas(*estudo.faixas(), formato, pool);
-    return bytesExecucao(execucao, formato);
+        return bytesFaixas(*estudo.faixas(), formato, pool, estudo.dataInicial());
+    return bytesExecucao(execucao, formato, estudo.dataInicial());
 }
 
 std::string bytesComparacao(const Estudo& estudo, FormatoDados formato)
@@ -94,19 +99,26 @@ std::string textoResumoEstudo(const Estudo& estudo)
 {
     const ExecucaoEstudo& execucao = execucaoDe(estudo);
     if (estudo.faixas())
-        return textoResumoIncerteza(
-            *estudo.faixas(), estudo.incerteza() ? estudo.incerteza()->semente : 0);
-    return textoResumo(resumir(execucao));
+        return textoResumoIncerteza(*estudo.faixas(),
+            estudo.incerteza() ? estudo.incerteza()->semente : 0, estudo.dataInicial());
+    return textoResumo(resumir(execucao), estudo.dataInicial());
 }
 
-std::string textoResumoIncerteza(const ResultadoIncerteza& r, std::uint64_t semente)
+std::string textoResumoIncerteza(
+    const ResultadoIncerteza& r, std::uint64_t semente, const std::optional<DataCivil>& dia0)
 {
+    // With a date of day 0, each day of the peak's line is followed by its date.
+    const auto dia = [&dia0](double d) { return fmt::format("{:.2f}{}", d, sufixoData(dia0, d)); };
+    const std::string linhaDia = dia0 ? fmt::format("Dia do pico: {}, de {} a {}\n",
+                                     dia(r.diaPico.mediana), dia(r.diaPico.p5), dia(r.diaPico.p95))
+                                      : fmt::format("Dia do pico: {:.2f} (de {:.2f} a {:.2f})\n",
+                                          r.diaPico.mediana, r.diaPico.p5, r.diaPico.p95);
     return fmt::format("Sorteios: {} (semente {}); medianas e intervalos de 90 % (p5 a p95)\n"
                        "Pico de infectados: {:.0f} pessoas (de {:.0f} a {:.0f})\n"
-                       "Dia do pico: {:.2f} (de {:.2f} a {:.2f})\n"
+                       "{}"
                        "Casos no fim da simulação: {:.0f} (de {:.0f} a {:.0f})\n",
-        r.sorteios, semente, r.pico.mediana, r.pico.p5, r.pico.p95, r.diaPico.mediana, r.diaPico.p5,
-        r.diaPico.p95, r.casosFim.mediana, r.casosFim.p5, r.casosFim.p95);
+        r.sorteios, semente, r.pico.mediana, r.pico.p5, r.pico.p95, linhaDia, r.casosFim.mediana,
+        r.casosFim.p5, r.casosFim.p95);
 }
 
 std::vector<std::pair<std::string_view, double>> valoresFixos(const AjusteEstudo& ajuste)

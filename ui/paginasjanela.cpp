@@ -75,6 +75,7 @@ void PaginasJanela::mostrar(const Estudo& estudo)
     if (primeira)
         criar();
     const ExecucaoEstudo& execucao = *estudo.execucao();
+    mostrarDataInicial(estudo);
     for (PaginaResultados* pagina : qAsConst(_paginas))
         pagina->mostrarExecucao(execucao.resultados, execucao.parametros, execucao.eventos);
     if (primeira)
@@ -93,6 +94,15 @@ void PaginasJanela::mostrarObservados(const Estudo& estudo)
     const std::vector<std::pair<int, double>> pontos = estudo.pontosObservados();
     for (PaginaResultados* pagina : qAsConst(_paginas))
         pagina->setObservados(pontos);
+    // Dated observed data give the date of day 0.
+    mostrarDataInicial(estudo);
+}
+
+void PaginasJanela::mostrarDataInicial(const Estudo& estudo)
+{
+    const std::optional<DataCivil> data = estudo.dataInicial();
+    for (PaginaResultados* pagina : qAsConst(_paginas))
+        pagina->setDataInicial(data);
 }
 
 void PaginasJanela::mostrarFixadas(const Estudo& estudo)

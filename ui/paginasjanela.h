@@ -22,6 +22,8 @@ public:
     void mostrarFaixas(const Estudo& estudo);
     void mostrarObservados(const Estudo& estudo);
     void mostrarFixadas(const Estudo& estudo);
+    // The study's date of day 0 on every page (dates on the time axes and in the table).
+    void mostrarDataInicial(const Estudo& estudo);
 
     // The figure of the tab shown, or nullptr on a tab without one (the table, the comparison).
     const Canvas* canvasAtual() const;

@@ -139,6 +139,8 @@ WndPrincipal::WndPrincipal()
     : QMainWindow()
 {
     _ui.setupUi(this);
+    // Observed data with dates give the date of day 0 at once.
+    _estudo.usarDatasDosObservados(true);
     prepararJanela();
     criarPainel();
     _paginas = std::make_unique<PaginasJanela>(_ui.tabVisualizacao);
@@ -388,9 +390,16 @@ void WndPrincipal::mostrarExecucao()
 void WndPrincipal::mostrarObservados()
 {
     _paginas->mostrarObservados(_estudo);
+    mostrarDataInicial();
     const bool carregados = _estudo.observados().has_value();
     _ui.actionAjustar_dados->setEnabled(carregados);
     _ui.actionRemover_dados->setEnabled(carregados);
+}
+
+void WndPrincipal::mostrarDataInicial()
+{
+    _paginas->mostrarDataInicial(_estudo);
+    mostrarResumoFaixas();
 }
 
 // ---------------------------------------------------------------- uncertainty bands
@@ -416,7 +425,7 @@ void WndPrincipal::mostrarResumoFaixas()
 {
     const auto& faixas = _estudo.faixas();
     if (faixas)
-        _resumoIncerteza->mostrar(*faixas);
+        _resumoIncerteza->mostrar(*faixas, _estudo.dataInicial());
     _resumoIncerteza->setVisible(faixas != nullptr);
     _ui.actionRemoverIncerteza->setEnabled(faixas != nullptr);
 }

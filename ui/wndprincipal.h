@@ -68,6 +68,9 @@ public:
     void removerIncerteza();
     // Shows the study's observed cases (on the pages, in the data actions) once they changed.
     void mostrarObservados();
+    // Shows the study's date of day 0 (on the time axes, in the table and the bands' dock) once
+    // it changed.
+    void mostrarDataInicial();
 
     // Opens a scenario file as "Abrir cenário..." does; false (and the user told) when the
     // file is refused, the panel then keeping what it had.

@@ -80,7 +80,7 @@ FiguraCurva::FiguraCurva(Canvas& canvas, PaginaFigura pagina)
 {
     // No run yet: the curve has no points.
     _plot = _ax->plot({}, {}, _estilo.cor, 1.0, _estilo.rotulo);
-    _ax->setXLabel(QStringLiteral("Período (Dias)"));
+    _ax->setXLabel(rotuloDias());
     _ax->setYLabel(_estilo.rotuloY);
     _ax->setTitle(_estilo.titulo, 16);
 }
@@ -217,6 +217,16 @@ void FiguraCurva::setObservados(const std::vector<std::pair<int, double>>& ponto
         _observados->setOrdem(ordemObservados);
     }
     arrumarCurvas();
+}
+
+void FiguraCurva::setDataInicial(const std::optional<DataCivil>& dia0)
+{
+    const std::optional<QDate> data = dia0 ? std::optional(dataQt(*dia0)) : std::nullopt;
+    if (data == _ax->datasX())
+        return;
+    _ax->setDatasX(data);
+    _ax->setXLabel(dia0 ? rotuloDatas() : rotuloDias());
+    _canvas.draw();
 }
 
 void FiguraCurva::setCurvaAtualVisivel(bool visivel)

@@ -58,6 +58,9 @@ public:
     // legend, the view reset to hold them and the curves; no points removes them. The other
     // figures ignore them.
     void setObservados(const std::vector<std::pair<int, double>>& pontos) override;
+    // The time axis as the dates from `dia0` on, titled rotuloDatas(); none: days again.
+    void setDataInicial(const std::optional<DataCivil>& dia0) override;
+
     // The markers of the observed points, while shown.
     Marcadores* marcadoresObservados() const { return _observados; }
 
@@ -65,6 +68,9 @@ public:
     static QString rotuloFaixa50() { return QStringLiteral("Faixa de 50 %"); }
     static QString rotuloFaixa90() { return QStringLiteral("Faixa de 90 %"); }
     static QString rotuloObservados() { return QStringLiteral("Casos observados"); }
+    // The time axis's title, in days and in dates.
+    static QString rotuloDias() { return QStringLiteral("Período (Dias)"); }
+    static QString rotuloDatas() { return QStringLiteral("Data"); }
     // The current run's name in the legend.
     static QString rotuloAtual() { return QStringLiteral("Simulação atual"); }
     // Width in points of the pinned curves.

@@ -15,6 +15,11 @@ CurvaDescrita curvaDescrita(const CurvaFixada& curva)
         curva.resultados, curva.visivel };
 }
 
+QDate dataQt(DataCivil data)
+{
+    return QDate(1970, 1, 1).addDays(data.dias());
+}
+
 std::unique_ptr<FiguraResultados> criarFigura(PaginaFigura pagina, Canvas& canvas)
 {
     if (pagina == PaginaFigura::Barras)
@@ -25,6 +30,8 @@ std::unique_ptr<FiguraResultados> criarFigura(PaginaFigura pagina, Canvas& canva
 void aplicarDescricao(FiguraResultados& figura, const DescricaoFigura& descricao)
 {
     figura.setEventos(descricao.eventos);
+    if (descricao.dataInicial)
+        figura.setDataInicial(descricao.dataInicial);
     figura.mostrarExecucao(descricao.atual.value_or(Resultados {}), descricao.parametros);
     if (!descricao.atual)
         figura.setCurvaAtualVisivel(false);

@@ -6,7 +6,9 @@
 #include "parametrosexecucao.h"
 #include "simulacao.h"
 
+#include <QDate>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,7 +36,12 @@ public:
     // Observed cumulative cases (day, cases); no points takes them away.
     virtual void setObservados(const std::vector<std::pair<int, double>>&) { }
     virtual void mostrarAmostra(int) { }
+    // The date of day 0, which the line figures' time axis then shows; none shows days.
+    virtual void setDataInicial(const std::optional<DataCivil>&) { }
 };
+
+// A date of day 0 as Qt's date.
+QDate dataQt(DataCivil data);
 
 // A pinned run of a description as the figures draw it, and back.
 CurvaFixada curvaFixada(const CurvaDescrita& curva);

@@ -47,6 +47,11 @@ void PageGraph::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
     _figura->setFaixas(std::move(faixas));
 }
 
+void PageGraph::setDataInicial(const std::optional<DataCivil>& dia0)
+{
+    _figura->setDataInicial(dia0);
+}
+
 void PageGraph::setObservados(const std::vector<std::pair<int, double>>& pontos)
 {
     _figura->setObservados(pontos);

@@ -31,6 +31,9 @@ public:
     // or takes them away with nullptr.
     void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas) override;
 
+    // The date beside the time in each row's header (TableModel::setDataInicial).
+    void setDataInicial(const std::optional<DataCivil>& dia0) override;
+
     TableModel* tableModel() const { return modelo; }
     QTableView* tableView() const { return visao; }
 

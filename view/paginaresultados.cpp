@@ -18,3 +18,5 @@ void PaginaResultados::setFaixas(std::shared_ptr<const ResultadoIncerteza>) { }
 void PaginaResultados::setObservados(const std::vector<std::pair<int, double>>&) { }
 
 void PaginaResultados::setCurvasFixadas(const std::vector<CurvaFixada>&) { }
+
+void PaginaResultados::setDataInicial(const std::optional<DataCivil>&) { }

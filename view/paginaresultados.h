@@ -1,12 +1,14 @@
 #pragma once
 
 #include "curvafixada.h"
+#include "datacivil.h"
 #include "incerteza.h"
 #include "parametrosexecucao.h"
 #include "simulacao.h"
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,8 @@ public:
     virtual void setObservados(const std::vector<std::pair<int, double>>& pontos);
     // Pinned runs shown beside the current one, each in its colour.
     virtual void setCurvasFixadas(const std::vector<CurvaFixada>& curvas);
+    // The date of day 0, which the pages show beside (or instead of) the days; none: days.
+    virtual void setDataInicial(const std::optional<DataCivil>& dia0);
     // The figure the page shows, which its exports save; nullptr for a page without one.
     virtual const Canvas* canvas() const { return nullptr; }
 

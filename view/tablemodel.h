@@ -1,11 +1,13 @@
 #pragma once
 
+#include "datacivil.h"
 #include "incerteza.h"
 #include "simulacao.h"
 
 #include <QAbstractTableModel>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,10 @@ public:
     // nullptr takes them away. Announced as columns removed and inserted.
     void setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas);
 
+    // With a date of day 0, each row's header is the sample's time and its date,
+    // "34.50 (19/04/2020)"; none: the time alone. Announced as a change of the headers.
+    void setDataInicial(const std::optional<DataCivil>& dia0);
+
     // The value behind a data cell (column 0 in percent); NaN for a blank cell.
     double valor(int linha, int coluna) const;
     // The cell text of a value in a column; blank for NaN.
@@ -59,6 +65,7 @@ private:
     std::vector<std::pair<int, double>> _observados;
     std::shared_ptr<const ResultadoIncerteza> _faixas;
     std::vector<ColunaExtra> _extras;
+    std::optional<DataCivil> _dataInicial;
     Estado _dados;
     Vetor _periodo;
     Vetor _casos;

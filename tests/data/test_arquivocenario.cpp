@@ -575,3 +575,91 @@ INSTANTIATE_TEST_SUITE_P(Fases, ArquivoRecusado,
             }(),
             "para usar fases, defina a circulação de controle da primeira fase." }),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- The date of day 0: version 2 only when a scenario has one -----------------------------
+
+namespace {
+
+std::optional<DataCivil> data(const char* iso)
+{
+    return DataCivil::lerIso(iso);
+}
+
+TEST(ArquivoCenarioDatas, UmCenarioComDataEhVersao2EVoltaComAData)
+{
+    const std::string texto
+        = textoArquivoCenario({ { "Padrão", ParametrosExecucao {}, data("2020-02-29") } });
+    const Json documento = Json::parse(texto);
+    EXPECT_EQ(documento["versao"], 2);
+    // Beside the parameters, after them.
+    EXPECT_EQ(documento.items().begin().key(), "formato");
+    EXPECT_EQ(documento.back(), "2020-02-29");
+    EXPECT_EQ(documento["data-inicial"], "2020-02-29");
+    const ArquivoCenario lido = lerTextoCenario(texto, "d.vastrel");
+    ASSERT_EQ(lido.cenarios.size(), 1u);
+    EXPECT_EQ(lido.cenarios[0].dataInicial, data("2020-02-29"));
+    EXPECT_EQ(lido.cenarios[0].parametros, ParametrosExecucao {});
+    EXPECT_EQ(textoArquivoCenario(lido.cenarios), texto);
+}
+
+TEST(ArquivoCenarioDatas, NumConjuntoCadaCenarioTemASua)
+{
+    const std::vector<CenarioNomeado> cenarios { { "A", ParametrosExecucao {}, data("2020-12-31") },
+        { "B", ParametrosExecucao {} }, { "C", ParametrosExecucao {}, data("2021-01-01") } };
+    const std::string texto = textoArquivoCenario(cenarios);
+    const Json documento = Json::parse(texto);
+    EXPECT_EQ(documento["versao"], 2);
+    EXPECT_EQ(documento["cenarios"][0]["data-inicial"], "2020-12-31");
+    EXPECT_FALSE(documento["cenarios"][1].contains("data-inicial"));
+    const ArquivoCenario lido = lerTextoCenario(texto, "d.vastrel");
+    ASSERT_EQ(lido.cenarios.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(lido.cenarios[k].dataInicial, cenarios[k].dataInicial) << k;
+    EXPECT_EQ(textoArquivoCenario(lido.cenarios), texto);
+}
+
+TEST(ArquivoCenarioDatas, SemDataContinuaVersao1ELidoSemData)
+{
+    const std::vector<CenarioNomeado> cenarios { { "A", ParametrosExecucao {} },
+        { "B", ParametrosExecucao {} } };
+    EXPECT_FALSE(precisaVersao2(cenarios));
+    const std::string texto = textoArquivoCenario(cenarios);
+    EXPECT_EQ(Json::parse(texto)["versao"], 1);
+    for (const CenarioNomeado& c : lerTextoCenario(texto, "d.vastrel").cenarios)
+        EXPECT_FALSE(c.dataInicial);
+    // A version 2 file without dates reads as well.
+    Json documento = Json::parse(texto);
+    documento["versao"] = 2;
+    EXPECT_EQ(lerTextoCenario(documento.dump(), "d.vastrel").cenarios.size(), 2u);
+}
+
+std::string comData(int versao, Json valor)
+{
+    Json documento = Json::parse(textoArquivoCenario({ { "A", ParametrosExecucao {} } }));
+    documento["versao"] = versao;
+    documento["data-inicial"] = std::move(valor);
+    return documento.dump(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Datas, ArquivoRecusado,
+    ::testing::Values(CasoRecusado { "data_na_versao_1", comData(1, "2020-03-16"),
+                          "a \"data-inicial\" do cenário pede a versão 2 do formato, não a 1." },
+        CasoRecusado { "data_que_nao_existe", comData(2, "2021-02-29"),
+            "a \"data-inicial\" do cenário não é aceita: a data \"2021-02-29\" não existe." },
+        CasoRecusado { "data_brasileira", comData(2, "16/03/2020"),
+            "a \"data-inicial\" do cenário não é aceita: \"16/03/2020\" não está na forma "
+            "AAAA-MM-DD." },
+        CasoRecusado { "data_numero", comData(2, 20200316),
+            "a \"data-inicial\" do cenário deve ser um texto AAAA-MM-DD." },
+        CasoRecusado { "data_no_conjunto",
+            [] {
+                Json d = Json::parse(textoArquivoCenario({ { "A", ParametrosExecucao {} },
+                    { "B", ParametrosExecucao {}, data("2020-01-01") } }));
+                d["cenarios"][0]["data-inicial"] = "2020-02-30";
+                return d.dump();
+            }(),
+            "a \"data-inicial\" do 1º cenário da lista não é aceita: a data \"2020-02-30\" não "
+            "existe." }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace

@@ -58,11 +58,14 @@ struct CasoFormato {
 
 const CasoFormato casosFormato[] = {
     { FormatoDados::Csv, "csv",
-        { [](const auto& t) { return textoCsv(t); }, &textoCsvIncerteza, &textoCsvResumo } },
+        { [](const auto& t) { return textoCsv(t); },
+            [](const auto& f) { return textoCsvIncerteza(f); }, &textoCsvResumo } },
     { FormatoDados::Xlsx, "xlsx",
-        { [](const auto& t) { return bytesXlsx(t); }, &bytesXlsxIncerteza, &bytesXlsxResumo } },
+        { [](const auto& t) { return bytesXlsx(t); },
+            [](const auto& f) { return bytesXlsxIncerteza(f); }, &bytesXlsxResumo } },
     { FormatoDados::Jsonl, "jsonl",
-        { [](const auto& t) { return textoJsonl(t); }, &textoJsonlIncerteza, &textoJsonlResumo } },
+        { [](const auto& t) { return textoJsonl(t); },
+            [](const auto& f) { return textoJsonlIncerteza(f); }, &textoJsonlResumo } },
 };
 
 void PrintTo(const CasoFormato& caso, std::ostream* saida)

@@ -20,6 +20,7 @@ std::unique_ptr<QObject> criarTesteIncerteza();
 std::unique_ptr<QObject> criarTesteTrabalho();
 std::unique_ptr<QObject> criarTesteRoteiro();
 std::unique_ptr<QObject> criarTesteFases();
+std::unique_ptr<QObject> criarTesteDatas();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -40,5 +41,6 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Trabalho", criarTesteTrabalho },
         { "Roteiro", criarTesteRoteiro },
         { "Fases", criarTesteFases },
+        { "Datas", criarTesteDatas },
     };
 }

@@ -223,9 +223,10 @@ private slots:
         QCOMPARE(tabela->item(0, 0)->text(), QStringLiteral("277678"));
         QCOMPARE(tabela->item(0, 1)->text(), QStringLiteral("950"));
         QCOMPARE(tabela->item(0, 2)->text(), QStringLiteral("562618"));
-        QCOMPARE(tabela->item(1, 0)->text(), QStringLiteral("74.10"));
-        QCOMPARE(tabela->item(1, 1)->text(), QStringLiteral("39.81"));
-        QCOMPARE(tabela->item(1, 2)->text(), QStringLiteral("180.25"));
+        // The observed data's day 0, 16/03/2020, dates the days of the peak.
+        QCOMPARE(tabela->item(1, 0)->text(), QStringLiteral("74.10\n29/05/2020"));
+        QCOMPARE(tabela->item(1, 1)->text(), QStringLiteral("39.81\n24/04/2020"));
+        QCOMPARE(tabela->item(1, 2)->text(), QStringLiteral("180.25\n12/09/2020"));
 
         // 7. Arquivo › Exportar... › Relatório PDF...: the fit, the bands and the pinned runs.
         QTemporaryDir pasta;
