@@ -22,6 +22,9 @@ namespace {
 
 constexpr double infinito = std::numeric_limits<double>::infinity();
 
+// The longest delay from contagion to report, in days (the dialog field's three digits).
+constexpr int atrasoMaximo = 999;
+
 // Cancelled by the caller: unwinds every evaluation in progress.
 struct Cancelado { };
 
@@ -36,25 +39,42 @@ std::string rotulo(std::string_view nome)
     return p ? std::string(p->rotulo) : std::string(nome);
 }
 
+// The last observed day.
 int ultimoDiaDe(const PedidoAjuste& pedido)
 {
     return pedido.pontos.empty() ? 0 : pedido.pontos.back().first;
 }
 
-// The runs of one fit: the model's cumulative cases at the observed days, and the two
-// measures of how far they are from the data.
+// The last day of contagion the data reach: the last observed day less the delay.
+int ultimoDiaDoModelo(const PedidoAjuste& pedido)
+{
+    return ultimoDiaDe(pedido) - pedido.atrasoNotificacao;
+}
+
+// The observed points the fit compares, those from day δ on.
+std::vector<std::pair<int, double>> pontosUsados(const PedidoAjuste& pedido)
+{
+    std::vector<std::pair<int, double>> usados;
+    for (const auto& ponto : pedido.pontos)
+        if (ponto.first >= pedido.atrasoNotificacao)
+            usados.push_back(ponto);
+    return usados;
+}
+
+// The runs of one fit: the model's reported cases s·C(d − δ) at the observed days d used,
+// and the two measures of how far they are from the data.
 class Modelo {
 public:
     Modelo(const PedidoAjuste& pedido, const ControleTrabalho& controle)
         : _pedido(pedido)
         , _controle(controle)
-        , _ultimoDia(ultimoDiaDe(pedido))
+        , _pontos(pontosUsados(pedido))
+        , _ultimoDia(ultimoDiaDoModelo(pedido))
     {
-        for (const auto& [dia, casos] : pedido.pontos)
+        for (const auto& [dia, casos] : _pontos)
             _logObservado.push_back(std::log1p(std::max(casos, 0.0)));
-        for (std::size_t i = 1; i < pedido.pontos.size(); ++i)
-            _novosObservados.push_back(
-                std::max(pedido.pontos[i].second - pedido.pontos[i - 1].second, 0.0));
+        for (std::size_t i = 1; i < _pontos.size(); ++i)
+            _novosObservados.push_back(std::max(_pontos[i].second - _pontos[i - 1].second, 0.0));
     }
 
     std::vector<double> casos(const ParametrosExecucao& parametros) const
@@ -72,9 +92,10 @@ public:
                 "A simulação falhou durante o ajuste ({}): {}", descrever(parametros), e.what()));
         }
         std::vector<double> modelo;
-        modelo.reserve(_pedido.pontos.size());
-        for (const auto& ponto : _pedido.pontos)
-            modelo.push_back(casosNoDia(r, ponto.first));
+        modelo.reserve(_pontos.size());
+        for (const auto& ponto : _pontos)
+            modelo.push_back(
+                _pedido.notificados * casosNoDia(r, ponto.first - _pedido.atrasoNotificacao));
         return modelo;
     }
 
@@ -113,6 +134,7 @@ public:
     }
 
     std::size_t intervalos() const { return _novosObservados.size(); }
+    std::size_t pontos() const { return _pontos.size(); }
     long long execucoes() const { return _execucoes; }
     int ultimoDia() const { return _ultimoDia; }
 
@@ -137,6 +159,7 @@ private:
 
     const PedidoAjuste& _pedido;
     const ControleTrabalho& _controle;
+    std::vector<std::pair<int, double>> _pontos;
     int _ultimoDia;
     std::vector<double> _logObservado;
     std::vector<double> _novosObservados;
@@ -149,6 +172,7 @@ class Espaco {
 public:
     explicit Espaco(const PedidoAjuste& pedido)
         : _pedido(pedido)
+        , _base(baseDoAjuste(pedido))
     {
         for (std::size_t i = 0; i < pedido.parametros.size(); ++i) {
             if (ehInicio(pedido.parametros[i].nome))
@@ -162,16 +186,18 @@ public:
     const std::vector<std::size_t>& continuos() const { return _continuos; }
     std::optional<std::size_t> inicio() const { return _inicio; }
 
-    // Days the start of the control can take; the snapshot's own when it is not fitted.
+    // Days the start of the control can take, up to the last day of contagion the data reach;
+    // the snapshot's own when it is not fitted.
     int primeiroDia() const
     {
         return _inicio ? static_cast<int>(std::ceil(_pedido.parametros[*_inicio].minimo))
-                       : _pedido.base.inicioControle;
+                       : _base.inicioControle;
     }
     int ultimoDia() const
     {
-        return _inicio ? static_cast<int>(std::floor(_pedido.parametros[*_inicio].maximo))
-                       : _pedido.base.inicioControle;
+        return _inicio ? std::min(static_cast<int>(std::floor(_pedido.parametros[*_inicio].maximo)),
+                   ultimoDiaDoModelo(_pedido))
+                       : _base.inicioControle;
     }
 
     double valor(std::size_t j, double u) const
@@ -187,7 +213,7 @@ public:
 
     ParametrosExecucao parametros(const std::vector<double>& u, int dia) const
     {
-        ParametrosExecucao p = _pedido.base;
+        ParametrosExecucao p = _base;
         for (std::size_t j = 0; j < _continuos.size(); ++j) {
             const std::size_t i = indiceParametro(_pedido.parametros[_continuos[j]].nome);
             p.definirMotor(
@@ -200,6 +226,7 @@ public:
 
 private:
     const PedidoAjuste& _pedido;
+    ParametrosExecucao _base;
     std::vector<std::size_t> _continuos;
     std::optional<std::size_t> _inicio;
 };
@@ -456,20 +483,25 @@ public:
 
     ResultadoAjuste executar()
     {
+        // Least squares on log(1 + cases) at every start of the control: the starting points.
         estimar();
-        ResultadoAjuste resultado;
-        const Minimo& estimativa = _porDia[_melhorDia];
-        resultado.ajustados = _espaco.parametros(estimativa.u, diaDe(_melhorDia));
-        resultado.pontos = static_cast<int>(_pedido.pontos.size());
-        resultado.rmseLog
-            = std::sqrt(estimativa.valor / static_cast<double>(_pedido.pontos.size()));
-
-        // The intervals: profile likelihood of the new cases between observed days, Poisson
-        // with a scale φ estimated from Pearson's statistic (quasi-Poisson).
+        // The estimate and the intervals: the quasi-Poisson likelihood of the new cases between
+        // observed days, maximised from the best starting point (and, with the start of the
+        // control fitted, over the days walked from it), its profile giving the intervals with
+        // a scale φ from Pearson's statistic.
         _limiar = limiarPerfil(_modelo.intervalos(), _pedido.parametros.size());
-        _perfilDias = { { diaDe(_melhorDia), minimoDesvio(estimativa.u, diaDe(_melhorDia)) } };
+        _perfilDias
+            = { { diaDe(_melhorDia), minimoDesvio(_porDia[_melhorDia].u, diaDe(_melhorDia)) } };
         _desvioMinimo = atualizarEscala();
         const InicioAjustado inicio = _espaco.inicio() ? perfilDoInicio() : InicioAjustado {};
+        const DiaPerfil estimativa = *menorDesvio(_perfilDias);
+
+        ResultadoAjuste resultado;
+        resultado.ajustados = _espaco.parametros(estimativa.minimo.u, estimativa.dia);
+        resultado.pontos = static_cast<int>(_modelo.pontos());
+        resultado.rmseLog = std::sqrt(_modelo.somaQuadrados(_modelo.casos(resultado.ajustados))
+            / static_cast<double>(_modelo.pontos()));
+        resultado.dispersao = _escala;
         const std::vector<std::optional<double>> extremos = extremosContinuos();
         resultado.valores = valores(resultado.ajustados, inicio, extremos);
         resultado.execucoes = _modelo.execucoes();
@@ -479,8 +511,8 @@ public:
 private:
     int diaDe(std::size_t i) const { return _primeiroDia + static_cast<int>(i); }
 
-    // The estimate: least squares on log(1 + cases), the continuous parameters optimised for
-    // every day the control can start.
+    // The starting points: least squares on log(1 + cases), the continuous parameters
+    // optimised for every day the control can start.
     void estimar()
     {
         _porDia.assign(_dias, Minimo {});
@@ -520,14 +552,17 @@ private:
             [](const DiaPerfil& a, const DiaPerfil& b) { return a.minimo.valor < b.minimo.valor; });
     }
 
-    // φ from the day of least deviance; that deviance.
+    // φ from the day of least deviance: Pearson's statistic over its degrees of freedom (the
+    // intervals less the parameters), never below 1, the Poisson's own, so that a series that
+    // happens to scatter less than a Poisson's does not get intervals narrower than it allows.
+    // That deviance.
     double atualizarEscala()
     {
         const auto menor = menorDesvio(_perfilDias);
         const double chi2
             = _modelo.pearson(_modelo.casos(_espaco.parametros(menor->minimo.u, menor->dia)));
         const std::size_t livres = _modelo.intervalos() - _pedido.parametros.size();
-        _escala = std::max(chi2 / static_cast<double>(livres), 1e-12);
+        _escala = std::max(chi2 / static_cast<double>(livres), 1.0);
         return menor->minimo.valor;
     }
 
@@ -708,12 +743,6 @@ private:
                 v.superior = extremos[2 * j + 1];
                 v.identificavel = v.inferior || v.superior;
             }
-            // The estimate minimises the log least squares, the region the deviance: the
-            // interval is widened to hold the estimate when the two disagree.
-            if (v.inferior)
-                v.inferior = std::min(*v.inferior, v.valor);
-            if (v.superior)
-                v.superior = std::max(*v.superior, v.valor);
             lista.push_back(std::move(v));
         }
         return lista;
@@ -748,6 +777,48 @@ LimitesAjuste limitesPadrao(std::string_view nome, int ultimoDia)
     if (nome == "controle")
         return { std::string(nome), 0.1, 100.0 };
     return { std::string(nome), 0.0, static_cast<double>(std::max(ultimoDia, 0)) };
+}
+
+int lerAtrasoNotificacao(std::string_view texto, std::string_view quem)
+{
+    const std::optional<int> dias = lerInteiro(texto);
+    if (!dias || *dias > atrasoMaximo)
+        throw ErroAjuste(
+            fmt::format("{} precisa ser um número inteiro de dias de 0 a {}, não \"{}\".", quem,
+                atrasoMaximo, texto));
+    return *dias;
+}
+
+double lerNotificados(std::string_view texto, std::string_view quem)
+{
+    const std::optional<double> fracao = lerDecimal(texto, 2);
+    if (!fracao || !(*fracao > 0.0 && *fracao <= 1.0))
+        throw ErroAjuste(fmt::format(
+            "{} precisa ser um percentual acima de 0 e no máximo 100, não \"{}\".", quem, texto));
+    return *fracao;
+}
+
+ParametrosExecucao baseDoAjuste(const PedidoAjuste& pedido)
+{
+    ParametrosExecucao base = pedido.base;
+    if ((pedido.atrasoNotificacao == 0 && pedido.notificados == 1.0) || pedido.pontos.empty())
+        return base;
+    // O(δ), linear between the observed days around it.
+    const auto depois = std::lower_bound(pedido.pontos.begin(), pedido.pontos.end(),
+        pedido.atrasoNotificacao, [](const auto& ponto, int dia) { return ponto.first < dia; });
+    double observado = pedido.pontos.back().second;
+    if (depois != pedido.pontos.end()) {
+        observado = depois->second;
+        if (depois->first > pedido.atrasoNotificacao && depois != pedido.pontos.begin()) {
+            const auto antes = depois - 1;
+            const double peso = static_cast<double>(pedido.atrasoNotificacao - antes->first)
+                / static_cast<double>(depois->first - antes->first);
+            observado = antes->second + peso * (depois->second - antes->second);
+        }
+    }
+    base.confirmados = static_cast<int>(std::llround(
+        std::min(observado / pedido.notificados, static_cast<double>(base.habitantes))));
+    return base;
 }
 
 namespace {
@@ -785,6 +856,19 @@ void verificarLimitesDoAjuste(const LimitesAjuste& l)
         }
 }
 
+// The plan in phases, held, with the parameter anywhere between its bounds.
+void verificarFasesDoAjuste(const PedidoAjuste& pedido, const LimitesAjuste& l)
+{
+    const ParametroCenario& p = *parametroCenario(l.nome);
+    const auto motor = [&](double v) { return p.percentual() ? v / 100.0 : v; };
+    try {
+        verificarFasesEntre(pedido.base, indiceParametro(l.nome), motor(l.minimo), motor(l.maximo));
+    } catch (const FasesInvalidas& e) {
+        throw ErroAjuste(
+            fmt::format("Os limites de {} não são aceitos: {}.", rotulo(l.nome), e.what()));
+    }
+}
+
 // Parameter i of the request and its bounds, given the ones before it.
 void verificarParametro(const PedidoAjuste& pedido, std::size_t i, int ultimoDia)
 {
@@ -808,6 +892,7 @@ void verificarParametro(const PedidoAjuste& pedido, std::size_t i, int ultimoDia
             rotulo(l.nome), l.nome == "controle" ? " (0 quer dizer sem controle)" : ""));
     if (ehInicio(l.nome))
         verificarInicio(l, ultimoDia);
+    verificarFasesDoAjuste(pedido, l);
 }
 
 // Parameters the data cannot tell apart, or one that changes nothing.
@@ -823,7 +908,8 @@ void verificarCombinacao(const PedidoAjuste& pedido)
                          "não muda a simulação: dê uma circulação de controle ou ajuste-a também.");
 }
 
-// The observed points: increasing days, valid cases, enough of them, and some growth.
+// The observed points: increasing days, valid cases, enough of them from day δ on, and some
+// growth there.
 void verificarPontos(const PedidoAjuste& pedido)
 {
     for (std::size_t i = 0; i < pedido.pontos.size(); ++i) {
@@ -835,17 +921,44 @@ void verificarPontos(const PedidoAjuste& pedido)
             throw ErroAjuste(fmt::format(
                 "Os casos observados no dia {} não são um número de casos válido.", dia));
     }
+    const std::vector<std::pair<int, double>> usados = pontosUsados(pedido);
     const std::size_t minimo = pedido.parametros.size() + 2;
-    if (pedido.pontos.size() < minimo)
+    if (usados.size() < minimo) {
+        const std::string desde = pedido.atrasoNotificacao > 0
+            ? fmt::format(" do dia {} em diante ({} do contágio à notificação)",
+                pedido.atrasoNotificacao,
+                pedido.atrasoNotificacao == 1 ? "1 dia"
+                                              : fmt::format("{} dias", pedido.atrasoNotificacao))
+            : std::string();
         throw ErroAjuste(fmt::format("Para ajustar {} parâmetro{} são precisos pelo menos {} dias "
-                                     "observados; há {}.",
-            pedido.parametros.size(), pedido.parametros.size() > 1 ? "s" : "", minimo,
-            pedido.pontos.size()));
-    const double primeiro = pedido.pontos.front().second;
-    if (std::all_of(pedido.pontos.begin(), pedido.pontos.end(),
+                                     "observados{}; há {}.",
+            pedido.parametros.size(), pedido.parametros.size() > 1 ? "s" : "", minimo, desde,
+            usados.size()));
+    }
+    const double primeiro = usados.front().second;
+    if (std::all_of(usados.begin(), usados.end(),
             [&](const auto& ponto) { return ponto.second == primeiro; }))
         throw ErroAjuste("Os casos observados são os mesmos em todos os dias: não há "
                          "crescimento a que ajustar o modelo.");
+}
+
+// The delay and the share within their ranges, and a start of the control that can fall on a
+// day of contagion the data reach.
+void verificarNotificacao(const PedidoAjuste& pedido)
+{
+    if (pedido.atrasoNotificacao < 0 || pedido.atrasoNotificacao > atrasoMaximo)
+        throw ErroAjuste(fmt::format(
+            "\"{}\" precisa ser um número inteiro de dias de 0 a {}.", rotuloAtraso, atrasoMaximo));
+    if (!(pedido.notificados > 0.0 && pedido.notificados <= 1.0))
+        throw ErroAjuste(
+            fmt::format("\"{}\" precisa ficar acima de 0 e ser no máximo 100.", rotuloNotificados));
+    for (const LimitesAjuste& l : pedido.parametros)
+        if (ehInicio(l.nome) && pedido.atrasoNotificacao > 0
+            && std::ceil(l.minimo) > ultimoDiaDoModelo(pedido))
+            throw ErroAjuste(fmt::format("Com {} dias do contágio à notificação, os dados só "
+                                         "alcançam os contágios até o dia {}; o início do "
+                                         "controle precisa poder cair até esse dia.",
+                pedido.atrasoNotificacao, ultimoDiaDoModelo(pedido)));
 }
 
 } // namespace
@@ -858,10 +971,11 @@ void verificarAjuste(const PedidoAjuste& pedido)
     for (std::size_t i = 0; i < pedido.parametros.size(); ++i)
         verificarParametro(pedido, i, ultimoDia);
     verificarCombinacao(pedido);
+    verificarNotificacao(pedido);
     verificarPontos(pedido);
     try {
         Simulacao simulacao;
-        pedido.base.aplicar(simulacao);
+        baseDoAjuste(pedido).aplicar(simulacao);
     } catch (const std::invalid_argument& e) {
         throw ErroAjuste(
             fmt::format("Os parâmetros do painel não servem para o ajuste: {}", e.what()));

@@ -171,6 +171,12 @@ Dimensao dimensao(
     verificarFaixa(f, parametrosCenario[i]);
     const double minimo = extremoAceito(pedido, f, i, 0);
     const double maximo = extremoAceito(pedido, f, i, 1);
+    try {
+        verificarFasesEntre(pedido.base, i, minimo, maximo);
+    } catch (const FasesInvalidas& e) {
+        throw ErroIncerteza(
+            fmt::format("A faixa de incerteza de \"{}\" não é aceita: {}.", f.nome, e.what()));
+    }
     const double valor = pedido.base.valorMotor(i);
     if (!(minimo <= valor && valor <= maximo))
         throw ErroIncerteza(fmt::format("A faixa de incerteza de \"{}\" ({} a {}) não contém o "

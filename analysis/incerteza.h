@@ -46,7 +46,7 @@ struct PedidoIncerteza {
     int sorteios = 500;
     std::uint64_t semente = 1;
     // The hospital part of every draw (none: off); its ranges come after the ten's.
-    std::optional<ParametrosLeitos> leitos;
+    std::optional<ParametrosLeitos> leitos = std::nullopt;
 };
 
 // A request that cannot run, with a message in Portuguese for the user.

@@ -1,5 +1,6 @@
 #include "resumo.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
@@ -25,53 +26,96 @@ Resumo resumir(const Simulacao& simulacao)
     return resumir(simulacao.resultados(), simulacao.eventos(), simulacao.habitantes());
 }
 
-std::string textoResumo(const Resumo& resumo)
+std::string textoFase(const EventosExecucao& e, std::size_t i, const std::optional<DataCivil>& dia0)
+{
+    const auto dia = [&dia0](double d) { return fmt::format("{:.2f}{}", d, sufixoData(dia0, d)); };
+    const EventoFase& fase = e.fases.at(i);
+    const std::size_t numero = i + 2;
+    if (!fase.inicio)
+        return e.aderencia
+            ? fmt::format("Fase {}: não aplicada (região de aderência desde o dia {})", numero,
+                dia(*e.aderencia))
+            : fmt::format("Fase {}: não aplicada (depois do fim da simulação)", numero);
+    std::string texto = fmt::format("Fase {}: para {:.1f}% do dia {} ao dia {}", numero,
+        100.0 * fase.controle, dia(*fase.inicio), dia(*fase.fim));
+    if (fase.interrupcao)
+        texto += fmt::format(", interrompida no dia {}", dia(*fase.interrupcao));
+    else if (e.aderencia && *e.aderencia <= *fase.fim)
+        texto
+            += fmt::format(", interrompida no dia {} pela região de aderência", dia(*e.aderencia));
+    return texto;
+}
+
+std::size_t fasesResumo(const Resumo& resumo)
+{
+    return resumo.eventos.fases.size() + 1;
+}
+
+bool temFases(const std::vector<LinhaResumo>& linhas)
+{
+    return std::any_of(linhas.begin(), linhas.end(),
+        [](const LinhaResumo& l) { return !l.resumo.eventos.fases.empty(); });
+}
+
+std::string textoResumo(const Resumo& resumo, const std::optional<DataCivil>& dia0)
 {
     const EventosExecucao& e = resumo.eventos;
-    std::string texto = fmt::format("Pico de infectados: {:.0f} pessoas no dia {:.2f}\n"
-                                    "Casos no fim da simulação (dia {:.2f}): {:.0f}\n"
+    const auto dia = [&dia0](double d) { return fmt::format("{:.2f}{}", d, sufixoData(dia0, d)); };
+    // The last day is in parentheses already: its date follows it after a comma.
+    const std::string fim = dia0
+        ? fmt::format("{:.2f}, {}", resumo.diaFim, textoDataDoDia(*dia0, resumo.diaFim))
+        : fmt::format("{:.2f}", resumo.diaFim);
+    std::string texto = fmt::format("Pico de infectados: {:.0f} pessoas no dia {}\n"
+                                    "Casos no fim da simulação (dia {}): {:.0f}\n"
                                     "Suscetíveis no fim: {:.2f}% da população\n",
-        resumo.picoInfectados, resumo.diaPico, resumo.diaFim, resumo.casosFim,
+        resumo.picoInfectados, dia(resumo.diaPico), fim, resumo.casosFim,
         100.0 * resumo.suscetiveisFim);
     if (!e.inicioControle)
         texto += "Transição de controle: não aplicada\n";
+    else if (e.interrupcaoControle)
+        texto += fmt::format("Transição de controle: do dia {} ao dia {}, interrompida no dia {}\n",
+            dia(*e.inicioControle), dia(*e.fimControle), dia(*e.interrupcaoControle));
     else if (e.aderencia && *e.aderencia <= *e.fimControle)
-        texto += fmt::format(
-            "Transição de controle: iniciada no dia {:.2f}, interrompida no dia {:.2f} "
-            "pela região de aderência\n",
-            *e.inicioControle, *e.aderencia);
+        texto += fmt::format("Transição de controle: iniciada no dia {}, interrompida no dia {} "
+                             "pela região de aderência\n",
+            dia(*e.inicioControle), dia(*e.aderencia));
     else
-        texto += fmt::format("Transição de controle: do dia {:.2f} ao dia {:.2f}\n",
-            *e.inicioControle, *e.fimControle);
+        texto += fmt::format("Transição de controle: do dia {} ao dia {}\n", dia(*e.inicioControle),
+            dia(*e.fimControle));
+    for (std::size_t i = 0; i < e.fases.size(); ++i)
+        texto += textoFase(e, i, dia0) + '\n';
     if (e.aderencia)
-        texto += fmt::format("Região de aderência: alcançada no dia {:.2f}\n", *e.aderencia);
+        texto += fmt::format("Região de aderência: alcançada no dia {}\n", dia(*e.aderencia));
     else
         texto += "Região de aderência: não alcançada\n";
     if (resumo.leitos)
-        texto += textoResumoLeitos(*resumo.leitos);
+        texto += textoResumoLeitos(*resumo.leitos, dia0);
     return texto;
 }
 
 namespace {
 
-std::string linhaFalta(std::string_view tipo, int leitos, const std::optional<double>& falta)
+std::string linhaFalta(std::string_view tipo, int leitos, const std::optional<double>& falta,
+    const std::optional<DataCivil>& dia0)
 {
     if (leitos <= 0)
         return {};
     if (falta)
-        return fmt::format("Leitos de {} esgotados a partir do dia {:.2f}\n", tipo, *falta);
+        return fmt::format("Leitos de {} esgotados a partir do dia {:.2f}{}\n", tipo, *falta,
+            sufixoData(dia0, *falta));
     return fmt::format("Os leitos de {} bastam durante toda a simulação\n", tipo);
 }
 
 } // namespace
 
-std::string textoResumoLeitos(const ResumoLeitos& l)
+std::string textoResumoLeitos(const ResumoLeitos& l, const std::optional<DataCivil>& dia0)
 {
-    return fmt::format("Pico de ocupação de enfermaria: {:.0f} leitos no dia {:.2f}\n"
-                       "Pico de ocupação de UTI: {:.0f} leitos no dia {:.2f}\n",
-               l.picoEnfermaria, l.diaPicoEnfermaria, l.picoUti, l.diaPicoUti)
-        + linhaFalta("enfermaria", l.leitos, l.faltaEnfermaria)
-        + linhaFalta("UTI", l.leitosUti, l.faltaUti);
+    return fmt::format("Pico de ocupação de enfermaria: {:.0f} leitos no dia {:.2f}{}\n"
+                       "Pico de ocupação de UTI: {:.0f} leitos no dia {:.2f}{}\n",
+               l.picoEnfermaria, l.diaPicoEnfermaria, sufixoData(dia0, l.diaPicoEnfermaria),
+               l.picoUti, l.diaPicoUti, sufixoData(dia0, l.diaPicoUti))
+        + linhaFalta("enfermaria", l.leitos, l.faltaEnfermaria, dia0)
+        + linhaFalta("UTI", l.leitosUti, l.faltaUti, dia0);
 }
 
 std::vector<std::string_view> colunasTabelaResumo(const std::vector<LinhaResumo>& linhas)
@@ -184,11 +228,14 @@ std::string textoColunaResumo(const LinhaResumo& linha, std::size_t coluna)
 std::string textoTabelaResumo(const std::vector<LinhaResumo>& linhas)
 {
     const std::vector<std::string_view> colunas = colunasTabelaResumo(linhas);
+    const bool fases = temFases(linhas);
     std::string texto;
     for (std::size_t c = 0; c < colunas.size(); ++c) {
         texto += c ? ";" : "";
         texto += colunas[c];
     }
+    if (fases)
+        texto += ";" + std::string(colunaFases);
     texto += '\n';
     for (const LinhaResumo& linha : linhas) {
         for (std::size_t c = 0; c < colunas.size(); ++c) {
@@ -199,6 +246,8 @@ std::string textoTabelaResumo(const std::vector<LinhaResumo>& linhas)
             texto += c ? ";" : "";
             texto += campo;
         }
+        if (fases)
+            texto += ";" + std::to_string(fasesResumo(linha.resumo));
         texto += '\n';
     }
     return texto;

@@ -29,3 +29,26 @@ std::vector<std::pair<int, double>> serieSintetica(
     }
     return serie;
 }
+
+std::vector<std::pair<int, double>> serieNotificada(const ParametrosExecucao& contagios, int dias,
+    int atraso, double notificados, std::uint64_t semente)
+{
+    Simulacao simulacao;
+    contagios.aplicar(simulacao);
+    const Resultados r = simulacao.execute(std::max(dias - atraso, 0));
+    const auto notificadosEm = [&](int dia) { return notificados * casosNoDia(r, dia - atraso); };
+    std::mt19937_64 gerador(semente);
+    const double primeiro = std::round(notificadosEm(atraso));
+    std::vector<std::pair<int, double>> serie;
+    for (int dia = 0; dia < atraso; ++dia)
+        serie.emplace_back(dia, std::floor(primeiro * (dia + 1) / (atraso + 1)));
+    double acumulado = primeiro;
+    serie.emplace_back(atraso, acumulado);
+    for (int dia = atraso + 1; dia <= dias; ++dia) {
+        const double media = std::max(notificadosEm(dia) - notificadosEm(dia - 1), 0.0);
+        if (media > 0.0)
+            acumulado += static_cast<double>(std::poisson_distribution<long long>(media)(gerador));
+        serie.emplace_back(dia, acumulado);
+    }
+    return serie;
+}

@@ -14,3 +14,11 @@
 // bulletins with batched reports have.
 std::vector<std::pair<int, double>> serieSintetica(
     const ParametrosExecucao& parametros, int dias, std::uint64_t semente, double dispersao = 1.0);
+
+// The cumulative cases a bulletin reports of the contagions of `contagios` when a share
+// `notificados` of them is reported `atraso` days after it happens: over observed days 0 to
+// `dias`, the count of day d ≥ atraso is the share of the model's cases of day d − atraso, its
+// new cases drawn as Poisson; the days before are smaller counts growing to it (a fit leaves
+// them out). The same seed gives the same series.
+std::vector<std::pair<int, double>> serieNotificada(const ParametrosExecucao& contagios, int dias,
+    int atraso, double notificados, std::uint64_t semente);

@@ -83,6 +83,21 @@ void BM_ExportBytesXlsx(benchmark::State& state)
         benchmark::DoNotOptimize(bytesXlsx(TabelaExportacao(resultados)));
 }
 
+// The same with a date of day 0: each row ends with its date, one text formatted per day.
+void BM_ExportTextoCsvComDatas(benchmark::State& state)
+{
+    const auto dia0 = DataCivil::lerIso("2020-03-16");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(textoCsv(TabelaExportacao(execucaoLonga()), dia0));
+}
+
+void BM_ExportTextoJsonlComDatas(benchmark::State& state)
+{
+    const auto dia0 = DataCivil::lerIso("2020-03-16");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(textoJsonl(TabelaExportacao(execucaoLonga()), dia0));
+}
+
 // Bands of the longest run's length: every percentile of a series is that series of the run.
 const ResultadoIncerteza& faixasLongas()
 {
@@ -151,6 +166,8 @@ BENCHMARK(BM_ExportJsonl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTextoCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTextoJsonl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportBytesXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTextoCsvComDatas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTextoJsonlComDatas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTextoCsvIncerteza)
     ->Apply(threadsDoTexto)
     ->Unit(benchmark::kMillisecond)

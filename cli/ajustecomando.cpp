@@ -21,7 +21,7 @@ ObservadosEstudo lerDadosDoComando(const std::string& arquivo,
         opcoes.minimoCasos = *n;
     }
     try {
-        ObservadosEstudo observados { lerDadosObservados(arquivo), local, opcoes, {} };
+        ObservadosEstudo observados { lerDadosObservados(arquivo, local), local, opcoes, {} };
         observados.serie = serieObservada(observados.dados, local, opcoes);
         return observados;
     } catch (const ErroDadosObservados& e) {
@@ -53,5 +53,18 @@ std::vector<LimitesAjuste> lerListaAjuste(const std::string& lista, int ultimoDi
         if (fim == lista.size())
             return parametros;
         inicio = fim + 1;
+    }
+}
+
+void lerNotificacao(const OpcoesDadas& opcoes, PedidoAjuste& pedido)
+{
+    try {
+        if (opcoes.tem(opcaoAtraso))
+            pedido.atrasoNotificacao
+                = lerAtrasoNotificacao(opcoes.valor(opcaoAtraso), "--atraso-notificacao");
+        if (opcoes.tem(opcaoNotificados))
+            pedido.notificados = lerNotificados(opcoes.valor(opcaoNotificados), "--notificados");
+    } catch (const ErroAjuste& e) {
+        throw ErroUso(e.what());
     }
 }

@@ -27,5 +27,7 @@ void Cenario::verificar() const
         simulacao.verificarConjunto();
     } catch (const ConjuntoImpossivel& e) {
         throw ErroUso(e.what());
+    } catch (const FasesInvalidas& e) {
+        throw ErroUso(e.what());
     }
 }

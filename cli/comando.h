@@ -26,6 +26,8 @@ struct ComandoLido {
     unsigned nucleos = 0; // 0: every core
     std::vector<PedidoFigura> figuras;
     CenariosLidos cenarios;
+    // --data-inicial, over the date of day 0 of every scenario.
+    std::optional<DataCivil> dataInicial;
 };
 
 // Raises ErroUso for a value that does not parse, a scenario file that cannot be read.
@@ -44,6 +46,9 @@ std::optional<ParametrosLeitos> aplicarOpcoesLeitos(
 
 // The one scenario of the command: the file's, or the default, with the options over it.
 Cenario cenarioDoComando(const ComandoLido& comando);
+// The date of day 0 of the command's scenario `indice` (the first by default): --data-inicial,
+// else the file's, none without either.
+std::optional<DataCivil> dataDoComando(const ComandoLido& comando, std::size_t indice = 0);
 
 // The short names of the parameters the command line gives, in the panel's order.
 std::vector<std::string> parametrosDoUsuario(const OpcoesDadas& opcoes);

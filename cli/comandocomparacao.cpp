@@ -47,6 +47,7 @@ QByteArray relatorioDaComparacao(const ComandoLido& comando,
     estudo.definirParametros(parametros.front());
     estudo.definirLeitos(
         aplicarOpcoesLeitos(comando.opcoes, comando.cenarios.cenarios.front().leitos));
+    estudo.definirDataInicial(dataDoComando(comando));
     estudo.executar();
     for (std::size_t k = 1; k < execucoes.size(); ++k)
         estudo.fixar(comando.cenarios.cenarios[k].nome, execucoes[k]);
@@ -76,6 +77,8 @@ int executarComparacao(const ComandoLido& comando, std::ostream& saida)
     Estudo estudo;
     for (std::size_t k = 0; k < execucoes.size(); ++k)
         estudo.fixar(comando.cenarios.cenarios[k].nome, execucoes[k]);
+    // The figures on the first scenario's date of day 0; each data file on its own.
+    estudo.definirDataInicial(dataDoComando(comando));
 
     // Everything is made in memory first; nothing is written unless all of it was made.
     std::vector<QByteArray> figuras;
@@ -85,7 +88,8 @@ int executarComparacao(const ComandoLido& comando, std::ostream& saida)
         switch (d.tipo) {
         case DestinoComparacao::Tipo::Dados:
             saidas.push_back({ d.arquivo, bytesPara(d.arquivo, [&] {
-                                  return bytesExecucao(execucoes[d.indice], d.formato);
+                                  return bytesExecucao(execucoes[d.indice], d.formato,
+                                      dataDoComando(comando, d.indice));
                               }) });
             break;
         case DestinoComparacao::Tipo::Figura:

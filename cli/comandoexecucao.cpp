@@ -9,7 +9,27 @@
 #include "saidascomando.h"
 #include "varredura.h"
 
+#include <fmt/format.h>
+
 namespace {
+
+// --datas: the observed data's date of day 0 is the study's. A date given on the command line
+// does not go with dated data, whose day 0 has its own.
+void datasDosDados(const ComandoLido& comando, Estudo& estudo)
+{
+    const std::optional<DataCivil> dosDados = estudo.dataDosObservados();
+    if (dosDados && comando.dataInicial)
+        throw ErroUso(fmt::format("--data-inicial não combina com dados observados com datas: o "
+                                  "dia 0 dos dados já é {}. Tire --data-inicial (e use --datas).",
+            dosDados->iso()));
+    if (!comando.opcoes.tem("datas"))
+        return;
+    if (!dosDados)
+        throw ErroUso(fmt::format("--datas pede dados observados com datas; \"{}\" dá números "
+                                  "de dias.",
+            comando.opcoes.valor("dados")));
+    estudo.usarDatasDosObservados(true);
+}
 
 // The study of the one scenario: its parameters and, with --dados, the observed cases, which
 // fill the parameters the command line does not give.
@@ -22,12 +42,15 @@ Estudo estudoDoComando(const ComandoLido& comando)
     const auto& cenarios = comando.cenarios.cenarios;
     estudo.definirLeitos(
         aplicarOpcoesLeitos(opcoes, cenarios.empty() ? std::nullopt : cenarios.front().leitos));
-    if (opcoes.tem("dados"))
+    estudo.definirDataInicial(dataDoComando(comando));
+    if (opcoes.tem("dados")) {
         estudo.definirObservados(
             lerDadosDoComando(opcoes.valor("dados"), opcoes.valorSeDado("local"),
                 opcoes.valorSeDado("dados-inicio"), opcoes.valorSeDado("dados-minimo"),
                 opcoes.valorSeDado("dados-fim")),
             parametrosDoUsuario(opcoes));
+        datasDosDados(comando, estudo);
+    }
     // Told before the ranges or the fit are read, as they need a scenario that can run: a
     // setter's refusal or persons who cannot exist together.
     Simulacao verificacao;
@@ -56,14 +79,23 @@ void pedirFaixas(const OpcoesDadas& opcoes, Estudo& estudo)
 void ajustarEstudo(const OpcoesDadas& opcoes, Estudo& estudo, const PoolTrabalho& pool)
 {
     const int ultimoDia = estudo.pontosObservados().back().first;
-    const PedidoAjuste pedido
-        = estudo.pedidoAjuste(lerListaAjuste(opcoes.valor("ajustar"), ultimoDia));
+    PedidoAjuste pedido = estudo.pedidoAjuste(lerListaAjuste(opcoes.valor("ajustar"), ultimoDia));
+    lerNotificacao(opcoes, pedido);
     try {
         estudo.ajustar(pedido, {}, &pool);
     } catch (const ErroAjuste& e) {
         throw ErroUso(e.what());
     }
     estudo.aplicarAjuste();
+}
+
+// A fit whose population is neither the file's nor given by the user says so on standard error.
+void avisarPopulacao(const OpcoesDadas& opcoes, const Estudo& estudo, std::ostream& erro)
+{
+    if (opcoes.tem("habitantes") || estudo.observados()->serie.habitantes)
+        return;
+    erro << fmt::format("vastrel-sim: o arquivo não traz a população; usei {} habitantes\n",
+        estudo.ajuste()->resultado.ajustados.habitantes);
 }
 
 // Everything the command asks of the study, made in memory in the order it is written: the
@@ -123,7 +155,7 @@ std::string procurarMeta(const OpcoesDadas& opcoes, Estudo& estudo)
 
 } // namespace
 
-int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida)
+int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida, std::ostream& erro)
 {
     const OpcoesDadas& opcoes = comando.opcoes;
     if (opcoes.tem("varrer"))
@@ -132,8 +164,10 @@ int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida)
     const PoolTrabalho pool(comando.nucleos);
     if (opcoes.tem("incerteza"))
         pedirFaixas(opcoes, estudo);
-    if (opcoes.tem("ajustar"))
+    if (opcoes.tem("ajustar")) {
         ajustarEstudo(opcoes, estudo, pool);
+        avisarPopulacao(opcoes, estudo, erro);
+    }
     const std::string meta = opcoes.tem("meta-leitos") ? procurarMeta(opcoes, estudo) : "";
     estudo.executar({}, &pool);
     for (const PedidoFigura& f : comando.figuras)

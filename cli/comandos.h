@@ -10,7 +10,8 @@
 // status and raises ErroUso for what the user can mend.
 
 // One scenario: its run, its bands (--incerteza), its fit (--ajustar) or its sweep (--varrer).
-int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida);
+// Standard error gets the notes of a fit (a population the file does not give).
+int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida, std::ostream& erro);
 
 // Several scenarios compared: the summary table, one data file per scenario, the figures and
 // the report of them all.

@@ -13,7 +13,9 @@ using Nomes = std::initializer_list<std::string_view>;
 // Options that take a single value; the ten parameters too.
 constexpr std::string_view unicas[] = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio",
     "lote", "dados", "local", "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras",
-    "semente", "meta-leitos", "meta-ajustar" };
+    "semente", "meta-leitos", "meta-ajustar", "data-inicial" };
+// The fit's report delay and share, single too.
+constexpr std::string_view unicasDoAjuste[] = { "atraso-notificacao", "notificados" };
 
 void verificarRepetidas(const OpcoesDadas& opcoes)
 {
@@ -22,6 +24,8 @@ void verificarRepetidas(const OpcoesDadas& opcoes)
             throw ErroUso(fmt::format("A opção --{} foi dada mais de uma vez.", nome));
     };
     for (const std::string_view nome : unicas)
+        recusar(nome);
+    for (const std::string_view nome : unicasDoAjuste)
         recusar(nome);
     for (const ParametroCenario& p : parametrosCenario)
         recusar(p.nome);
@@ -57,7 +61,7 @@ void verificarMetaLeitos(const ComandoLido& comando)
 void verificarLote(const ComandoLido& comando)
 {
     for (const std::string_view outra : Nomes { "csv", "xlsx", "figura", "resumo", "varrer",
-             "relatorio", "dados", "incerteza", "amostras", "semente" })
+             "relatorio", "dados", "incerteza", "amostras", "semente", "data-inicial" })
         if (comando.opcoes.tem(outra))
             throw ErroUso(fmt::format("Com --lote não se pode pedir --{}; as linhas de "
                                       "resultado vão para a saída padrão ou para --jsonl.",
@@ -81,7 +85,9 @@ void verificarDependencias(const OpcoesDadas& opcoes)
     if (opcoes.tem("ajustar") && opcoes.tem("resumo"))
         throw ErroUso("Com --ajustar não se pode pedir --resumo: a saída padrão recebe a linha "
                       "JSON do ajuste.");
+    soCom({ "atraso-notificacao", "notificados" }, "ajustar");
     soCom({ "lote-series", "progresso" }, "lote");
+    soCom({ "datas" }, "dados");
     soCom({ "amostras", "semente" }, "incerteza");
 }
 
@@ -194,6 +200,9 @@ void verificarModos(const OpcoesDadas& opcoes)
             throw ErroUso("Com --incerteza não se pode pedir --varrer.");
         return;
     }
+    if (opcoes.tem("varrer") && opcoes.tem("data-inicial"))
+        throw ErroUso("Com --varrer não se pode pedir --data-inicial: a varredura escreve só os "
+                      "dias.");
     if (opcoes.tem("varrer"))
         for (const std::string_view outra :
             Nomes { "xlsx", "jsonl", "figura", "resumo", "relatorio" })

@@ -29,7 +29,7 @@ int executar(const QStringList& argumentos, std::ostream& saida, std::ostream& e
     verificarCombinacoes(comando);
     if (comando.cenarios.comparacao)
         return executarComparacao(comando, saida);
-    return executarCenarioUnico(comando, saida);
+    return executarCenarioUnico(comando, saida, erro);
 }
 
 // A message on one line whatever the values it quotes: control characters are escaped.

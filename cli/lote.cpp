@@ -1,7 +1,6 @@
 #include "lote.h"
 
 #include "arquivocenario.h"
-#include "errogravacao.h"
 #include "errouso.h"
 #include "estudo.h"
 #include "exportacao.h"
@@ -16,17 +15,14 @@
 #include "simulacao.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <exception>
 #include <fmt/format.h>
 #include <new>
 #include <nlohmann/json.hpp>
-#include <poll.h>
 #include <sched.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -85,7 +81,7 @@ ParametrosExecucao lerLinhaPlana(const JsonOrdenado& objeto, const ParametrosExe
 {
     for (const auto& [chave, valor] : objeto.items()) {
         (void)valor;
-        if (chave == "id" || parametroLeitos(chave))
+        if (chave == "id" || chave == "fases" || parametroLeitos(chave))
             continue;
         if (!parametroCenario(chave))
             throw ErroLinha(fmt::format("A chave \"{}\" não é conhecida; uma linha tem \"id\" e "
@@ -96,8 +92,15 @@ ParametrosExecucao lerLinhaPlana(const JsonOrdenado& objeto, const ParametrosExe
     if (id != objeto.end() && !ehIdValido(*id))
         throw ErroLinha("O \"id\" deve ser um texto ou um número.");
     try {
-        return lerParametros(objeto, base, RegrasParametros { false, false });
+        ParametrosExecucao lidos = lerParametros(objeto, base, RegrasParametros { false, false });
+        const auto fases = objeto.find("fases");
+        if (fases != objeto.end())
+            lidos.fases = lerFases(*fases, RegrasParametros { false, false });
+        verificarFases(lidos);
+        return lidos;
     } catch (const ErroParametros& e) {
+        throw ErroLinha(frase(e.what()));
+    } catch (const FasesInvalidas& e) {
         throw ErroLinha(frase(e.what()));
     }
 }
@@ -120,6 +123,23 @@ JsonOrdenado colunaEstado(const Resultados& r, Eigen::Index coluna)
     return lista;
 }
 
+// A share as it ran, in percent: the shortest decimal that the panel's reading turns back into
+// the very fraction that ran.
+double percentualEfetivo(double fracao)
+{
+    const double valor = fracao * 100.0;
+    for (int digitos = 1; digitos <= 17; ++digitos) {
+        const std::string curto = fmt::format("{:.{}g}", std::fabs(valor), digitos);
+        double arredondado = 0.0;
+        std::from_chars(curto.data(), curto.data() + curto.size(), arredondado);
+        const std::string texto = textoDecimalCurto(arredondado);
+        const auto lido = lerDecimal(texto, 2);
+        if (lido && (std::signbit(fracao) ? -*lido : *lido) == fracao)
+            return std::signbit(fracao) ? -arredondado : arredondado;
+    }
+    return valor;
+}
+
 // The ten as they ran, in the panel's order and units: a percentage as the shortest decimal
 // that the panel's reading turns back into the very fraction that ran.
 JsonOrdenado parametrosEfetivos(const ParametrosExecucao& parametros)
@@ -134,23 +154,20 @@ JsonOrdenado parametrosEfetivos(const ParametrosExecucao& parametros)
         } else if (p.tipo == ParametroCenario::Tipo::Decimal) {
             objeto[nome] = valor;
         } else {
-            const double fracao = parametros.valorMotor(i);
-            double escrito = valor;
-            for (int digitos = 1; digitos <= 17; ++digitos) {
-                const std::string curto = fmt::format("{:.{}g}", std::fabs(valor), digitos);
-                double arredondado = 0.0;
-                std::from_chars(curto.data(), curto.data() + curto.size(), arredondado);
-                const std::string texto = textoDecimalCurto(arredondado);
-                const auto lido = lerDecimal(texto, 2);
-                if (lido && (std::signbit(fracao) ? -*lido : *lido) == fracao) {
-                    escrito = std::signbit(fracao) ? -arredondado : arredondado;
-                    break;
-                }
-            }
-            objeto[nome] = escrito;
+            objeto[nome] = percentualEfetivo(parametros.valorMotor(i));
         }
     }
     return objeto;
+}
+
+// A plan's phases 2..m as they ran, their circulations as percentualEfetivo writes them.
+JsonOrdenado fasesEfetivas(const std::vector<FaseControle>& fases)
+{
+    JsonOrdenado lista = JsonOrdenado::array();
+    for (const FaseControle& fase : fases)
+        lista.push_back({ { "inicio-controle", fase.inicio },
+            { "controle", percentualEfetivo(fase.controle) }, { "efetivacao", fase.efetivacao } });
+    return lista;
 }
 
 std::string linhaDeResultado(const JsonOrdenado& id, const ParametrosExecucao& parametros,
@@ -162,6 +179,8 @@ std::string linhaDeResultado(const JsonOrdenado& id, const ParametrosExecucao& p
     JsonOrdenado objeto = JsonOrdenado::object();
     objeto["id"] = id;
     objeto["parametros"] = parametrosEfetivos(parametros);
+    if (!parametros.fases.empty())
+        objeto["fases"] = fasesEfetivas(parametros.fases);
     if (leitos)
         objeto["leitos"] = jsonLeitos(*leitos);
     JsonOrdenado quadro = JsonOrdenado::object();
@@ -171,6 +190,8 @@ std::string linhaDeResultado(const JsonOrdenado& id, const ParametrosExecucao& p
         quadro[std::string(colunas[c])]
             = valor ? JsonOrdenado(arredondadoJson(*valor)) : JsonOrdenado(nullptr);
     }
+    if (!parametros.fases.empty())
+        quadro[std::string(colunaFases)] = parametros.fases.size() + 1;
     objeto["resumo"] = std::move(quadro);
     if (series) {
         const Resultados& r = execucao.resultados;
@@ -212,6 +233,9 @@ ResultadoLinha processarLinha(
 {
     JsonOrdenado id = numero;
     try {
+        // A NUL byte is named, not left to cut the message short.
+        if (const auto nulo = linha.find('\0'); nulo != std::string_view::npos)
+            throw ErroLinha(fmt::format("A linha tem um byte nulo (coluna {}).", nulo + 1));
         JsonOrdenado objeto;
         try {
             objeto = analisarJson<JsonOrdenado>(linha, &objeto);
@@ -268,70 +292,21 @@ ResultadoLinha processarLinhaLida(const LinhaLote& linha, const PedidoLote& pedi
 // ---- Reading
 
 LeitorDescritor::LeitorDescritor(int descritor, std::string nome)
-    : _descritor(descritor)
+    : _leitor(descritor, OpcoesLeitor { tamanhoMaximoLinha, true })
     , _nome(std::move(nome))
 { }
 
-bool LeitorDescritor::encher(const std::atomic<bool>& parar)
-{
-    if (_inicio > 0) {
-        _bloco.erase(0, _inicio);
-        _inicio = 0;
-    }
-    for (;;) {
-        if (parar)
-            return false;
-        pollfd espera { _descritor, POLLIN, 0 };
-        const int pronto = ::poll(&espera, 1, 200);
-        if (pronto < 0 && errno != EINTR)
-            throw ErroUso(fmt::format("O lote \"{}\" não pôde ser lido: {}.", _nome,
-                ErroGravacao::motivoDoSistema(errno)));
-        if (pronto <= 0)
-            continue;
-        char bloco[65536];
-        const ssize_t lidos = ::read(_descritor, bloco, sizeof bloco);
-        if (lidos < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (lidos < 0)
-            throw ErroUso(fmt::format("O lote \"{}\" não pôde ser lido: {}.", _nome,
-                ErroGravacao::motivoDoSistema(errno)));
-        if (lidos == 0) {
-            _fim = true;
-            return false;
-        }
-        _bloco.append(bloco, static_cast<std::size_t>(lidos));
-        return true;
-    }
-}
-
 std::optional<LinhaLote> LeitorDescritor::proxima(const std::atomic<bool>& parar)
 {
-    for (;;) {
-        std::size_t quebra = _bloco.find('\n', _inicio);
-        bool longa = false;
-        while (quebra == std::string::npos && !_fim) {
-            if (_bloco.size() - _inicio > tamanhoMaximoLinha) {
-                // Too long for a scenario: dropped up to its end.
-                longa = true;
-                _bloco.clear();
-                _inicio = 0;
-            }
-            if (!encher(parar) && !_fim)
-                return std::nullopt;
-            quebra = _bloco.find('\n', _inicio);
+    try {
+        while (const std::optional<LinhaLida> lida = _leitor.proxima(&parar)) {
+            if (!lida->longaDemais && lida->texto.find_first_not_of(" \t\r") == std::string::npos)
+                continue;
+            return LinhaLote { lida->numero, std::string(lida->texto), lida->longaDemais };
         }
-        if (quebra == std::string::npos && _inicio >= _bloco.size() && !longa)
-            return std::nullopt;
-        const std::size_t fim = quebra == std::string::npos ? _bloco.size() : quebra;
-        LinhaLote linha;
-        linha.numero = ++_linhas;
-        longa = longa || fim - _inicio > tamanhoMaximoLinha;
-        if (!longa)
-            linha.texto.assign(_bloco, _inicio, fim - _inicio);
-        linha.longaDemais = longa;
-        _inicio = quebra == std::string::npos ? _bloco.size() : quebra + 1;
-        if (longa || linha.texto.find_first_not_of(" \t\r") != std::string::npos)
-            return linha;
+        return std::nullopt;
+    } catch (const ErroLeitura& e) {
+        throw ErroUso(fmt::format("O lote \"{}\" não pôde ser lido: {}.", _nome, e.what()));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "leitorlinhas.h"
 #include "parametrosexecucao.h"
 #include "parametrosleitos.h"
 
@@ -65,14 +66,8 @@ public:
     std::optional<LinhaLote> proxima(const std::atomic<bool>& parar) override;
 
 private:
-    bool encher(const std::atomic<bool>& parar);
-
-    int _descritor;
+    LeitorLinhas _leitor;
     std::string _nome;
-    std::string _bloco;
-    std::size_t _inicio = 0;
-    std::uint64_t _linhas = 0;
-    bool _fim = false;
 };
 
 // A task of the batch: line `linha.numero`, the `ordem`-th read.

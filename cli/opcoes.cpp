@@ -55,6 +55,13 @@ constexpr DefinicaoOpcao opcaoCenario = { "cenario",
 
 // The options after the ten parameters, in the order the help lists them.
 constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
+    { "fase",
+        "Acrescenta uma fase ao controle (a primeira é a de --controle, --inicio-controle e "
+        "--efetivacao): a partir do dia DIA, a circulação vai a CIRCULACAO % (de 0.1 a 100) em "
+        "EFETIVACAO dias. Pode ser repetida, em ordem de dia (até 20 fases ao todo), e troca "
+        "as fases de um --cenario.",
+        "DIA:CIRCULACAO:EFETIVACAO" },
+    { "sem-fases", "Descarta as fases de um --cenario: só o controle do painel vale." },
     { "csv", "Grava os dados (ou a varredura) em texto separado por ponto e vírgula.", "ARQUIVO" },
     { "xlsx", "Grava os dados numa planilha XLSX.", "ARQUIVO" },
     { "jsonl", "Grava os dados em JSON lines.", "ARQUIVO" },
@@ -102,7 +109,8 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
         "padrão): dia;casos, data;casos, o painel do Ministério da Saúde, o arquivo estadual do "
         "Ministério, caso.csv ou a série por município (totalCases). Os "
         "casos do dia 0 viram --confirmados, --recuperados vira 0 e a população do arquivo vira "
-        "--habitantes, a menos que essas opções sejam dadas.",
+        "--habitantes, a menos que essas opções sejam dadas. O arquivo é UTF-8 ou, se não for, "
+        "Windows-1252; uma linha de mais de 1 MiB ou com um byte nulo é recusada.",
         "ARQUIVO" },
     { "local",
         "Com --dados, o lugar do arquivo: um nome único nele, \"Nome/UF\", o código do IBGE ou "
@@ -121,6 +129,25 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
         "valores, os intervalos de 95 % e o erro na saída padrão; --csv, --xlsx, --jsonl, "
         "--figura e --relatorio usam o cenário ajustado.",
         "LISTA" },
+    { "atraso-notificacao",
+        "Com --ajustar, os dias do contágio à notificação (padrão: 0): o caso observado no dia d "
+        "é um contágio do dia d - N do modelo, e os dias observados antes do dia N não entram "
+        "no ajuste.",
+        "N" },
+    { "notificados",
+        "Com --ajustar, o percentual dos contágios que vira caso notificado, acima de 0 e até "
+        "100 (padrão: 100); o modelo parte dos casos observados no dia do atraso divididos por "
+        "essa fração.",
+        "PERCENTUAL" },
+    { "data-inicial",
+        "A data do dia 0 (AAAA-MM-DD): os eixos de tempo das figuras e o relatório mostram "
+        "datas, o resumo dá a data ao lado de cada dia e os dados ganham a última coluna data. "
+        "Vale por cima da \"data-inicial\" de um --cenario; não combina com dados observados "
+        "com datas.",
+        "AAAA-MM-DD" },
+    { "datas",
+        "Com --dados de um arquivo de datas, a data do dia 0 dos dados é a da simulação, como "
+        "em --data-inicial." },
 };
 
 // The bed goal search, after the others.
@@ -220,6 +247,14 @@ constexpr const char* comoCombinam
       "(\"/\", \"\\\", caracteres de controle e pontos iniciais viram \"_\"); "
       "--figura desenha todos os cenários numa só figura (barras não tem comparação); "
       "--varrer não é aceita.\n"
+      "\nCom --fase, o controle tem várias fases: --fase 90:60:7 --fase 150:10,5:5 aperta no "
+      "dia 28 (o controle do painel), relaxa a 60 % a partir do dia 90 e aperta a 10,5 % a "
+      "partir do dia 150. Cada fase começa na primeira amostra depois do seu dia, a partir da "
+      "circulação dessa amostra, mesmo que a rampa da fase anterior não tenha terminado; "
+      "depois da região de aderência nenhuma fase começa. As fases precisam de --controle "
+      "maior que 0, e os dias devem crescer de fase em fase. Num --cenario, \"fases\" ao lado "
+      "de \"parametros\" dá a lista ([] é nenhuma), e um arquivo com fases é da versão 2 do "
+      "formato. --resumo ganha uma linha por fase, e as tabelas de resumo a coluna fases.\n"
       "\nCom --incerteza, o cenário é executado uma vez por sorteio, nos núcleos de "
       "--nucleos, e --csv, --xlsx e --jsonl (ou a saída padrão) recebem, por amostra, "
       "periodo e os percentis 5, 25, 50, 75 e 95 de casos, infectados, suscetiveis e "
@@ -248,13 +283,24 @@ constexpr const char* comoCombinam
       "revisão: os valores anteriores maiores que o novo passam a ele. Com --ajustar, a saída "
       "padrão recebe só a "
       "linha JSON do ajuste, {\"ajuste\": {\"r0\": {\"valor\": 2.31, \"ic95\": [2.27, "
-      "2.35]}, ...}, \"rmse_log\": 0.041, \"pontos\": 63, \"dia0\": \"2020-03-17\", "
+      "2.35]}, ...}, \"fixos\": {\"habitantes\": 2669342, ...}, \"populacao\": {\"valor\": "
+      "2669342, \"coluna\": \"estimated_population_2019\"}, \"rmse_log\": 0.041, "
+      "\"pontos\": 63, \"dia0\": \"2020-03-17\", "
       "\"correcoes\": 0}: as chaves de \"ajuste\" são os nomes dados, os valores nas "
       "unidades do painel (percentual para as circulações, dias inteiros para o início "
       "do controle), [null, null] para um parâmetro que os dados não determinam e null "
-      "para uma ponta que chega ao limite; \"dia0\" é null num arquivo de números de "
+      "para uma ponta que chega ao limite; \"fixos\" traz os parâmetros que o ajuste não "
+      "estimou, como ele os usou, e atraso-notificacao e notificados; \"populacao\" a "
+      "população usada e a coluna do arquivo de onde veio (null quando não veio do "
+      "arquivo; sem população no arquivo nem --habitantes, a saída de erro avisa); "
+      "\"dia0\" é null num arquivo de números de "
       "dia e \"correcoes\" conta os dias corrigidos (quedas mantidas, dias descartados e "
-      "valores rebaixados). r0 e circulacao não "
+      "valores rebaixados). A estimativa é a de máxima verossimilhança quase-Poisson dos "
+      "casos novos entre dias observados, e os intervalos, o perfil dessa verossimilhança, "
+      "com a dispersão de Pearson (no mínimo 1). Com --atraso-notificacao N e --notificados "
+      "S, o acumulado observado no dia d (a partir do dia N) é comparado com S % do "
+      "acumulado do modelo no dia d - N, e o modelo parte dos casos observados no dia N "
+      "divididos por S %. r0 e circulacao não "
       "se ajustam juntos. --resumo e \"-\" como arquivo não combinam com --ajustar.\n"
       "\nCom uma opção de leitos (--internacao, --uti, --atraso-internacao, --permanencia, "
       "--permanencia-uti, --internados-inicio, --uti-inicio, --leitos, --leitos-uti) ou um "
@@ -267,6 +313,15 @@ constexpr const char* comoCombinam
       "escreve {\"meta\":\"uti\",\"ajustar\":\"controle\",\"resultado\":\"encontrado\","
       "\"valor\":14.3,\"pico\":59.8,\"leitos\":60}; resultado é encontrado, sem-restricao "
       "ou impossivel, e as saídas pedidas são as do cenário encontrado.\n"
+      "\nCom uma data do dia 0 (--data-inicial, a \"data-inicial\" de um --cenario ou, com "
+      "--datas, o dia 0 dos dados), o dia t cai na data do dia 0 mais t dias inteiros "
+      "(o dia 34.50 de uma simulação que começa em 16/03/2020 é 19/04/2020): --resumo "
+      "escreve \"no dia 34.50 (19/04/2020)\", --csv, --xlsx e --jsonl ganham a última "
+      "coluna data (AAAA-MM-DD; um texto na planilha, a chave \"data\" em JSON), também "
+      "com --incerteza, e as figuras e o relatório mostram datas no eixo do tempo "
+      "(dd/mm, com o ano onde ele muda). Com vários cenários, as figuras e o relatório usam "
+      "a data do primeiro, e o arquivo de cada cenário, a sua. Sem data, tudo sai como "
+      "antes.\n"
       "\nCódigos de saída:\n"
       "  0  sucesso\n"
       "  1  reservado a um lote em que alguma linha falhou\n"

@@ -78,6 +78,11 @@ std::vector<LinhaVarredura> varrer(
         try {
             cenarios[i].atribuir(varredura.nome, varredura.valores[i]);
             cenarios[i].verificar();
+            // A share swept below 0.1 % would leave a plan in phases without its first target.
+            const ParametrosExecucao valor
+                = ParametrosExecucao::de(cenarios[i].simulacao, cenarios[i].dias);
+            const std::size_t indice = indiceParametro(varredura.nome);
+            verificarFasesEntre(valor, indice, valor.valorMotor(indice), valor.valorMotor(indice));
         } catch (const std::invalid_argument& e) {
             throw recusado(e.what());
         } catch (const ErroUso& e) {

@@ -1,28 +1,29 @@
 #include "arquivocenario.h"
 
-#include "errogravacao.h"
 #include "gravacaoatomica.h"
+#include "leitorlinhas.h"
 #include "leiturajson.h"
 #include "parametrosjson.h"
 #include "utf8.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 using Json = nlohmann::json;
 
 constexpr const char* formato = "vastrel-cenario";
+// Version 1 files hold the ten parameters alone; a file that holds more (a plan in phases, a
+// hospital part, a date of day 0) is written as version 2, so that a program that only knows
+// version 1 refuses it.
 constexpr int versao = 1;
-// The version of files that hold what version 1 cannot.
-constexpr int versaoMaior = 2;
+constexpr int versaoMaxima = 2;
+// The key of a version 2 scenario's date of day 0.
+constexpr const char* chaveData = "data-inicial";
 // Far beyond any scenario file; a device that never ends (/dev/zero) stops here.
 constexpr std::size_t tamanhoMaximo = 16 * 1024 * 1024;
 
@@ -89,10 +90,52 @@ void lerLeitosDoCenario(const Json& cenario, CenarioNomeado& lido, bool noConjun
     }
 }
 
+// The "data-inicial" of a scenario, "AAAA-MM-DD", which only version 2 knows.
+std::optional<DataCivil> lerDataInicial(
+    const Json& cenario, const std::string& onde, int versaoLida)
+{
+    const auto data = cenario.find(chaveData);
+    if (data == cenario.end())
+        return std::nullopt;
+    if (versaoLida < versaoMaxima)
+        throw Motivo(fmt::format("a \"{}\" {} pede a versão {} do formato, não a {}", chaveData,
+            onde, versaoMaxima, versaoLida));
+    if (!data->is_string())
+        throw Motivo(fmt::format("a \"{}\" {} deve ser um texto AAAA-MM-DD", chaveData, onde));
+    const std::string texto = data->get<std::string>();
+    if (const std::optional<std::string> motivo = motivoDataInvalida(texto))
+        throw Motivo(fmt::format("a \"{}\" {} não é aceita: {}", chaveData, onde, *motivo));
+    return DataCivil::lerIso(texto);
+}
+
+// A message of the engine as a reason to place in a sentence: its first letter in lower case.
+std::string motivoDe(std::string mensagem)
+{
+    if (!mensagem.empty() && mensagem.front() >= 'A' && mensagem.front() <= 'Z')
+        mensagem.front() = static_cast<char>(mensagem.front() - 'A' + 'a');
+    while (!mensagem.empty() && mensagem.back() == '.')
+        mensagem.pop_back();
+    return mensagem;
+}
+
+// The scenario's "fases" (phases 2..m of its plan) onto `parametros`, whose own phases stay
+// when the scenario gives none; then the plan against its first phase.
+void lerPlano(const Json& cenario, ParametrosExecucao& parametros, RegrasParametros regras)
+{
+    const auto fases = cenario.find("fases");
+    if (fases != cenario.end())
+        parametros.fases = lerFases(*fases, regras);
+    try {
+        verificarFases(parametros);
+    } catch (const FasesInvalidas& e) {
+        throw ErroParametros(motivoDe(e.what()));
+    }
+}
+
 // `onde` places the scenario in the file for the messages; a set also names it.
 CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
     const std::string& onde, bool noConjunto, const ParametrosExecucao& base,
-    RegrasParametros regras, bool versao2)
+    RegrasParametros regras, int versaoLida)
 {
     CenarioNomeado lido;
     lido.nome = lerNome(cenario, vistos, onde);
@@ -101,14 +144,16 @@ CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
         throw Motivo(fmt::format("falta \"parametros\" {}", onde));
     try {
         lido.parametros = lerParametros(*parametros, base, regras);
+        lerPlano(cenario, lido.parametros, regras);
     } catch (const ErroParametros& e) {
         if (!noConjunto)
             throw Motivo(e.what());
         throw Motivo(fmt::format("no cenário \"{}\", {}", lido.nome, e.what()));
     }
     // Version 1 knows no hospital part: such a file reads as it always did.
-    if (versao2)
+    if (versaoLida >= versaoMaxima)
         lerLeitosDoCenario(cenario, lido, noConjunto);
+    lido.dataInicial = lerDataInicial(cenario, onde, versaoLida);
     return lido;
 }
 
@@ -128,12 +173,12 @@ ArquivoCenario lerDocumento(
         throw Motivo("falta a \"versao\" do formato");
     if (!numero->is_number_integer())
         throw Motivo("a \"versao\" deve ser um número inteiro");
-    if (numero->get<std::int64_t>() != versao && numero->get<std::int64_t>() != versaoMaior)
+    if (numero->get<std::int64_t>() < versao || numero->get<std::int64_t>() > versaoMaxima)
         throw Motivo(fmt::format(
             "a versão {} do formato não é conhecida (este programa lê as versões {} e {})",
-            numero->dump(), versao, versaoMaior));
+            numero->dump(), versao, versaoMaxima));
+    const int versaoLida = static_cast<int>(numero->get<std::int64_t>());
 
-    const bool versao2 = numero->get<std::int64_t>() == versaoMaior;
     const bool um = documento.contains("parametros");
     const bool conjunto = documento.contains("cenarios");
     if (um && conjunto)
@@ -146,7 +191,7 @@ ArquivoCenario lerDocumento(
     std::set<std::string> vistos;
     if (um) {
         arquivo.cenarios.push_back(
-            lerCenario(documento, vistos, "do cenário", false, base, regras, versao2));
+            lerCenario(documento, vistos, "do cenário", false, base, regras, versaoLida));
         return arquivo;
     }
     const Json& lista = documento["cenarios"];
@@ -158,7 +203,8 @@ ArquivoCenario lerDocumento(
         const std::string onde = fmt::format("do {}º cenário da lista", k + 1);
         if (!lista[k].is_object())
             throw Motivo(fmt::format("o {}º cenário da lista não é um objeto", k + 1));
-        arquivo.cenarios.push_back(lerCenario(lista[k], vistos, onde, true, base, regras, versao2));
+        arquivo.cenarios.push_back(
+            lerCenario(lista[k], vistos, onde, true, base, regras, versaoLida));
     }
     return arquivo;
 }
@@ -166,41 +212,16 @@ ArquivoCenario lerDocumento(
 // The whole file, or the reason it cannot be read.
 std::string lerBytes(const std::string& arquivo)
 {
-    const int descritor = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descritor < 0) {
-        const int codigo = errno;
-        falhar(arquivo,
-            codigo == ENOENT ? std::string("o arquivo não existe")
-                             : ErroGravacao::motivoDoSistema(codigo));
+    try {
+        // Not waiting for a FIFO's writer; once open, a FIFO is read to its end. "-" is a file
+        // of that name: a scenario never comes from standard input, which a batch may read.
+        LeitorLinhas leitor(arquivo == "-" ? "./-" : arquivo, OpcoesLeitor { 0, false });
+        if (std::optional<std::string> bytes = leitor.resto(tamanhoMaximo))
+            return std::move(*bytes);
+    } catch (const ErroLeitura& e) {
+        falhar(arquivo, e.what());
     }
-    struct stat estado { };
-    if (::fstat(descritor, &estado) == 0 && S_ISDIR(estado.st_mode)) {
-        ::close(descritor);
-        falhar(arquivo, "é uma pasta, não um arquivo");
-    }
-    // Blocking reads again: a FIFO is read to its end.
-    ::fcntl(descritor, F_SETFL, ::fcntl(descritor, F_GETFL) & ~O_NONBLOCK);
-    std::string bytes;
-    char bloco[65536];
-    for (;;) {
-        const ssize_t lidos = ::read(descritor, bloco, sizeof bloco);
-        if (lidos < 0 && errno == EINTR)
-            continue;
-        if (lidos < 0) {
-            const int codigo = errno;
-            ::close(descritor);
-            falhar(arquivo, ErroGravacao::motivoDoSistema(codigo));
-        }
-        if (lidos == 0)
-            break;
-        bytes.append(bloco, static_cast<std::size_t>(lidos));
-        if (bytes.size() > tamanhoMaximo) {
-            ::close(descritor);
-            falhar(arquivo, "o arquivo é grande demais para um cenário");
-        }
-    }
-    ::close(descritor);
-    return bytes;
+    falhar(arquivo, "o arquivo é grande demais para um cenário");
 }
 
 void verificarNomes(const std::vector<CenarioNomeado>& cenarios)
@@ -257,24 +278,48 @@ CenarioNomeado lerCenarioDoLote(const nlohmann::json& documento, const Parametro
     }
 }
 
+bool precisaVersao2(const std::vector<CenarioNomeado>& cenarios)
+{
+    const bool comFases = std::any_of(cenarios.begin(), cenarios.end(),
+        [](const CenarioNomeado& c) { return !c.parametros.fases.empty(); });
+    const bool comData = std::any_of(cenarios.begin(), cenarios.end(),
+        [](const CenarioNomeado& c) { return c.dataInicial.has_value(); });
+    const bool comLeitos = std::any_of(cenarios.begin(), cenarios.end(),
+        [](const CenarioNomeado& c) { return c.leitos.has_value(); });
+    return comFases || comData || comLeitos;
+}
+
+namespace {
+
+// "nome", "parametros" and, with a plan in phases, "fases", with the hospital part, "leitos",
+// and, with a date of day 0, "data-inicial" of one scenario into `objeto`.
+void escreverCenario(nlohmann::ordered_json& objeto, const CenarioNomeado& cenario)
+{
+    objeto["nome"] = cenario.nome;
+    objeto["parametros"] = jsonParametros(cenario.parametros);
+    if (!cenario.parametros.fases.empty())
+        objeto["fases"] = jsonFases(cenario.parametros.fases);
+    if (cenario.leitos)
+        objeto["leitos"] = jsonLeitos(*cenario.leitos);
+    if (cenario.dataInicial)
+        objeto[chaveData] = cenario.dataInicial->iso();
+}
+
+} // namespace
+
 std::string textoArquivoCenario(const std::vector<CenarioNomeado>& cenarios)
 {
     verificarNomes(cenarios);
     nlohmann::ordered_json documento;
     documento["formato"] = formato;
-    documento["versao"] = precisaVersao2(cenarios) ? versaoMaior : versao;
+    documento["versao"] = precisaVersao2(cenarios) ? versaoMaxima : versao;
     if (cenarios.size() == 1) {
-        documento["nome"] = cenarios.front().nome;
-        documento["parametros"] = jsonParametros(cenarios.front().parametros);
-        if (cenarios.front().leitos)
-            documento["leitos"] = jsonLeitos(*cenarios.front().leitos);
+        escreverCenario(documento, cenarios.front());
     } else {
         nlohmann::ordered_json lista = nlohmann::ordered_json::array();
         for (const CenarioNomeado& c : cenarios) {
-            nlohmann::ordered_json objeto
-                = { { "nome", c.nome }, { "parametros", jsonParametros(c.parametros) } };
-            if (c.leitos)
-                objeto["leitos"] = jsonLeitos(*c.leitos);
+            nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
+            escreverCenario(objeto, c);
             lista.push_back(std::move(objeto));
         }
         documento["cenarios"] = std::move(lista);
@@ -284,13 +329,6 @@ std::string textoArquivoCenario(const std::vector<CenarioNomeado>& cenarios)
     } catch (const nlohmann::ordered_json::type_error&) {
         throw std::invalid_argument("O nome de um cenário não está em UTF-8.");
     }
-}
-
-bool precisaVersao2(const std::vector<CenarioNomeado>& cenarios)
-{
-    const bool comLeitos = std::any_of(
-        cenarios.begin(), cenarios.end(), [](const CenarioNomeado& c) { return c.leitos; });
-    return comLeitos;
 }
 
 void salvarArquivoCenario(const std::string& arquivo, const std::vector<CenarioNomeado>& cenarios)

@@ -4,6 +4,7 @@
 #include "parametrocenario.h"
 #include "simulacao.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -89,6 +90,8 @@ double valorMotor(const ParametroCenario& p, const Json& valor, RegrasParametros
     return std::signbit(numero) ? -*lido : *lido;
 }
 
+// The phases of `base` stay out of the checks of the ten: a plan is checked as a whole once the
+// scenario's own phases are read.
 template <typename Json>
 ParametrosExecucao ler(
     const Json& parametros, const ParametrosExecucao& base, RegrasParametros regras)
@@ -96,6 +99,7 @@ ParametrosExecucao ler(
     if (!parametros.is_object())
         throw ErroParametros("\"parametros\" deve ser um objeto com os dez parâmetros");
     ParametrosExecucao lidos = base;
+    lidos.fases.clear();
     for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
         const ParametroCenario& p = parametrosCenario[i];
         const auto campo = parametros.find(std::string(p.nome));
@@ -107,6 +111,7 @@ ParametrosExecucao ler(
         const double valor = valorMotor(p, *campo, regras);
         // The value alone against its limits and its setter, the others as the base has them.
         ParametrosExecucao so = base;
+        so.fases.clear();
         so.definirMotor(i, valor);
         try {
             verificarLimites(p, p.painel(valor));
@@ -126,7 +131,44 @@ ParametrosExecucao ler(
         throw ErroParametros(fmt::format(
             "o parâmetro \"{}\" não combina com os demais: {}", e.parametro(), semPonto(e.what())));
     }
+    lidos.fases = base.fases;
     return lidos;
+}
+
+// The three keys of a phase, as the first phase's parameters.
+constexpr std::array<std::string_view, 3> chavesFase { "inicio-controle", "controle",
+    "efetivacao" };
+
+template <typename Json> FaseControle lerFase(const Json& objeto, RegrasParametros regras)
+{
+    if (!objeto.is_object())
+        throw ErroParametros("deve ser um objeto com \"inicio-controle\", \"controle\" e "
+                             "\"efetivacao\"");
+    std::array<double, 3> valores {};
+    for (std::size_t k = 0; k < chavesFase.size(); ++k) {
+        const ParametroCenario& p = *parametroCenario(chavesFase[k]);
+        const auto campo = objeto.find(std::string(p.nome));
+        if (campo == objeto.end())
+            throw ErroParametros(fmt::format("falta \"{}\"", p.nome));
+        valores[k] = valorMotor(p, *campo, regras);
+    }
+    return { static_cast<int>(valores[0]), valores[1], static_cast<int>(valores[2]) };
+}
+
+template <typename Json>
+std::vector<FaseControle> lerListaFases(const Json& lista, RegrasParametros regras)
+{
+    if (!lista.is_array())
+        throw ErroParametros("\"fases\" deve ser uma lista de fases");
+    std::vector<FaseControle> fases;
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        try {
+            fases.push_back(lerFase(lista[i], regras));
+        } catch (const ErroParametros& e) {
+            throw ErroParametros(fmt::format("na fase {}, {}", i + 2, e.what()));
+        }
+    }
+    return fases;
 }
 
 } // namespace
@@ -247,4 +289,27 @@ nlohmann::ordered_json jsonLeitos(const ParametrosLeitos& leitos)
         }
     }
     return objeto;
+}
+
+std::vector<FaseControle> lerFases(const nlohmann::json& fases, RegrasParametros regras)
+{
+    return lerListaFases(fases, regras);
+}
+
+std::vector<FaseControle> lerFases(const nlohmann::ordered_json& fases, RegrasParametros regras)
+{
+    return lerListaFases(fases, regras);
+}
+
+nlohmann::ordered_json jsonFases(const std::vector<FaseControle>& fases)
+{
+    nlohmann::ordered_json lista = nlohmann::ordered_json::array();
+    for (const FaseControle& fase : fases) {
+        double controle = 0.0;
+        const std::string texto = textoControleFase(fase);
+        std::from_chars(texto.data(), texto.data() + texto.size(), controle);
+        lista.push_back({ { "inicio-controle", fase.inicio }, { "controle", controle },
+            { "efetivacao", fase.efetivacao } });
+    }
+    return lista;
 }

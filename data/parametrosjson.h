@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
+#include <vector>
 
 // A `parametros` object that breaks a rule. what() is the reason in Portuguese, in lower case
 // and without a final period ("o parâmetro \"r0\" deve ser um número"), so that the caller
@@ -51,3 +52,12 @@ double lerValorLeitos(const ParametroLeitos& parametro, const nlohmann::json& va
 
 // The `leitos` object: the nine in the dialog's order, each as the dialog writes it.
 nlohmann::ordered_json jsonLeitos(const ParametrosLeitos& leitos);
+
+// Reads a `fases` list (phases 2..m of the plan, each an object with "inicio-controle",
+// "controle" in percent and "efetivacao", read as the panel reads those fields). It does not
+// check the plan against its first phase: verificarFases does, once the parameters are known.
+// Raises ErroParametros naming the phase ("na fase 2, falta \"controle\"").
+std::vector<FaseControle> lerFases(const nlohmann::json& fases, RegrasParametros regras);
+std::vector<FaseControle> lerFases(const nlohmann::ordered_json& fases, RegrasParametros regras);
+// The `fases` list of a plan, each number as the panel writes it.
+nlohmann::ordered_json jsonFases(const std::vector<FaseControle>& fases);

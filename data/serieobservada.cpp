@@ -1,21 +1,15 @@
 #include "serieobservada.h"
 
-#include "errogravacao.h"
+#include "leitorlinhas.h"
 #include "utf8.h"
 
 #include <algorithm>
 #include <boost/date_time/gregorian/gregorian.hpp>
-#include <cerrno>
-#include <cstring>
 #include <fmt/format.h>
-#include <fstream>
-#include <iostream>
 #include <iterator>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
-#include <sys/stat.h>
+#include <unordered_map>
 
 namespace {
 
@@ -25,6 +19,10 @@ namespace gregorian = boost::gregorian;
 constexpr long long habitantesMaximo = 99'999'999;
 // Candidates a message lists for a place not found.
 constexpr std::size_t candidatosMostrados = 5;
+// The longest line read, in bytes.
+constexpr std::size_t tamanhoMaximoLinha = std::size_t(1) << 20;
+// How many bytes past ASCII are checked for UTF-8 at once.
+constexpr std::size_t blocoUtf8 = 64 * 1024;
 
 const gregorian::date epoca(1970, 1, 1);
 
@@ -42,23 +40,6 @@ const gregorian::date epoca(1970, 1, 1);
     throw ErroDadosObservados(fmt::format("Dados observados \"{}\", linhas {} e {}: {}.", arquivo,
                                   primeira, segunda, motivo),
         primeira);
-}
-
-// Every Latin-1 byte is the code point of the same value.
-std::string latin1ParaUtf8(std::string_view texto)
-{
-    std::string saida;
-    saida.reserve(texto.size() + texto.size() / 8);
-    for (const char c : texto) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            saida += c;
-        } else {
-            saida += static_cast<char>(0xC0 | (byte >> 6));
-            saida += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return saida;
 }
 
 std::string_view aparado(std::string_view texto)
@@ -81,10 +62,43 @@ bool ausente(std::string_view campo)
     return campo.empty() || igual("na") || igual("null");
 }
 
+// A line without quotes split at `separador` into `saida`, whose strings are reused.
+void dividirSemAspas(std::string_view linha, char separador, std::vector<std::string>& saida)
+{
+    std::size_t n = 0;
+    for (std::size_t inicio = 0;; ++n) {
+        const std::size_t fim = std::min(linha.find(separador, inicio), linha.size());
+        if (n == saida.size())
+            saida.emplace_back();
+        const std::string_view campo = aparado(linha.substr(inicio, fim - inicio));
+        saida[n].assign(ausente(campo) ? std::string_view() : campo);
+        if (fim == linha.size())
+            break;
+        inicio = fim + 1;
+    }
+    saida.resize(n + 1);
+}
+
 // One line split at `separador`; a field in double quotes may hold the separator, "" is a quote.
 // A missing value becomes empty, quoted or not.
+std::vector<std::string> campos(std::string_view linha, char separador);
+
+// campos() into `saida`, whose strings are reused from line to line.
+void dividir(std::string_view linha, char separador, std::vector<std::string>& saida)
+{
+    if (linha.find('"') == std::string_view::npos)
+        dividirSemAspas(linha, separador, saida);
+    else
+        saida = campos(linha, separador);
+}
+
 std::vector<std::string> campos(std::string_view linha, char separador)
 {
+    if (linha.find('"') == std::string_view::npos) {
+        std::vector<std::string> saida;
+        dividirSemAspas(linha, separador, saida);
+        return saida;
+    }
     std::vector<std::string> saida(1);
     bool entreAspas = false;
     for (std::size_t k = 0; k < linha.size(); ++k) {
@@ -245,8 +259,10 @@ std::optional<Cabecalho> reconhecer(const std::vector<std::string>& nomes, char 
         c.valores.tempo = coluna(leiaute.tempo);
         c.valores.casos = coluna(leiaute.casos);
         for (const char* nome : colunasHabitantes)
-            if (coluna(nome) >= 0)
+            if (coluna(nome) >= 0) {
                 c.valores.habitantes.push_back(coluna(nome));
+                c.valores.nomesHabitantes.push_back(nome);
+            }
         const ColunasLocal& l = c.local;
         c.valores.exigidas = 1
             + std::max({ c.valores.tempo, c.valores.casos, l.uf, l.municipio, l.regiao, l.pais,
@@ -419,37 +435,6 @@ std::string listaDeLocais(const DadosObservados& dados, std::vector<std::size_t>
     return lista;
 }
 
-std::string lerEntrada(const std::string& arquivo)
-{
-    if (arquivo == "-")
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    struct stat estado { };
-    if (::stat(arquivo.c_str(), &estado) == 0 && S_ISDIR(estado.st_mode))
-        falhar(arquivo, 0, "é uma pasta, não um arquivo");
-    errno = 0;
-    std::ifstream entrada(arquivo, std::ios::binary);
-    if (!entrada) {
-        const int codigo = errno;
-        falhar(arquivo, 0,
-            codigo == ENOENT ? std::string("o arquivo não existe")
-                             : fmt::format("o arquivo não pôde ser aberto ({})",
-                                 ErroGravacao::motivoDoSistema(codigo)));
-    }
-    std::ostringstream bytes;
-    bytes << entrada.rdbuf();
-    if (entrada.bad())
-        falhar(arquivo, 0, "o arquivo não pôde ser lido até o fim");
-    return bytes.str();
-}
-
-// The text as UTF-8: a byte order mark dropped, Latin-1 bytes converted.
-std::string emUtf8(std::string_view bytes)
-{
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
-    return utf8Valido(bytes) ? std::string(bytes) : latin1ParaUtf8(bytes);
-}
-
 bool temLocais(Formato formato)
 {
     return formato != Formato::Dias && formato != Formato::Datas;
@@ -499,10 +484,47 @@ std::optional<LocalObservado> localDaLinha(
         local.nome = campo(linha, k.regiao);
     if (local.nome.empty() && local.uf.empty())
         return std::nullopt;
-    local.rotulo = local.nome.empty() ? local.uf
-        : local.uf.empty()            ? local.nome
-                                      : local.nome + '/' + local.uf;
     return local;
+}
+
+// How the list shows a place: "Nome/UF", the UF of a state, or the name alone.
+std::string rotuloDe(const LocalObservado& local)
+{
+    return local.nome.empty() ? local.uf
+        : local.uf.empty()    ? local.nome
+                              : local.nome + '/' + local.uf;
+}
+
+// A place's name and UF as compared: two rows of one key are of one place.
+std::string chaveDe(const LocalObservado& local)
+{
+    return nomeComparavel(local.nome) + '\n' + nomeComparavel(local.uf);
+}
+
+// The ways a search finds a place, `procurado` folded by nomeComparavel. By the IBGE code: the
+// panel gives 6 digits of the municipality's code, caso.csv all 7.
+bool peloCodigo(const LocalObservado& l, const std::string& procurado)
+{
+    return soDigitos(procurado)
+        && (l.codigoIbge == procurado
+            || (l.codigoIbge.size() == 6 && procurado.size() == 7
+                && procurado.compare(0, 6, l.codigoIbge) == 0)
+            || (l.codigoIbge.size() == 7 && procurado.size() == 6
+                && l.codigoIbge.compare(0, 6, procurado) == 0));
+}
+
+bool peloNome(const LocalObservado& l, const std::string& procurado)
+{
+    return nomeComparavel(l.nome.empty() ? l.uf : l.nome) == procurado;
+}
+
+bool peloNomeEUf(const LocalObservado& l, const std::string& procurado)
+{
+    const auto barra = procurado.rfind('/');
+    if (barra == std::string::npos)
+        return false;
+    return nomeComparavel(l.nome) == aparado(std::string_view(procurado).substr(0, barra))
+        && nomeComparavel(l.uf) == aparado(std::string_view(procurado).substr(barra + 1));
 }
 
 LinhaObservada lerLinha(
@@ -528,9 +550,10 @@ LinhaObservada lerLinha(
         lida.dia = lerData(tempo, arquivo, numero);
     }
     lida.casos = lerInteiro(campo(linha, c.casos), "casos", arquivo, numero);
-    for (const int coluna : c.habitantes)
-        if (const std::string& habitantes = campo(linha, coluna); !habitantes.empty()) {
+    for (std::size_t k = 0; k < c.habitantes.size(); ++k)
+        if (const std::string& habitantes = campo(linha, c.habitantes[k]); !habitantes.empty()) {
             lida.habitantes = lerInteiro(habitantes, "habitantes", arquivo, numero);
+            lida.colunaHabitantes = c.nomesHabitantes[k];
             break;
         }
     return lida;
@@ -641,6 +664,7 @@ LimitesDias limitesDosDias(const OpcoesDia0& opcoes, const DadosObservados& dado
 struct PontosCorrigidos {
     std::vector<std::pair<int, long long>> pontos; // (day as the rows count it, cases)
     int correcoes = 0;
+    long long maiorCorrecao = 0; // cases, the largest drop kept, dropped or lowered
 };
 
 // A decrease of at most max(10, 1 % of the value before) is kept as a reporting correction; a
@@ -657,12 +681,15 @@ PontosCorrigidos corrigirQuedas(const std::vector<LinhaObservada>& dias)
         bool correcao = false;
         if (casos < anterior) {
             correcao = anterior - casos <= std::max(10LL, anterior / 100);
+            saida.maiorCorrecao = std::max(saida.maiorCorrecao, anterior - casos);
             if (!correcao && k + 1 < dias.size() && dias[k + 1].casos >= anterior) {
                 ++descartados;
                 continue;
             }
             for (std::size_t j = 0; !correcao && j < saida.pontos.size(); ++j)
                 if (saida.pontos[j].second > casos) {
+                    saida.maiorCorrecao
+                        = std::max(saida.maiorCorrecao, saida.pontos[j].second - casos);
                     saida.pontos[j].second = casos;
                     corrigido[j] = true;
                 }
@@ -675,23 +702,305 @@ PontosCorrigidos corrigirQuedas(const std::vector<LinhaObservada>& dias)
     return saida;
 }
 
-// The most recent row that gives the population.
-std::optional<int> habitantesDe(const std::vector<LinhaObservada>& linhas,
+// The most recent row that gives the population; none when no row does.
+const LinhaObservada* linhaDosHabitantes(const std::vector<LinhaObservada>& linhas,
     const std::string& arquivo, const std::string& deQuem)
 {
     const auto com = std::find_if(
         linhas.rbegin(), linhas.rend(), [](const auto& l) { return l.habitantes.has_value(); });
     if (com == linhas.rend())
-        return std::nullopt;
+        return nullptr;
     if (*com->habitantes > habitantesMaximo)
         falhar(arquivo, com->numero,
             fmt::format("a população{} ({}) tem mais de 8 dígitos, o que cabe em \"Nº de "
                         "habitantes\"",
                 deQuem, *com->habitantes));
-    return static_cast<int>(*com->habitantes);
+    return &*com;
+}
+
+// Which places' rows a reading keeps: every place's, those of the first place, of the places a
+// search may find (`valor` folded by nomeComparavel), or of the place of one key.
+struct Guarda {
+    enum class Modo { Todos, Primeiro, Procurado, Chave };
+    Modo modo = Modo::Todos;
+    std::string valor;
+};
+
+bool temByteAlto(std::string_view texto)
+{
+    return std::any_of(
+        texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+LocalObservado decodificado(const LocalObservado& bruto, bool utf8)
+{
+    const auto texto = [&](const std::string& t) { return utf8 ? t : windows1252ParaUtf8(t); };
+    LocalObservado local { texto(bruto.nome), texto(bruto.uf), texto(bruto.codigoIbge), {} };
+    local.rotulo = rotuloDe(local);
+    return local;
+}
+
+// The ways a place's bytes may read once the whole file is known: as UTF-8 while they are
+// valid UTF-8, as Windows-1252 when they hold a byte past ASCII.
+std::vector<LocalObservado> leiturasPossiveis(const LocalObservado& bruto)
+{
+    const std::string todos = bruto.nome + bruto.uf + bruto.codigoIbge;
+    std::vector<LocalObservado> saida;
+    if (utf8Valido(todos))
+        saida.push_back(decodificado(bruto, true));
+    if (temByteAlto(todos))
+        saida.push_back(decodificado(bruto, false));
+    return saida;
+}
+
+// A file read line by line. Its encoding is known only at its end (one byte that is not UTF-8
+// makes the whole file Windows-1252), so the rows kept and the places are held as bytes until
+// then.
+class LeituraObservada {
+public:
+    LeituraObservada(const std::string& arquivo, Guarda guarda)
+        : _arquivo(arquivo)
+        , _guarda(std::move(guarda))
+    { }
+
+    void ler(LeitorLinhas& leitor)
+    {
+        while (const std::optional<LinhaLida> lida = leitor.proxima()) {
+            const int numero = static_cast<int>(lida->numero);
+            if (lida->longaDemais)
+                throw ErroDadosObservados(
+                    fmt::format("Dados observados \"{}\", linha {} longa demais (mais de {} MiB).",
+                        _arquivo, numero, tamanhoMaximoLinha >> 20),
+                    numero);
+            if (const auto nulo = lida->texto.find('\0'); nulo != std::string_view::npos)
+                falhar(_arquivo, numero,
+                    fmt::format("a linha tem um byte nulo (posição {})", nulo + 1));
+            std::string_view linha = lida->texto;
+            if (numero == 1 && linha.substr(0, 3) == "\xEF\xBB\xBF")
+                linha.remove_prefix(3);
+            if (_utf8)
+                verificarUtf8(linha);
+            if (aparado(linha).empty())
+                continue;
+            if (_cabecalho)
+                linhaDeDados(linha, numero);
+            else
+                lerCabecalhoDoArquivo(linha, numero);
+        }
+    }
+
+    DadosObservados concluir(bool relegivel) &&
+    {
+        _utf8 = _utf8 && utf8Valido(_foraDoAscii);
+        if (!_cabecalho)
+            falhar(_arquivo, 0, "o arquivo está vazio");
+        if (!_temLinhas)
+            falhar(_arquivo, _numeroCabecalho, "o arquivo só tem o cabeçalho, sem casos");
+        DadosObservados dados;
+        dados.arquivo = _arquivo;
+        dados.colunas = _cabecalho->valores;
+        dados.comDatas = _cabecalho->formato != Formato::Dias;
+        dados.relegivel = relegivel;
+        dados.texto = std::make_shared<const std::string>(textoEmUtf8());
+        if (temLocais(_cabecalho->formato))
+            juntarLocais(dados);
+        else
+            dados.linhas.push_back(std::move(_locais.front().linhas));
+        dados.guardadas.resize(dados.linhas.size(), true);
+        if (temLocais(_cabecalho->formato))
+            marcarGuardadas(dados);
+        return dados;
+    }
+
+private:
+    // A place as its rows write it, and the rows of it that are kept.
+    struct LocalBruto {
+        LocalObservado local;
+        std::vector<DadosObservados::Linha> linhas;
+        bool guardado = false;
+        std::size_t juntoA = 0; // the place of `locais` it is, once decoded
+    };
+
+    // The bytes past ASCII of each line, every run of them apart from the next by a space as
+    // ASCII bytes part them in the line, are checked in blocks: the same answer as checking the
+    // lines themselves, on a fraction of the bytes.
+    void verificarUtf8(std::string_view linha)
+    {
+        bool dentro = false;
+        for (const char c : linha) {
+            const bool alto = static_cast<unsigned char>(c) >= 0x80;
+            if (alto)
+                _foraDoAscii += c;
+            else if (dentro)
+                _foraDoAscii += ' ';
+            dentro = alto;
+        }
+        if (dentro)
+            _foraDoAscii += ' ';
+        if (_foraDoAscii.size() >= blocoUtf8) {
+            _utf8 = utf8Valido(_foraDoAscii);
+            _foraDoAscii.clear();
+        }
+    }
+
+    void lerCabecalhoDoArquivo(std::string_view linha, int numero)
+    {
+        _cabecalho = lerCabecalho(linha, _arquivo, numero);
+        _numeroCabecalho = numero;
+        if (!temLocais(_cabecalho->formato))
+            _locais.push_back({ {}, {}, true, 0 });
+    }
+
+    void linhaDeDados(std::string_view linha, int numero)
+    {
+        _temLinhas = true;
+        if (!temLocais(_cabecalho->formato)) {
+            guardarLinha(_locais.front(), linha, numero);
+            return;
+        }
+        dividir(linha, _cabecalho->valores.separador, _campos);
+        std::optional<LocalObservado> local = localDaLinha(_campos, *_cabecalho);
+        if (!local)
+            falhar(_arquivo, numero, "a linha não diz de que local é");
+        std::string chave = local->nome + '\n' + local->uf;
+        if (chave != _ultimaChave) {
+            const auto [posicao, novo] = _indice.emplace(chave, _locais.size());
+            if (novo) {
+                const bool guardar = guarda(*local);
+                _locais.push_back({ std::move(*local), {}, guardar, 0 });
+            }
+            _ultimo = posicao->second;
+            _ultimaChave = std::move(chave);
+        }
+        if (_locais[_ultimo].guardado)
+            guardarLinha(_locais[_ultimo], linha, numero);
+    }
+
+    void guardarLinha(LocalBruto& local, std::string_view linha, int numero)
+    {
+        local.linhas.push_back({ _bruto.size(), linha.size(), numero });
+        _bruto += linha;
+    }
+
+    // Whether the rows of a place first seen are kept, whichever way its bytes read.
+    bool guarda(const LocalObservado& bruto)
+    {
+        const std::vector<LocalObservado> leituras = leiturasPossiveis(bruto);
+        const auto alguma
+            = [&](auto&& serve) { return std::any_of(leituras.begin(), leituras.end(), serve); };
+        switch (_guarda.modo) {
+        case Guarda::Modo::Todos:
+            return true;
+        case Guarda::Modo::Primeiro:
+            if (_chavesDoPrimeiro.empty()) {
+                for (const LocalObservado& l : leituras)
+                    _chavesDoPrimeiro.push_back(chaveDe(l));
+                return true;
+            }
+            return alguma([&](const LocalObservado& l) {
+                return std::find(_chavesDoPrimeiro.begin(), _chavesDoPrimeiro.end(), chaveDe(l))
+                    != _chavesDoPrimeiro.end();
+            });
+        case Guarda::Modo::Procurado:
+            return alguma([&](const LocalObservado& l) {
+                return peloCodigo(l, _guarda.valor) || peloNome(l, _guarda.valor)
+                    || peloNomeEUf(l, _guarda.valor);
+            });
+        case Guarda::Modo::Chave:
+            return alguma([&](const LocalObservado& l) { return chaveDe(l) == _guarda.valor; });
+        }
+        return true;
+    }
+
+    // The kept rows' bytes in UTF-8, the rows pointing into them.
+    std::string textoEmUtf8()
+    {
+        if (_utf8)
+            return std::move(_bruto);
+        std::string texto;
+        for (LocalBruto& local : _locais)
+            for (DadosObservados::Linha& l : local.linhas) {
+                const std::size_t inicio = texto.size();
+                texto += windows1252ParaUtf8(std::string_view(_bruto).substr(l.inicio, l.tamanho));
+                l = { inicio, texto.size() - inicio, l.numero };
+            }
+        return texto;
+    }
+
+    // The places decoded; those whose names fold to one are one place, as its first row wrote
+    // it, with the rows of all in file order.
+    void juntarLocais(DadosObservados& dados)
+    {
+        std::unordered_map<std::string, std::size_t> indice;
+        for (LocalBruto& bruto : _locais) {
+            LocalObservado local = decodificado(bruto.local, _utf8);
+            const auto [posicao, novo] = indice.emplace(chaveDe(local), dados.locais.size());
+            bruto.juntoA = posicao->second;
+            if (novo) {
+                dados.locais.push_back(std::move(local));
+                dados.linhas.push_back(std::move(bruto.linhas));
+                continue;
+            }
+            std::vector<DadosObservados::Linha>& linhas = dados.linhas[posicao->second];
+            linhas.insert(linhas.end(), bruto.linhas.begin(), bruto.linhas.end());
+            std::sort(linhas.begin(), linhas.end(),
+                [](const auto& a, const auto& b) { return a.numero < b.numero; });
+        }
+    }
+
+    // A place is kept when every one of its ways of writing was.
+    void marcarGuardadas(DadosObservados& dados) const
+    {
+        for (const LocalBruto& bruto : _locais)
+            if (!bruto.guardado) {
+                dados.guardadas[bruto.juntoA] = false;
+                dados.linhas[bruto.juntoA].clear();
+            }
+    }
+
+    const std::string& _arquivo;
+    Guarda _guarda;
+    std::vector<std::string> _chavesDoPrimeiro;
+    std::optional<Cabecalho> _cabecalho;
+    int _numeroCabecalho = 0;
+    bool _utf8 = true;
+    std::string _foraDoAscii; // not yet checked
+    bool _temLinhas = false;
+    std::string _bruto;
+    std::vector<LocalBruto> _locais;
+    std::unordered_map<std::string, std::size_t> _indice;
+    std::string _ultimaChave;
+    std::size_t _ultimo = 0;
+    std::vector<std::string> _campos;
+};
+
+DadosObservados lerArquivo(const std::string& arquivo, const Guarda& guarda)
+{
+    try {
+        LeitorLinhas leitor(arquivo, OpcoesLeitor { tamanhoMaximoLinha, true });
+        LeituraObservada leitura(arquivo, guarda);
+        leitura.ler(leitor);
+        return std::move(leitura).concluir(arquivo != "-" && leitor.arquivoComum());
+    } catch (const ErroLeitura& e) {
+        switch (e.tipo()) {
+        case ErroLeitura::Tipo::NaoExiste:
+        case ErroLeitura::Tipo::Pasta:
+            falhar(arquivo, 0, e.what());
+        case ErroLeitura::Tipo::Abertura:
+            falhar(arquivo, 0, fmt::format("o arquivo não pôde ser aberto ({})", e.what()));
+        case ErroLeitura::Tipo::Leitura:
+            break;
+        }
+        falhar(arquivo, 0, "o arquivo não pôde ser lido até o fim");
+    }
 }
 
 } // namespace
+
+ErroDadosObservados::ErroDadosObservados(const std::string& mensagem, int linha)
+    : std::runtime_error(controlesEscapados(mensagem))
+    , _linha(linha)
+{ }
 
 std::string nomeComparavel(std::string_view nome)
 {
@@ -699,6 +1008,13 @@ std::string nomeComparavel(std::string_view nome)
     nome = aparado(nome);
     for (std::size_t k = 0; k < nome.size(); ++k) {
         const auto byte = static_cast<unsigned char>(nome[k]);
+        // ’ and ‘, as a spreadsheet writes the apostrophe of "Olho d'Água".
+        if (byte == 0xE2 && nome.substr(k, 2) == "\xE2\x80"
+            && (nome.substr(k + 2, 1) == "\x98" || nome.substr(k + 2, 1) == "\x99")) {
+            saida += '\'';
+            k += 2;
+            continue;
+        }
         if (byte == 0xC3 && k + 1 < nome.size()) {
             const unsigned codigo = 0xC0 + (static_cast<unsigned char>(nome[k + 1]) & 0x3F);
             if (const char base = letraBase(codigo)) {
@@ -712,63 +1028,53 @@ std::string nomeComparavel(std::string_view nome)
     return saida;
 }
 
-DadosObservados lerDadosObservados(const std::string& arquivo)
+DadosObservados lerDadosObservados(
+    const std::string& arquivo, const std::optional<std::string>& local)
 {
-    return lerTextoObservado(lerEntrada(arquivo), arquivo);
+    if (local && !aparado(*local).empty())
+        return lerArquivo(arquivo, { Guarda::Modo::Procurado, nomeComparavel(*local) });
+    return lerArquivo(arquivo, { Guarda::Modo::Primeiro, {} });
 }
 
-DadosObservados lerTextoObservado(std::string_view bytes, const std::string& arquivo)
+DadosObservados lerTextoObservado(std::string_view texto, const std::string& arquivo)
 {
-    const auto texto = std::make_shared<const std::string>(emUtf8(bytes));
-    DadosObservados dados;
-    dados.arquivo = arquivo;
-    dados.texto = texto;
-    std::optional<Cabecalho> cabecalho;
-    int numero = 0;
-    int numeroCabecalho = 0;
-    std::map<std::pair<std::string, std::string>, std::size_t> indiceLocal;
-    for (std::size_t inicio = 0; inicio < texto->size();) {
-        const std::size_t fim = std::min(texto->find('\n', inicio), texto->size());
-        const std::string_view linha(texto->data() + inicio, fim - inicio);
-        const DadosObservados::Linha lida { inicio, fim - inicio, ++numero };
-        inicio = fim + 1;
-        if (aparado(linha).empty())
-            continue;
-        if (!cabecalho) {
-            cabecalho = lerCabecalho(linha, arquivo, numero);
-            numeroCabecalho = numero;
-            dados.colunas = cabecalho->valores;
-            dados.comDatas = cabecalho->formato != Formato::Dias;
-            if (!temLocais(cabecalho->formato))
-                dados.linhas.emplace_back();
-            continue;
-        }
-        if (!temLocais(cabecalho->formato)) {
-            dados.linhas.front().push_back(lida);
-            continue;
-        }
-        std::optional<LocalObservado> local
-            = localDaLinha(campos(linha, dados.colunas.separador), *cabecalho);
-        if (!local)
-            falhar(arquivo, numero, "a linha não diz de que local é");
-        const auto chave = std::make_pair(nomeComparavel(local->nome), nomeComparavel(local->uf));
-        auto [posicao, novo] = indiceLocal.emplace(chave, dados.locais.size());
-        if (novo) {
-            dados.locais.push_back(std::move(*local));
-            dados.linhas.emplace_back();
-        }
-        dados.linhas[posicao->second].push_back(lida);
-    }
-    if (!cabecalho)
-        falhar(arquivo, 0, "o arquivo está vazio");
-    if (std::all_of(dados.linhas.begin(), dados.linhas.end(),
-            [](const auto& linhas) { return linhas.empty(); }))
-        falhar(arquivo, numeroCabecalho, "o arquivo só tem o cabeçalho, sem casos");
-    return dados;
+    LeitorLinhas leitor = LeitorLinhas::deTexto(texto, { tamanhoMaximoLinha, true });
+    LeituraObservada leitura(arquivo, { Guarda::Modo::Todos, {} });
+    leitura.ler(leitor);
+    return std::move(leitura).concluir(false);
+}
+
+void guardarLinhasDoLocal(DadosObservados& dados, std::size_t local)
+{
+    if (dados.guardadas.at(local))
+        return;
+    const std::string& rotulo = dados.locais.at(local).rotulo;
+    if (!dados.relegivel)
+        falhar(dados.arquivo, 0,
+            fmt::format(
+                "as linhas de {} não foram guardadas, e a entrada não pode ser lida de novo",
+                rotulo));
+    DadosObservados relidos
+        = lerArquivo(dados.arquivo, { Guarda::Modo::Chave, chaveDe(dados.locais[local]) });
+    const auto mesmoRotulo
+        = [](const LocalObservado& a, const LocalObservado& b) { return a.rotulo == b.rotulo; };
+    if (!std::equal(dados.locais.begin(), dados.locais.end(), relidos.locais.begin(),
+            relidos.locais.end(), mesmoRotulo)
+        || !relidos.guardadas[local])
+        falhar(dados.arquivo, 0,
+            fmt::format("o arquivo mudou desde que foi lido; as linhas de {} não estão mais nele "
+                        "como antes",
+                rotulo));
+    dados = std::move(relidos);
 }
 
 std::vector<LinhaObservada> linhasDoLocal(const DadosObservados& dados, std::size_t local)
 {
+    if (!dados.guardadas.at(local)) {
+        DadosObservados relidos = dados;
+        guardarLinhasDoLocal(relidos, local);
+        return linhasDoLocal(relidos, local);
+    }
     std::vector<LinhaObservada> saida;
     const std::string_view texto = dados.texto ? std::string_view(*dados.texto) : "";
     for (const DadosObservados::Linha& l : dados.linhas.at(local))
@@ -787,28 +1093,10 @@ std::size_t escolherLocal(const DadosObservados& dados, const std::string& nome)
             if (serve(dados.locais[k]))
                 achados.push_back(k);
     };
-    if (soDigitos(procurado)) {
-        // The panel gives 6 digits of the municipality's code, caso.csv all 7.
-        procurar([&](const LocalObservado& l) {
-            return l.codigoIbge == procurado
-                || (l.codigoIbge.size() == 6 && procurado.size() == 7
-                    && procurado.compare(0, 6, l.codigoIbge) == 0)
-                || (l.codigoIbge.size() == 7 && procurado.size() == 6
-                    && l.codigoIbge.compare(0, 6, procurado) == 0);
-        });
-    }
-    if (achados.empty())
-        procurar([&](const LocalObservado& l) {
-            return nomeComparavel(l.nome.empty() ? l.uf : l.nome) == procurado;
-        });
+    for (const auto forma : { peloCodigo, peloNome, peloNomeEUf })
+        if (achados.empty())
+            procurar([&](const LocalObservado& l) { return forma(l, procurado); });
     const auto barra = procurado.rfind('/');
-    if (achados.empty() && barra != std::string::npos) {
-        const std::string municipio = std::string(aparado(procurado.substr(0, barra)));
-        const std::string uf = std::string(aparado(procurado.substr(barra + 1)));
-        procurar([&](const LocalObservado& l) {
-            return nomeComparavel(l.nome) == municipio && nomeComparavel(l.uf) == uf;
-        });
-    }
     if (achados.size() == 1)
         return achados.front();
     if (achados.size() > 1)
@@ -873,6 +1161,10 @@ SerieObservada serieObservada(
     for (const auto& [dia, casos] : corrigidos.pontos)
         serie.pontos.emplace_back(dia - primeiro->dia, static_cast<double>(casos));
     serie.correcoes = corrigidos.correcoes;
-    serie.habitantes = habitantesDe(linhas, dados.arquivo, deQuem);
+    serie.maiorCorrecao = corrigidos.maiorCorrecao;
+    if (const LinhaObservada* populacao = linhaDosHabitantes(linhas, dados.arquivo, deQuem)) {
+        serie.habitantes = static_cast<int>(*populacao->habitantes);
+        serie.colunaPopulacao = std::string(populacao->colunaHabitantes);
+    }
     return serie;
 }

@@ -4,6 +4,7 @@
 #include "gravacaoatomica.h"
 #include "planilhaxlsx.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -83,8 +84,11 @@ std::string bytesPara(const std::string& arquivo, const std::function<std::strin
     }
 }
 
-std::string textoCsv(const TabelaExportacao& tabela)
+std::string textoCsv(const TabelaExportacao& tabela, const std::optional<DataCivil>& dia0)
 {
+    std::optional<IsoPorDia> datas;
+    if (dia0)
+        datas.emplace(*dia0);
     fmt::memory_buffer texto;
     texto.reserve(tabela.linhas() * linhaCsvTipica);
     char linha[maiorLinhaCsv];
@@ -93,6 +97,11 @@ std::string textoCsv(const TabelaExportacao& tabela)
         char* fim = fmt::format_to(linha, FMT_COMPILE("{:6.2f};{:5.3f}"), v[0], v[1]);
         for (std::size_t c = 2; c < tabela.largura(); ++c)
             fim = escreverInteiro(fim, v[c]);
+        if (datas) {
+            const std::string& data = datas->texto(v[0]);
+            *fim++ = ';';
+            fim = std::copy(data.begin(), data.end(), fim);
+        }
         *fim++ = '\n';
         texto.append(linha, fim);
     }
@@ -104,20 +113,29 @@ std::string textoCsv(const Resultados& resultados)
     return textoCsv(TabelaExportacao(resultados));
 }
 
-std::string textoJsonl(const TabelaExportacao& tabela)
+std::string textoJsonl(const TabelaExportacao& tabela, const std::optional<DataCivil>& dia0)
 {
     tabela.verificarFinitos();
     nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
     for (std::size_t c = 0; c < tabela.largura(); ++c)
         objeto[std::string(tabela.nome(c))] = 0.0;
+    std::optional<IsoPorDia> datas;
+    if (dia0) {
+        datas.emplace(*dia0);
+        objeto["data"] = "";
+    }
 
     std::string texto;
     texto.reserve(tabela.linhas() * 120);
     for (std::size_t k = 0; k < tabela.linhas(); ++k) {
         const double* v = tabela.linha(k);
         std::size_t coluna = 0;
-        for (auto& campo : objeto)
-            campo = arredondadoJson(v[coluna++]);
+        for (auto& campo : objeto) {
+            if (coluna < tabela.largura())
+                campo = arredondadoJson(v[coluna++]);
+            else
+                campo = datas->texto(v[0]);
+        }
         texto += objeto.dump();
         texto += '\n';
     }
@@ -144,14 +162,19 @@ void exportarJsonl(const Resultados& resultados, const std::string& arquivo)
     exportarJsonl(tabelaPara(resultados, arquivo), arquivo);
 }
 
-std::string bytesXlsx(const TabelaExportacao& tabela)
+std::string bytesXlsx(const TabelaExportacao& tabela, const std::optional<DataCivil>& dia0)
 {
+    std::optional<IsoPorDia> datas;
+    if (dia0)
+        datas.emplace(*dia0);
     tabela.verificarFinitos();
     PlanilhaXlsx planilha(nomePlanilha);
     planilha.reservar(tabela.linhas() * tabela.largura());
     for (std::size_t k = 0; k < tabela.linhas(); ++k) {
         planilha.novaLinha();
         planilha.numeros(tabela.linha(k), tabela.largura());
+        if (datas)
+            planilha.texto(datas->texto(tabela.valor(k, 0)));
     }
     return planilha.bytes();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "datacivil.h"
 #include "planilhaxlsx.h"
 #include "simulacao.h"
 #include "tabelaexportacao.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // Data exports of a run's result series. Each builds the export table once and writes it
@@ -28,17 +30,21 @@ void exportarXlsx(const TabelaExportacao& tabela, const std::string& arquivo);
 void exportarJsonl(const Resultados& resultados, const std::string& arquivo);
 void exportarJsonl(const TabelaExportacao& tabela, const std::string& arquivo);
 
+// With a date of day 0, the three formats end each row with the date of floor(periodo) as
+// "AAAA-MM-DD": a last field in the text file, a text cell after the numbers in the workbook,
+// the key "data" after the others in the JSON lines. Without one, the bytes are those above.
+
 // The exact bytes of the text file.
-std::string textoCsv(const TabelaExportacao& tabela);
+std::string textoCsv(const TabelaExportacao& tabela, const std::optional<DataCivil>& dia0 = {});
 std::string textoCsv(const Resultados& resultados);
 
 // The exact bytes of the JSON lines file; raises std::domain_error for a value that is
 // infinite or not a number, which JSON cannot hold.
-std::string textoJsonl(const TabelaExportacao& tabela);
+std::string textoJsonl(const TabelaExportacao& tabela, const std::optional<DataCivil>& dia0 = {});
 
 // The exact bytes of the workbook; raises std::domain_error for a value that is infinite or
 // not a number, and ErroPlanilha when the archive cannot be built.
-std::string bytesXlsx(const TabelaExportacao& tabela);
+std::string bytesXlsx(const TabelaExportacao& tabela, const std::optional<DataCivil>& dia0 = {});
 
 // The bytes `gerar` makes for `arquivo`, with a value the format cannot hold
 // (std::domain_error) or a workbook that cannot be built (ErroPlanilha) raised as the

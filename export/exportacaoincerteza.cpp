@@ -117,7 +117,8 @@ std::string emBlocos(
     return texto;
 }
 
-std::string textoCsv(const ColunasIncerteza& tabela, const PoolTrabalho* pool)
+std::string textoCsv(
+    const ColunasIncerteza& tabela, const PoolTrabalho* pool, const std::optional<DataCivil>& dia0)
 {
     std::string cabecalho;
     for (std::size_t c = 0; c < tabela.colunas(); ++c) {
@@ -125,11 +126,18 @@ std::string textoCsv(const ColunasIncerteza& tabela, const PoolTrabalho* pool)
             cabecalho += ';';
         cabecalho += ColunasIncerteza::nome(c);
     }
+    if (dia0) {
+        cabecalho += ';';
+        cabecalho += colunaData;
+    }
     cabecalho += '\n';
     return emBlocos(
         std::move(cabecalho), tabela.linhas(), pool, [&](std::size_t de, std::size_t ate) {
             fmt::memory_buffer texto;
             const auto saida = std::back_inserter(texto);
+            std::optional<IsoPorDia> datas;
+            if (dia0)
+                datas.emplace(*dia0);
             for (std::size_t k = de; k < ate; ++k) {
                 const auto v = tabela.linha(k);
                 // The single run's formats: time "%6.2f", persons "%6.0f", circulation "%5.3f".
@@ -141,25 +149,37 @@ std::string textoCsv(const ColunasIncerteza& tabela, const PoolTrabalho* pool)
                 // Beds taken, persons like the cases.
                 for (std::size_t c = colunasModelo; c < tabela.colunas(); ++c)
                     fmt::format_to(saida, FMT_COMPILE(";{:6.0f}"), v[c]);
+                if (datas)
+                    fmt::format_to(saida, FMT_COMPILE(";{}"), datas->texto(v[0]));
                 texto.push_back('\n');
             }
             return fmt::to_string(texto);
         });
 }
 
-std::string textoJsonl(const ColunasIncerteza& tabela, const PoolTrabalho* pool)
+std::string textoJsonl(
+    const ColunasIncerteza& tabela, const PoolTrabalho* pool, const std::optional<DataCivil>& dia0)
 {
     return emBlocos({}, tabela.linhas(), pool, [&](std::size_t de, std::size_t ate) {
         tabela.verificarFinitos(de, ate);
         nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
         for (std::size_t c = 0; c < tabela.colunas(); ++c)
             objeto[std::string(ColunasIncerteza::nome(c))] = 0.0;
+        std::optional<IsoPorDia> datas;
+        if (dia0) {
+            datas.emplace(*dia0);
+            objeto[std::string(colunaData)] = "";
+        }
         std::string texto;
         for (std::size_t k = de; k < ate; ++k) {
             const auto v = tabela.linha(k);
             std::size_t c = 0;
-            for (auto& campo : objeto)
-                campo = arredondadoJson(v[c++]);
+            for (auto& campo : objeto) {
+                if (c < tabela.colunas())
+                    campo = arredondadoJson(v[c++]);
+                else
+                    campo = datas->texto(v[0]);
+            }
             texto += objeto.dump();
             texto += '\n';
         }
@@ -167,63 +187,100 @@ std::string textoJsonl(const ColunasIncerteza& tabela, const PoolTrabalho* pool)
     });
 }
 
-std::string bytesXlsx(const ColunasIncerteza& tabela)
+std::string bytesXlsx(const ColunasIncerteza& tabela, const std::optional<DataCivil>& dia0)
 {
     tabela.verificarFinitos(0, tabela.linhas());
     PlanilhaXlsx planilha(nomePlanilhaIncerteza);
     planilha.novaLinha();
     for (std::size_t c = 0; c < tabela.colunas(); ++c)
         planilha.texto(ColunasIncerteza::nome(c));
+    std::optional<IsoPorDia> datas;
+    if (dia0) {
+        planilha.texto(colunaData);
+        datas.emplace(*dia0);
+    }
     planilha.reservar(tabela.linhas() * tabela.colunas());
     for (std::size_t k = 0; k < tabela.linhas(); ++k) {
         planilha.novaLinha();
         const auto v = tabela.linha(k);
         planilha.numeros(v.data(), tabela.colunas());
+        if (datas)
+            planilha.texto(datas->texto(v[0]));
     }
     return planilha.bytes();
 }
 
 } // namespace
 
+std::string textoCsvIncerteza(
+    const ResultadoIncerteza& resultado, const std::optional<DataCivil>& dia0)
+{
+    return textoCsv(ColunasIncerteza(resultado), nullptr, dia0);
+}
+
+std::string bytesXlsxIncerteza(
+    const ResultadoIncerteza& resultado, const std::optional<DataCivil>& dia0)
+{
+    return bytesXlsx(ColunasIncerteza(resultado), dia0);
+}
+
+std::string textoJsonlIncerteza(
+    const ResultadoIncerteza& resultado, const std::optional<DataCivil>& dia0)
+{
+    return textoJsonl(ColunasIncerteza(resultado), nullptr, dia0);
+}
+
+std::string textoCsvIncertezaEmBlocos(const ResultadoIncerteza& resultado, const PoolTrabalho& pool,
+    const std::optional<DataCivil>& dia0)
+{
+    return textoCsv(ColunasIncerteza(resultado), &pool, dia0);
+}
+
+std::string textoJsonlIncertezaEmBlocos(const ResultadoIncerteza& resultado,
+    const PoolTrabalho& pool, const std::optional<DataCivil>& dia0)
+{
+    return textoJsonl(ColunasIncerteza(resultado), &pool, dia0);
+}
+
 std::string textoCsvIncerteza(const ResultadoIncerteza& resultado)
 {
-    return textoCsv(ColunasIncerteza(resultado), nullptr);
+    return textoCsvIncerteza(resultado, std::nullopt);
 }
 
 std::string bytesXlsxIncerteza(const ResultadoIncerteza& resultado)
 {
-    return bytesXlsx(ColunasIncerteza(resultado));
+    return bytesXlsxIncerteza(resultado, std::nullopt);
 }
 
 std::string textoJsonlIncerteza(const ResultadoIncerteza& resultado)
 {
-    return textoJsonl(ColunasIncerteza(resultado), nullptr);
+    return textoJsonlIncerteza(resultado, std::nullopt);
 }
 
 std::string textoCsvIncertezaEmBlocos(const ResultadoIncerteza& resultado, const PoolTrabalho& pool)
 {
-    return textoCsv(ColunasIncerteza(resultado), &pool);
+    return textoCsvIncertezaEmBlocos(resultado, pool, std::nullopt);
 }
 
 std::string textoJsonlIncertezaEmBlocos(
     const ResultadoIncerteza& resultado, const PoolTrabalho& pool)
 {
-    return textoJsonl(ColunasIncerteza(resultado), &pool);
+    return textoJsonlIncertezaEmBlocos(resultado, pool, std::nullopt);
 }
 
 void exportarCsvIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo)
 {
-    gravarArquivo(arquivo, textoCsv(colunasPara(resultado, arquivo), nullptr));
+    gravarArquivo(arquivo, textoCsv(colunasPara(resultado, arquivo), nullptr, {}));
 }
 
 void exportarXlsxIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo)
 {
     const ColunasIncerteza tabela = colunasPara(resultado, arquivo);
-    gravarArquivo(arquivo, bytesPara(arquivo, [&] { return bytesXlsx(tabela); }));
+    gravarArquivo(arquivo, bytesPara(arquivo, [&] { return bytesXlsx(tabela, {}); }));
 }
 
 void exportarJsonlIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo)
 {
     const ColunasIncerteza tabela = colunasPara(resultado, arquivo);
-    gravarArquivo(arquivo, bytesPara(arquivo, [&] { return textoJsonl(tabela, nullptr); }));
+    gravarArquivo(arquivo, bytesPara(arquivo, [&] { return textoJsonl(tabela, nullptr, {}); }));
 }

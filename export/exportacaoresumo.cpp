@@ -18,6 +18,9 @@ std::string bytesXlsxResumo(const std::vector<LinhaResumo>& linhas)
     planilha.novaLinha();
     for (const auto coluna : colunas)
         planilha.texto(coluna);
+    const bool fases = temFases(linhas);
+    if (fases)
+        planilha.texto(colunaFases);
     for (const LinhaResumo& linha : linhas) {
         planilha.novaLinha();
         planilha.texto(linha.nome);
@@ -27,6 +30,8 @@ std::string bytesXlsxResumo(const std::vector<LinhaResumo>& linhas)
             else
                 planilha.vazia();
         }
+        if (fases)
+            planilha.numero(static_cast<double>(fasesResumo(linha.resumo)));
     }
     return planilha.bytes();
 }
@@ -37,6 +42,9 @@ std::string textoJsonlResumo(const std::vector<LinhaResumo>& linhas)
     nlohmann::ordered_json cabecalho = nlohmann::ordered_json::array();
     for (const auto coluna : colunas)
         cabecalho.push_back(std::string(coluna));
+    const bool fases = temFases(linhas);
+    if (fases)
+        cabecalho.push_back(std::string(colunaFases));
     std::string texto = cabecalho.dump() + '\n';
     for (const LinhaResumo& linha : linhas) {
         nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
@@ -46,6 +54,8 @@ std::string textoJsonlResumo(const std::vector<LinhaResumo>& linhas)
             objeto[std::string(colunas[c])]
                 = valor ? nlohmann::ordered_json(*valor) : nlohmann::ordered_json(nullptr);
         }
+        if (fases)
+            objeto[std::string(colunaFases)] = fasesResumo(linha.resumo);
         // A name that is not UTF-8 is written with the replacement character.
         texto += objeto.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         texto += '\n';

@@ -10,6 +10,7 @@ ParametrosExecucao ParametrosExecucao::de(const Simulacao& s, int dias)
     ParametrosExecucao p;
     for (const ParametroCenario& parametro : parametrosCenario)
         parametro.gravarRegistro(p, parametro.lerSimulacao(s, dias));
+    p.fases = s.fases();
     return p;
 }
 
@@ -18,6 +19,7 @@ int ParametrosExecucao::aplicar(Simulacao& s) const
     int diasAplicados = dias;
     for (const ParametroCenario& parametro : parametrosCenario)
         parametro.gravarSimulacao(s, diasAplicados, parametro.lerRegistro(*this));
+    s.setFases(fases);
     s.verificarConjunto();
     return diasAplicados;
 }
@@ -61,6 +63,8 @@ std::string ParametrosExecucao::nomePadrao() const
             nome += ", ";
         nome += std::string(parametrosCenario[i].rotulo) + " " + texto;
     }
+    if (!fases.empty())
+        nome += (nome.empty() ? "" : ", ") + std::to_string(fases.size() + 1) + " fases";
     return nome.empty() ? "Padrão" : nome;
 }
 
@@ -69,5 +73,5 @@ bool ParametrosExecucao::operator==(const ParametrosExecucao& o) const
     for (const ParametroCenario& parametro : parametrosCenario)
         if (parametro.lerRegistro(*this) != parametro.lerRegistro(o))
             return false;
-    return true;
+    return fases == o.fases;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "fasecontrole.h"
+
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Simulacao;
 
@@ -21,13 +24,15 @@ struct ParametrosExecucao {
     double controle = 0.012;
     int inicioControle = 28;
     int deltaT = 5;
+    // Phases 2..m of the control plan (phase 1 is the three above); none by default.
+    std::vector<FaseControle> fases;
 
     // The parameters of `simulacao` with `dias` simulated days.
     static ParametrosExecucao de(const Simulacao& simulacao, int dias);
 
-    // Sets the nine parameters through the simulation's setters, in the table's order, and
-    // returns the days. A value a setter refuses raises its std::invalid_argument, and a set of
-    // persons that cannot exist ConjuntoImpossivel; the simulation may then hold some of the
+    // Sets the nine parameters and the phases through the simulation's setters, in the table's
+    // order, and returns the days. A value a setter refuses raises its std::invalid_argument, and a
+    // set of persons that cannot exist ConjuntoImpossivel; the simulation may then hold some of the
     // new values.
     int aplicar(Simulacao& simulacao) const;
 
@@ -46,7 +51,9 @@ struct ParametrosExecucao {
 
     // The name a run gets by default: the parameters that differ from the defaults, in the
     // panel's order, each as its label and the panel's text, joined by ", "
-    // ("Circulação de controle 2.0, Início do controle 20"); "Padrão" when none differs.
+    // ("Circulação de controle 2.0, Início do controle 20"); "Padrão" when none differs. A plan
+    // with more phases ends with their number, the first included ("..., 3 fases"; "3 fases"
+    // alone when nothing else differs).
     std::string nomePadrao() const;
 
     bool operator==(const ParametrosExecucao& outro) const;
@@ -54,7 +61,7 @@ struct ParametrosExecucao {
 };
 
 // The defaults, which the simulation object starts with too.
-inline constexpr ParametrosExecucao parametrosPadrao {};
+inline const ParametrosExecucao parametrosPadrao {};
 
 // `nome`, or the first of "nome (2)", "nome (3)", ... that `existe` does not know.
 template <typename Existe> std::string nomeUnico(const std::string& nome, Existe existe)

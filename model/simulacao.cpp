@@ -84,7 +84,9 @@ constexpr double limiteReproducao = 1.05001;
 Simulacao::Simulacao(const ParametrosExecucao& p)
     : Simulacao(p.habitantes, p.confirmados, p.recuperados, p.circulacao, p.tInfeccao,
         p.indiceReproducaoBasal, p.controle, p.inicioControle, p.deltaT)
-{ }
+{
+    _fases = p.fases;
+}
 
 Simulacao::Simulacao(int habitantes, int confirmados, int recuperados, double circulacao,
     double tInfeccao, double indiceReproducaoBasal, double controle, int inicioControle, int deltaT)
@@ -175,6 +177,7 @@ void Simulacao::verificarConjunto() const
                                              "que o número de casos confirmados ({}).",
                                      _recuperados, _confirmados),
             "recuperados");
+    verificarFases(_circControle, _inicioControle, _fases);
 }
 
 void Simulacao::initTransf(double p, double pf, double t, double dt)
@@ -262,7 +265,10 @@ public:
         , _circulacao(std::make_shared<std::vector<double>>(amostras(), 0.0))
         , _p(simulacao.circulacao())
         , _integrador(simulacao.opcoesIntegrador())
-    { }
+    {
+        for (const FaseControle& fase : simulacao.fases())
+            _eventos.fases.push_back({ fase.controle, {}, {}, {} });
+    }
 
     std::size_t amostras() const { return _periodo->size(); }
 
@@ -332,22 +338,69 @@ private:
         return vel < _limites.vLim && irbN < limiteReproducao && _estado[1] < _limites.iLim;
     }
 
-    // Past its start, and unless the run reached the adherence region, the circulation goes
-    // to the control's over deltaT days from the first sample after the start.
+    // Unless the run reached the adherence region, and with a control, the circulation follows
+    // the last phase of the plan that has started: towards its target over its ramp, from the
+    // first sample after its start day and from the fraction of that sample.
     void transicaoDeControle(double t)
     {
         const double controle = _simulacao.controle();
-        const bool atua = _decide && controle != 0.0 && t > _simulacao.inicioControle();
-        if (!atua)
+        if (!_decide || controle == 0.0)
             return;
-        if (_primControle) {
-            _simulacao.initTransf(_p, controle, t, _simulacao.deltaT());
-            _tf = t + _simulacao.deltaT();
-            _primControle = false;
+        const std::vector<FaseControle>& fases = _simulacao.fases();
+        if (fases.empty()) {
+            if (t > _simulacao.inicioControle())
+                seguirFase(t, 1, controle, _simulacao.deltaT());
+            return;
+        }
+        std::size_t iniciadas = t > _simulacao.inicioControle() ? 1 : 0;
+        while (iniciadas > 0 && iniciadas <= fases.size() && t > fases[iniciadas - 1].inicio)
+            ++iniciadas;
+        if (iniciadas == 0)
+            return;
+        if (iniciadas == 1)
+            seguirFase(t, 1, controle, _simulacao.deltaT());
+        else
+            seguirFase(
+                t, iniciadas, fases[iniciadas - 2].controle, fases[iniciadas - 2].efetivacao);
+    }
+
+    // Phase `numero` (1 for the panel's) towards `alvo` over `rampa` days: its transition built
+    // at the first sample of it, then followed.
+    void seguirFase(double t, std::size_t numero, double alvo, int rampa)
+    {
+        if (numero != _faseConstruida) {
+            construirFase(t, numero, alvo, rampa);
+        } else if (t > _tf) {
+            _p = alvo;
+            _alvoAlcancado = true;
+            return;
+        }
+        _p = (*_simulacao.polyTransf())(t);
+    }
+
+    void construirFase(double t, std::size_t numero, double alvo, int rampa)
+    {
+        if (_faseConstruida != 0 && !_alvoAlcancado)
+            interrupcao(_faseConstruida) = t;
+        _simulacao.initTransf(_p, alvo, t, rampa);
+        _tf = t + rampa;
+        _faseConstruida = numero;
+        _alvoAlcancado = false;
+        if (numero == 1) {
             _eventos.inicioControle = t;
             _eventos.fimControle = _tf;
+            return;
         }
-        _p = t > _tf ? controle : (*_simulacao.polyTransf())(t);
+        EventoFase& evento = eventoFase(numero);
+        evento.inicio = t;
+        evento.fim = _tf;
+    }
+
+    EventoFase& eventoFase(std::size_t numero) { return _eventos.fases[numero - 2]; }
+
+    std::optional<double>& interrupcao(std::size_t numero)
+    {
+        return numero == 1 ? _eventos.interrupcaoControle : eventoFase(numero).interrupcao;
     }
 
     // The integrator ends a step on every time it is given, so times in between would change
@@ -375,7 +428,8 @@ private:
     double _t0 = 0.0; // previous sample
     double _tf = 0.0; // end of the transition last built
     bool _primAderencia = true;
-    bool _primControle = true;
+    std::size_t _faseConstruida = 0; // phase whose transition was built last (0: none yet)
+    bool _alvoAlcancado = false; // that phase has taken its target
     bool _decide = true; // not yet in the adherence region
     EventosExecucao _eventos;
     Integrador _integrador;

@@ -41,11 +41,21 @@ inline constexpr double vLimPadrao = 1.4;
 inline constexpr double iLimPadrao = 10;
 inline constexpr double passoPadrao = 0.25;
 
+// What became of a later phase of the plan during a run, in days since day 0.
+struct EventoFase {
+    double controle = 0.0; // its target fraction
+    std::optional<double> inicio; // sample at which its transition was built
+    std::optional<double> fim; // its planned end
+    std::optional<double> interrupcao; // the next phase's start, before this one's target
+};
+
 // What happened to the circulation during a run, in days since day 0.
 struct EventosExecucao {
     std::optional<double> inicioControle; // sample at which the control transition was built
     std::optional<double> fimControle; // its planned end
     std::optional<double> aderencia; // first sample in the adherence region
+    std::optional<double> interrupcaoControle; // phase 2's start, before phase 1's target
+    std::vector<EventoFase> fases; // phases 2..m of the plan, in order (none without them)
 };
 
 // A set of parameters whose persons cannot exist together. The message names both
@@ -98,10 +108,14 @@ public:
     void setInicioControle(int valor);
     int deltaT() const { return _deltaT; }
     void setDeltaT(int valor);
+    // Phases 2..m of the control plan; verificarConjunto checks them against phase 1.
+    const std::vector<FaseControle>& fases() const { return _fases; }
+    void setFases(std::vector<FaseControle> fases) { _fases = std::move(fases); }
 
     // Checks the parameters against each other once all are set: no more confirmed cases
-    // than inhabitants, no more recovered than confirmed. Raises ConjuntoImpossivel. The
-    // setters do not check this, so the fields can be set in any order.
+    // than inhabitants, no more recovered than confirmed (raises ConjuntoImpossivel), and a plan
+    // of phases that keeps its rules (raises FasesInvalidas, verificarFases). The setters do
+    // not check this, so the fields can be set in any order.
     void verificarConjunto() const;
 
     // Result series of the last completed run (four empty series before any run).
@@ -143,6 +157,7 @@ private:
     double _circControle;
     int _inicioControle;
     int _deltaT;
+    std::vector<FaseControle> _fases;
     std::shared_ptr<const std::vector<double>> _periodo;
     std::shared_ptr<const MatrizEstado> _result;
     std::shared_ptr<const std::vector<double>> _casos;

@@ -7,6 +7,7 @@
 #include "dialogopersonalizar.h"
 #include "eixos.h"
 #include "errofigura.h"
+#include "escaladatas.h"
 #include "linha.h"
 #include "lupa.h"
 #include "zoomretangulo.h"
@@ -265,6 +266,18 @@ QString BarraNavegacao::coordenadasVisiveis() const
     return static_cast<const LeituraCoordenadas*>(_coordenadas)->textoVisivel();
 }
 
+QString BarraNavegacao::textoCoordenadas(
+    double x, double y, double extensaoX, double extensaoY, const QString& data)
+{
+    if (!data.isEmpty()) {
+        const QString texto = textoCoordenadas(x, y, extensaoX, extensaoY);
+        const int separacao = texto.indexOf(QStringLiteral("  "));
+        return texto.left(separacao) + QStringLiteral(" (") + data + QLatin1Char(')')
+            + texto.mid(separacao);
+    }
+    return textoCoordenadas(x, y, extensaoX, extensaoY);
+}
+
 QString BarraNavegacao::textoCoordenadas(double x, double y, double extensaoX, double extensaoY)
 {
     // As many decimals as make a pixel-sized step visible on a view of that span.
@@ -488,8 +501,11 @@ bool BarraNavegacao::eventFilter(QObject* objeto, QEvent* evento)
                 _coordenadas->setText(QString::fromStdString(fmt::format("{}: {:.3f}",
                     barras->categorias().at(barra).toStdString(), barras->altura(barra))));
             } else {
-                QString texto = textoCoordenadas(
-                    x, y, std::abs(mx.s2() - mx.s1()), std::abs(my.s2() - my.s1()));
+                // On a date axis, the date of the day beside it.
+                const auto* datas
+                    = dynamic_cast<const EscalaDatas*>(figura->axisScaleDraw(QwtPlot::xBottom));
+                QString texto = textoCoordenadas(x, y, std::abs(mx.s2() - mx.s1()),
+                    std::abs(my.s2() - my.s1()), datas ? datas->textoData(x) : QString());
                 const QString curva = curvaSob(posicao);
                 if (!curva.isEmpty())
                     texto += QStringLiteral("  ") + curva;

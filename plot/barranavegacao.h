@@ -45,6 +45,10 @@ public:
     static constexpr double raioDaCurvaSob = 6.0;
     // The readout's text for a point of data on axes whose views span the given widths.
     static QString textoCoordenadas(double x, double y, double extensaoX, double extensaoY);
+    // The same with the date of x ("dd/MM/yyyy") beside it: "x=34.50 (19/04/2020)  y=...";
+    // an empty date leaves it out.
+    static QString textoCoordenadas(
+        double x, double y, double extensaoX, double extensaoY, const QString& data);
 
     // What the zoom tool does with a rectangle in data coordinates, and with a right click.
     void aproximar(const QRectF& retangulo);

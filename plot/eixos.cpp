@@ -2,6 +2,7 @@
 
 #include "barras.h"
 #include "escalacategorias.h"
+#include "escaladatas.h"
 #include "escalanumerica.h"
 #include "faixa.h"
 #include "linha.h"
@@ -197,6 +198,17 @@ void Eixos::relim()
     _dados = algum ? dados : QRectF(0.0, 0.0, 1.0, 1.0);
 }
 
+double Eixos::passo(int eixo, double de, double ate) const
+{
+    if (eixo != QwtPlot::xBottom || !_dia0X || _logX)
+        return 0.0;
+    // Dates fall on whole days: a view of a few days would otherwise label one date twice.
+    const QwtScaleDiv div = _figura->axisScaleEngine(eixo)->divideScale(std::min(de, ate),
+        std::max(de, ate), _figura->axisMaxMajor(eixo), _figura->axisMaxMinor(eixo));
+    const QList<double> marcas = div.ticks(QwtScaleDiv::MajorTick);
+    return marcas.size() > 1 && marcas[1] - marcas[0] < 1.0 ? 1.0 : 0.0;
+}
+
 Eixos::Intervalo Eixos::comMargem(double de, double ate, bool log, bool fixarZero) const
 {
     if (log) {
@@ -244,6 +256,28 @@ void Eixos::setYLim(double de, double ate)
     aplicar(QwtPlot::yLeft, de, ate);
 }
 
+void Eixos::setDatasX(const std::optional<QDate>& dia0)
+{
+    if (dia0 == _dia0X || _barras)
+        return;
+    _dia0X = dia0;
+    if (dia0)
+        _figura->setAxisScaleDraw(QwtPlot::xBottom, new EscalaDatas(*dia0));
+    else
+        _figura->setAxisScaleDraw(QwtPlot::xBottom, new EscalaNumerica);
+    const auto [de, ate] = xLim();
+    aplicar(QwtPlot::xBottom, de, ate);
+}
+
+QStringList Eixos::rotulosX() const
+{
+    QStringList rotulos;
+    const QwtScaleDraw* escala = _figura->axisScaleDraw(QwtPlot::xBottom);
+    for (const double marca : _figura->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick))
+        rotulos << escala->label(marca).text();
+    return rotulos;
+}
+
 void Eixos::setEscalaLogX(bool log)
 {
     if (log == _logX || _barras)
@@ -282,7 +316,7 @@ void Eixos::aplicar(int eixo, double de, double ate)
         _figura->setAxisScaleDiv(eixo, QwtScaleDiv(de, ate, {}, {}, posicoes));
         return;
     }
-    _figura->setAxisScale(eixo, de, ate);
+    _figura->setAxisScale(eixo, de, ate, passo(eixo, de, ate));
     // Computes the ticks now, so that the limits read back at once are the ones just set.
     _figura->updateAxes();
 }

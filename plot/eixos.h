@@ -3,11 +3,13 @@
 #include "serie.h"
 
 #include <QColor>
+#include <QDate>
 #include <QObject>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -81,6 +83,13 @@ public:
     void setXLim(double de, double ate);
     void setYLim(double de, double ate);
 
+    // The time axis as dates (EscalaDatas), day t falling on `dia0` plus floor(t) days, its
+    // ticks on whole days; none puts the numbers back.
+    void setDatasX(const std::optional<QDate>& dia0);
+    const std::optional<QDate>& datasX() const { return _dia0X; }
+    // The labels of the x axis's ticks as the axis draws them now.
+    QStringList rotulosX() const;
+
     bool escalaLogX() const { return _logX; }
     void setEscalaLogX(bool log);
     bool escalaLogY() const { return _logY; }
@@ -92,6 +101,8 @@ signals:
 
 private:
     void aplicar(int eixo, double de, double ate);
+    // The step of the ticks (0: the scale engine's own) of a view of that axis.
+    double passo(int eixo, double de, double ate) const;
     Intervalo comMargem(double de, double ate, bool log, bool fixarZero) const;
 
     QwtPlot* _figura;
@@ -104,4 +115,5 @@ private:
     bool _logX = false;
     bool _logY = false;
     bool _legenda = false;
+    std::optional<QDate> _dia0X;
 };

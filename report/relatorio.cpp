@@ -101,7 +101,26 @@ void cabecalho(Composicao& doc, const QDateTime& geracao, bool fixado)
         Composicao::fonte(10));
 }
 
-void secaoParametros(Composicao& doc, const ParametrosExecucao& parametros)
+// The later phases of the plan, one row each: its circulation, from which day, over how long.
+void tabelaDeFases(Composicao& doc, const std::vector<FaseControle>& fases)
+{
+    doc.espaco(4);
+    TabelaRelatorio tabela;
+    tabela.linhas = { { QStringLiteral("Fase do controle"), QStringLiteral("Circulação"),
+        QStringLiteral("Início e efetivação") } };
+    for (std::size_t i = 0; i < fases.size(); ++i)
+        tabela.linhas.push_back(
+            { QStringLiteral("Fase %1").arg(i + 2), virgula(textoControleFase(fases[i]) + " %"),
+                QStringLiteral("a partir do dia %1, em %2 dias")
+                    .arg(fases[i].inicio)
+                    .arg(fases[i].efetivacao) });
+    tabela.larguras = { 0.3, 0.2, 0.5 };
+    tabela.numericas = 2;
+    doc.tabela(tabela);
+}
+
+void secaoParametros(
+    Composicao& doc, const ParametrosExecucao& parametros, const std::optional<DataCivil>& dia0)
 {
     doc.secao(QStringLiteral("Parâmetros da simulação"));
     doc.paragrafo(QStringLiteral("Os valores com que a simulação foi executada, como o painel de "
@@ -109,6 +128,15 @@ void secaoParametros(Composicao& doc, const ParametrosExecucao& parametros)
         Composicao::fonte(10));
     doc.espaco(4);
     tabelaDeParametros(doc, parametros, [](const ParametroCenario&) { return true; });
+    if (!parametros.fases.empty())
+        tabelaDeFases(doc, parametros.fases);
+    if (dia0) {
+        doc.espaco(4);
+        doc.paragrafo(QStringLiteral("O dia 0 da simulação é %1; as datas deste relatório contam "
+                                     "os dias a partir dele.")
+                          .arg(QString::fromStdString(dia0->diaMesAno())),
+            Composicao::fonte(10));
+    }
 }
 
 // The hospital part's nine values, as the dialog "Leitos e datas" writes them.
@@ -131,8 +159,8 @@ void tabelaDeLeitos(Composicao& doc, const ParametrosLeitos& leitos)
 
 // The bands' medians and 90 % intervals, as the window's "Incerteza" dock shows them, with the
 // draws and the ranges they came from.
-void secaoIncerteza(
-    Composicao& doc, const ResultadoIncerteza& faixas, const std::optional<PedidoIncerteza>& pedido)
+void secaoIncerteza(Composicao& doc, const ResultadoIncerteza& faixas,
+    const std::optional<PedidoIncerteza>& pedido, const std::optional<DataCivil>& dia0)
 {
     doc.subsecao(QStringLiteral("Faixas de incerteza"));
     QString texto = QStringLiteral("%1 sorteios por hipercubo latino").arg(faixas.sorteios);
@@ -171,8 +199,15 @@ void secaoIncerteza(
         QStringLiteral("95 %") } };
     for (const Quantidade& x : quantidades) {
         const IntervaloIncerteza& v = faixas.*(x.intervalo);
-        tabela.linhas.push_back({ QString::fromUtf8(x.nome), q(comVirgula(v.mediana, x.casas)),
-            q(comVirgula(v.p5, x.casas)), q(comVirgula(v.p95, x.casas)) });
+        // With a date of day 0, a day's date under it.
+        const auto celula = [&](double valor) {
+            std::string texto = comVirgula(valor, x.casas);
+            if (x.intervalo == &ResultadoIncerteza::diaPico && dia0)
+                texto += sufixoData(dia0, valor);
+            return q(texto);
+        };
+        tabela.linhas.push_back(
+            { QString::fromUtf8(x.nome), celula(v.mediana), celula(v.p5), celula(v.p95) });
     }
     tabela.numericas = 4;
     doc.tabela(tabela);
@@ -189,12 +224,12 @@ void secaoIncerteza(
 void secaoResumo(Composicao& doc, const Estudo& estudo, const Resumo& resumo)
 {
     doc.secao(QStringLiteral("Resumo da simulação"));
-    for (const std::string& frase : frasesResumo(resumo)) {
+    for (const std::string& frase : frasesResumo(resumo, estudo.dataInicial())) {
         doc.item(q(frase), Composicao::fonte(10));
         doc.espaco(3);
     }
     if (estudo.faixas())
-        secaoIncerteza(doc, *estudo.faixas(), estudo.incerteza());
+        secaoIncerteza(doc, *estudo.faixas(), estudo.incerteza(), estudo.dataInicial());
 }
 
 // The observed series in a sentence: place, points, day 0 and the days it covers.
@@ -265,7 +300,8 @@ void tabelaDosFixos(Composicao& doc, const AjusteEstudo& ajuste)
         Composicao::fonte(10));
     doc.espaco(4);
     const auto& ajustados = ajuste.pedido.parametros;
-    tabelaDeParametros(doc, ajuste.pedido.base, [&ajustados](const ParametroCenario& p) {
+    // As the fit's runs held them: with a report delay or share, from O(δ)/s confirmed cases.
+    tabelaDeParametros(doc, baseDoAjuste(ajuste.pedido), [&ajustados](const ParametroCenario& p) {
         return p.nome != "dias"
             && std::none_of(ajustados.begin(), ajustados.end(),
                 [&p](const LimitesAjuste& l) { return l.nome == p.nome; });
@@ -314,16 +350,21 @@ void secaoComparacao(Composicao& doc, const Estudo& estudo)
                               << QStringLiteral("Dia do pico")
                               << QStringLiteral("Falta de enfermaria (dia)")
                               << QStringLiteral("Falta de UTI (dia)");
+    const bool fases = temFases(linhas);
+    if (fases)
+        tabela.linhas.front() << QStringLiteral("Fases");
     for (const LinhaResumo& linha : linhas) {
         QStringList celulas { q(linha.nome) };
         for (std::size_t c = 1; c < colunas; ++c)
             celulas << virgula(textoColunaResumo(linha, c));
+        if (fases)
+            celulas << QString::number(fasesResumo(linha.resumo));
         tabela.linhas.push_back(celulas);
     }
     tabela.cores.push_back(QColor());
     for (const ExecucaoFixada& f : estudo.fixadas())
         tabela.cores.push_back(QColor(QRgb(f.cor)));
-    tabela.numericas = int(colunas);
+    tabela.numericas = int(colunas) + (fases ? 1 : 0);
     tabela.linhasDoNome = 2;
     tabela.pontos = 8;
     doc.tabela(tabela);
@@ -431,7 +472,7 @@ Documento compor(const Estudo& estudo, const std::vector<FiguraRelatorio>& figur
 
     const ExecucaoEstudo& execucao = *estudo.execucao();
     cabecalho(doc, geracao, fixado);
-    secaoParametros(doc, execucao.parametros);
+    secaoParametros(doc, execucao.parametros, estudo.dataInicial());
     if (execucao.leitos)
         tabelaDeLeitos(doc, *execucao.leitos);
     secaoResumo(doc, estudo, resumir(execucao));
@@ -520,10 +561,26 @@ int amostraDoPico(const Resultados& r)
     return static_cast<int>(pico);
 }
 
-std::vector<std::string> frasesResumo(const Resumo& r)
+// The summary's line of a later phase with the report's decimal comma: "Fase 2: para 60,0 % do
+// dia 90,06 ao dia 97,06."
+std::string fraseFase(const EventosExecucao& e, std::size_t i, const std::optional<DataCivil>& dia0)
+{
+    std::string frase;
+    for (const char c : textoFase(e, i, dia0)) {
+        if (c == '.')
+            frase += ',';
+        else if (c == '%')
+            frase += " %";
+        else
+            frase += c;
+    }
+    return frase + '.';
+}
+
+std::vector<std::string> frasesResumo(const Resumo& r, const std::optional<DataCivil>& dia0)
 {
     const EventosExecucao& e = r.eventos;
-    const auto dia = [](double d) { return comVirgula(d, 2); };
+    const auto dia = [&dia0](double d) { return comVirgula(d, 2) + sufixoData(dia0, d); };
     std::vector<std::string> frases;
     frases.push_back(fmt::format(
         "O número de pessoas infectadas ao mesmo tempo chega ao máximo (o pico) no dia {}, "
@@ -537,6 +594,10 @@ std::vector<std::string> frasesResumo(const Resumo& r)
         comVirgula(100.0 * r.suscetiveisFim, 2)));
     if (!e.inicioControle)
         frases.push_back("Não houve redução da circulação: o controle não foi aplicado.");
+    else if (e.interrupcaoControle)
+        frases.push_back(fmt::format("A redução da circulação (controle) começou no dia {} e foi "
+                                     "interrompida no dia {} pela fase 2.",
+            dia(*e.inicioControle), dia(*e.interrupcaoControle)));
     else if (e.aderencia && *e.aderencia <= *e.fimControle)
         frases.push_back(fmt::format(
             "A redução da circulação (controle) começou no dia {} e foi interrompida no dia {}, "
@@ -551,20 +612,22 @@ std::vector<std::string> frasesResumo(const Resumo& r)
                                      "término previsto para o dia {}, depois do fim da "
                                      "simulação.",
             dia(*e.inicioControle), dia(*e.fimControle)));
+    for (std::size_t i = 0; i < e.fases.size(); ++i)
+        frases.push_back(fraseFase(e, i, dia0));
     if (e.aderencia)
         frases.push_back(
             fmt::format("A região de aderência foi alcançada no dia {}.", dia(*e.aderencia)));
     else
         frases.push_back("A região de aderência não foi alcançada durante a simulação.");
     if (r.leitos)
-        for (std::string& frase : frasesLeitos(*r.leitos))
+        for (std::string& frase : frasesLeitos(*r.leitos, dia0))
             frases.push_back(std::move(frase));
     return frases;
 }
 
-std::vector<std::string> frasesLeitos(const ResumoLeitos& l)
+std::vector<std::string> frasesLeitos(const ResumoLeitos& l, const std::optional<DataCivil>& dia0)
 {
-    const auto dia = [](double d) { return comVirgula(d, 2); };
+    const auto dia = [&dia0](double d) { return comVirgula(d, 2) + sufixoData(dia0, d); };
     std::vector<std::string> frases {
         fmt::format("A ocupação de leitos de enfermaria chega ao máximo no dia {}, com {:.0f} "
                     "leitos ocupados.",

@@ -19,11 +19,15 @@ QString textoDataHora(const QDateTime& momento);
 // whatever the locale ("31,85"). The parameter table keeps the panel's own text.
 std::string comVirgula(double valor, int casas);
 
-// The summary's facts as sentences a reader without the model's terms follows.
-std::vector<std::string> frasesResumo(const Resumo& resumo);
+// The summary's facts as sentences a reader without the model's terms follows; with the date
+// of day 0, each day is followed by its date ("no dia 34,50 (19/04/2020)").
+std::vector<std::string> frasesResumo(
+    const Resumo& resumo, const std::optional<DataCivil>& dia0 = {});
 // The hospital part's sentences, the numbers with the comma: the peaks and their days, and per
-// capacity given the first day over it or that the beds last.
-std::vector<std::string> frasesLeitos(const ResumoLeitos& leitos);
+// capacity given the first day over it or that the beds last; with the date of day 0, each day
+// is followed by its date.
+std::vector<std::string> frasesLeitos(
+    const ResumoLeitos& leitos, const std::optional<DataCivil>& dia0 = {});
 
 // The sample of the peak of infected (the first, if several), where the report's bar chart is
 // drawn; 0 for a run without samples.

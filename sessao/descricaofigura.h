@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacivil.h"
 #include "incerteza.h"
 #include "parametrosleitos.h"
 #include "simulacao.h"
@@ -41,6 +42,8 @@ struct DescricaoFigura {
     std::optional<Resultados> atual;
     // The run's inhabitants and control, which the bar page's shares, colours and titles need.
     ParametrosExecucao parametros;
+    // What happened to the run's circulation (the circulation page names the phases never begun).
+    EventosExecucao eventos;
     std::vector<CurvaDescrita> fixadas;
     // Uncertainty bands over the page's series (whiskers on the bars); none while they are off.
     std::shared_ptr<const ResultadoIncerteza> faixas;
@@ -51,4 +54,6 @@ struct DescricaoFigura {
     // The sample the bar page shows; none for the page's first look at a run (red bars of
     // sample 0 under the title of day 0).
     std::optional<int> amostra;
+    // The date of day 0: the line figures' time axis then shows dates; none shows days.
+    std::optional<DataCivil> dataInicial;
 };

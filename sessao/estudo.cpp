@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <stdexcept>
 
 int confirmadosDoDia0(const SerieObservada& serie)
@@ -64,6 +65,32 @@ void Estudo::redefinirDia0(const OpcoesDia0& opcoes, SerieObservada serie)
         return;
     _observados->opcoes = opcoes;
     _observados->serie = std::move(serie);
+}
+
+std::optional<DataCivil> Estudo::dataDosObservados() const
+{
+    if (!_observados || !_observados->serie.dia0)
+        return std::nullopt;
+    return DataCivil::lerIso(*_observados->serie.dia0);
+}
+
+std::optional<DataCivil> Estudo::dataInicial() const
+{
+    if (_datasDosObservados)
+        if (const std::optional<DataCivil> observada = dataDosObservados())
+            return observada;
+    return _dataInicial;
+}
+
+void Estudo::definirDataInicial(std::string_view texto)
+{
+    if (texto.empty()) {
+        _dataInicial.reset();
+        return;
+    }
+    if (const std::optional<std::string> motivo = motivoDataInvalida(texto))
+        throw std::invalid_argument(fmt::format("A data do dia 0 não é aceita: {}.", *motivo));
+    _dataInicial = DataCivil::lerIso(texto);
 }
 
 void Estudo::removerObservados()
@@ -253,6 +280,7 @@ DescricaoFigura Estudo::figura(PaginaFigura pagina, std::optional<int> amostra) 
         figura.atual = _execucao->resultados;
         figura.parametros = _execucao->parametros;
         figura.leitos = _execucao->leitos;
+        figura.eventos = _execucao->eventos;
     }
     for (const ExecucaoFixada& f : _fixadas)
         figura.fixadas.push_back(
@@ -261,5 +289,6 @@ DescricaoFigura Estudo::figura(PaginaFigura pagina, std::optional<int> amostra) 
     if (pagina == PaginaFigura::Casos)
         figura.observados = pontosObservados();
     figura.amostra = amostra;
+    figura.dataInicial = dataInicial();
     return figura;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ajuste.h"
+#include "datacivil.h"
 #include "descricaofigura.h"
 #include "incerteza.h"
 #include "ocupacao.h"
@@ -105,6 +106,25 @@ public:
     void redefinirDia0(const OpcoesDia0& opcoes, SerieObservada serie);
     void removerObservados();
 
+    // ------------------------------------------------------------ calendar dates
+    // The date of day 0 the figures, the table, the summary and the data outputs give beside
+    // the days: the observed data's day 0 while the study takes its dates from them and they
+    // have dates, else the one given; none counts days alone.
+    std::optional<DataCivil> dataInicial() const;
+    // The date given for day 0 (none clears it), kept apart from the observed data's.
+    const std::optional<DataCivil>& dataInicialDada() const { return _dataInicial; }
+    void definirDataInicial(std::optional<DataCivil> data) { _dataInicial = data; }
+    // The same from "AAAA-MM-DD"; an empty text clears it. Raises std::invalid_argument with a
+    // Portuguese message for a text that is not a date ("2021-02-29"), and changes nothing.
+    void definirDataInicial(std::string_view texto);
+    void removerDataInicial() { _dataInicial.reset(); }
+    // Whether the date of day 0 of observed data with dates is the study's (the window: always;
+    // the runner: with --datas).
+    bool usaDatasDosObservados() const { return _datasDosObservados; }
+    void usarDatasDosObservados(bool usar) { _datasDosObservados = usar; }
+    // The date of day 0 of the loaded observed data, none for data of day numbers or no data.
+    std::optional<DataCivil> dataDosObservados() const;
+
     // ------------------------------------------------------------ fit
     const std::optional<AjusteEstudo>& ajuste() const { return _ajuste; }
     // The request for fitting `limites` to the loaded points from the current parameters.
@@ -186,6 +206,8 @@ private:
     std::shared_ptr<const ResultadoIncerteza> _faixas;
     std::optional<ExecucaoEstudo> _execucao;
     std::vector<ExecucaoFixada> _fixadas;
+    std::optional<DataCivil> _dataInicial;
+    bool _datasDosObservados = false;
 };
 
 // The summary of a run, with the shares of its own inhabitants.

@@ -3,8 +3,11 @@
 #include "exportacao.h"
 #include "exportacaoincerteza.h"
 #include "exportacaoresumo.h"
+#include "parametrocenario.h"
+#include "parametrosjson.h"
 #include "tabelaexportacao.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -34,23 +37,28 @@ std::string_view nomeFormato(FormatoDados formato)
     return nomes.at(static_cast<std::size_t>(formato));
 }
 
-std::string bytesExecucao(const ExecucaoEstudo& execucao, FormatoDados formato)
+std::string bytesExecucao(
+    const ExecucaoEstudo& execucao, FormatoDados formato, const std::optional<DataCivil>& dia0)
 {
     const TabelaExportacao tabela(execucao.resultados, execucao.ocupacao);
     return noFormato(
-        formato, [&] { return textoCsv(tabela); }, [&] { return bytesXlsx(tabela); },
-        [&] { return textoJsonl(tabela); });
+        formato, [&] { return textoCsv(tabela, dia0); }, [&] { return bytesXlsx(tabela, dia0); },
+        [&] { return textoJsonl(tabela, dia0); });
 }
 
-std::string bytesFaixas(
-    const ResultadoIncerteza& faixas, FormatoDados formato, const PoolTrabalho* pool)
+std::string bytesFaixas(const ResultadoIncerteza& faixas, FormatoDados formato,
+    const PoolTrabalho* pool, const std::optional<DataCivil>& dia0)
 {
     return noFormato(
         formato,
-        [&] { return pool ? textoCsvIncertezaEmBlocos(faixas, *pool) : textoCsvIncerteza(faixas); },
-        [&] { return bytesXlsxIncerteza(faixas); },
         [&] {
-            return pool ? textoJsonlIncertezaEmBlocos(faixas, *pool) : textoJsonlIncerteza(faixas);
+            return pool ? textoCsvIncertezaEmBlocos(faixas, *pool, dia0)
+                        : textoCsvIncerteza(faixas, dia0);
+        },
+        [&] { return bytesXlsxIncerteza(faixas, dia0); },
+        [&] {
+            return pool ? textoJsonlIncertezaEmBlocos(faixas, *pool, dia0)
+                        : textoJsonlIncerteza(faixas, dia0);
         });
 }
 
@@ -76,8 +84,8 @@ std::string bytesDados(const Estudo& estudo, FormatoDados formato, const PoolTra
 {
     const ExecucaoEstudo& execucao = execucaoDe(estudo);
     if (estudo.faixas())
-        return bytesFaixas(*estudo.faixas(), formato, pool);
-    return bytesExecucao(execucao, formato);
+        return bytesFaixas(*estudo.faixas(), formato, pool, estudo.dataInicial());
+    return bytesExecucao(execucao, formato, estudo.dataInicial());
 }
 
 std::string bytesComparacao(const Estudo& estudo, FormatoDados formato)
@@ -91,19 +99,26 @@ std::string textoResumoEstudo(const Estudo& estudo)
 {
     const ExecucaoEstudo& execucao = execucaoDe(estudo);
     if (estudo.faixas())
-        return textoResumoIncerteza(
-            *estudo.faixas(), estudo.incerteza() ? estudo.incerteza()->semente : 0);
-    return textoResumo(resumir(execucao));
+        return textoResumoIncerteza(*estudo.faixas(),
+            estudo.incerteza() ? estudo.incerteza()->semente : 0, estudo.dataInicial());
+    return textoResumo(resumir(execucao), estudo.dataInicial());
 }
 
-std::string textoResumoIncerteza(const ResultadoIncerteza& r, std::uint64_t semente)
+std::string textoResumoIncerteza(
+    const ResultadoIncerteza& r, std::uint64_t semente, const std::optional<DataCivil>& dia0)
 {
+    // With a date of day 0, each day of the peak's line is followed by its date.
+    const auto dia = [&dia0](double d) { return fmt::format("{:.2f}{}", d, sufixoData(dia0, d)); };
+    const std::string linhaDia = dia0 ? fmt::format("Dia do pico: {}, de {} a {}\n",
+                                     dia(r.diaPico.mediana), dia(r.diaPico.p5), dia(r.diaPico.p95))
+                                      : fmt::format("Dia do pico: {:.2f} (de {:.2f} a {:.2f})\n",
+                                          r.diaPico.mediana, r.diaPico.p5, r.diaPico.p95);
     return fmt::format("Sorteios: {} (semente {}); medianas e intervalos de 90 % (p5 a p95)\n"
                        "Pico de infectados: {:.0f} pessoas (de {:.0f} a {:.0f})\n"
-                       "Dia do pico: {:.2f} (de {:.2f} a {:.2f})\n"
+                       "{}"
                        "Casos no fim da simulação: {:.0f} (de {:.0f} a {:.0f})\n",
-               r.sorteios, semente, r.pico.mediana, r.pico.p5, r.pico.p95, r.diaPico.mediana,
-               r.diaPico.p5, r.diaPico.p95, r.casosFim.mediana, r.casosFim.p5, r.casosFim.p95)
+               r.sorteios, semente, r.pico.mediana, r.pico.p5, r.pico.p95, linhaDia,
+               r.casosFim.mediana, r.casosFim.p5, r.casosFim.p95)
         + textoChanceFalta(r);
 }
 
@@ -120,12 +135,36 @@ std::string textoChanceFalta(const ResultadoIncerteza& r)
     return texto;
 }
 
-std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObservada& serie)
+std::vector<std::pair<std::string_view, double>> valoresFixos(const AjusteEstudo& ajuste)
+{
+    const ResultadoAjuste& resultado = ajuste.resultado;
+    std::vector<std::pair<std::string_view, double>> fixos;
+    for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
+        const std::string_view nome = parametrosCenario[i].nome;
+        if (std::none_of(resultado.valores.begin(), resultado.valores.end(),
+                [&](const ValorAjustado& v) { return v.nome == nome; }))
+            fixos.emplace_back(nome, resultado.ajustados.valorPainel(i));
+    }
+    fixos.emplace_back(opcaoAtraso, ajuste.pedido.atrasoNotificacao);
+    fixos.emplace_back(opcaoNotificados, ajuste.pedido.notificados * 100.0);
+    return fixos;
+}
+
+std::string colunaDaPopulacaoUsada(const AjusteEstudo& ajuste, const SerieObservada& serie)
+{
+    return serie.habitantes && *serie.habitantes == ajuste.resultado.ajustados.habitantes
+        ? serie.colunaPopulacao
+        : std::string();
+}
+
+std::string linhaJsonAjuste(const AjusteEstudo& ajusteEstudo, const SerieObservada& serie)
 {
     using Json = nlohmann::ordered_json;
-    // Whole days for the start of the control, the JSON lines rounding for the rest.
-    const auto numero = [](const std::string& nome, double v) -> Json {
-        if (nome == "inicio-controle")
+    const ResultadoAjuste& resultado = ajusteEstudo.resultado;
+    // Whole numbers as such (days, persons), the JSON lines rounding for the rest.
+    const auto numero = [](std::string_view nome, double v) -> Json {
+        const ParametroCenario* p = parametroCenario(nome);
+        if (nome == opcaoAtraso || (p && p->tipo == ParametroCenario::Tipo::Inteiro))
             return static_cast<long long>(std::llround(v));
         return arredondadoJson(v);
     };
@@ -141,8 +180,18 @@ std::string linhaJsonAjuste(const ResultadoAjuste& resultado, const SerieObserva
             : Json::array({ nullptr, nullptr });
         ajuste[v.nome] = std::move(valor);
     }
+    Json fixos = Json::object();
+    for (const auto& [nome, valor] : valoresFixos(ajusteEstudo))
+        fixos[std::string(nome)] = numero(nome, valor);
+    const std::string coluna = colunaDaPopulacaoUsada(ajusteEstudo, serie);
     Json linha = Json::object();
     linha["ajuste"] = std::move(ajuste);
+    linha["fixos"] = std::move(fixos);
+    linha["populacao"] = { { "valor", resultado.ajustados.habitantes },
+        { "coluna", coluna.empty() ? Json(nullptr) : Json(coluna) } };
+    // The plan's later phases, held while the fit moved the parameters.
+    if (!ajusteEstudo.pedido.base.fases.empty())
+        linha["fixos"]["fases"] = jsonFases(ajusteEstudo.pedido.base.fases);
     linha["rmse_log"] = arredondadoJson(resultado.rmseLog);
     linha["pontos"] = resultado.pontos;
     linha["dia0"] = serie.dia0 ? Json(*serie.dia0) : Json(nullptr);
@@ -154,5 +203,5 @@ std::string linhaJsonAjuste(const Estudo& estudo)
 {
     if (!estudo.ajuste() || !estudo.observados())
         throw SaidaIndisponivel("Não há ajuste aos casos observados para descrever.");
-    return linhaJsonAjuste(estudo.ajuste()->resultado, estudo.observados()->serie);
+    return linhaJsonAjuste(*estudo.ajuste(), estudo.observados()->serie);
 }

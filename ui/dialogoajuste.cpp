@@ -1,6 +1,7 @@
 #include "dialogoajuste.h"
 
 #include "parametrocenario.h"
+#include "saidas.h"
 #include "trabalho.h"
 #include "virgulacomoponto.h"
 
@@ -8,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -61,6 +63,7 @@ DialogoAjuste::DialogoAjuste(DadosObservados dados, std::optional<std::string> l
     explicarArredondamento();
     prepararDatas();
     prepararCamposDeLimites();
+    prepararNotificacao();
     refazerSerie();
     if (_serie && _serie->dia0)
         _inicioCarregado = QDate::fromString(QString::fromStdString(*_serie->dia0), Qt::ISODate);
@@ -197,6 +200,18 @@ void DialogoAjuste::prepararCamposDeLimites()
     cbR0->setChecked(true);
 }
 
+// The report delay and share: masked fields as the panel's, a comma typed as the point.
+void DialogoAjuste::prepararNotificacao()
+{
+    lbAtraso->setText(
+        QString::fromUtf8(rotuloAtraso.data(), static_cast<int>(rotuloAtraso.size())));
+    lbNotificados->setText(
+        QString::fromUtf8(rotuloNotificados.data(), static_cast<int>(rotuloNotificados.size())));
+    edNotificados->installEventFilter(new VirgulaComoPonto(this));
+    for (QLineEdit* campo : { edAtraso, edNotificados })
+        connect(campo, &QLineEdit::textChanged, this, &DialogoAjuste::descartarResultado);
+}
+
 void DialogoAjuste::conectarDias()
 {
     connect(deInicio, &QDateEdit::dateChanged, this, [this](const QDate& data) {
@@ -290,6 +305,16 @@ PedidoAjuste DialogoAjuste::pedido() const
         if (linha.marca->isChecked())
             pedido.parametros.push_back(
                 { std::string(linha.nome), linha.minimo->value(), linha.maximo->value() });
+    const auto entre = [](std::string_view rotulo) { return fmt::format("\"{}\"", rotulo); };
+    // The mask keeps its literal point after whole digits ("50."): the number is the digits.
+    const auto texto = [](const QLineEdit* campo) {
+        QString t = campo->text().trimmed();
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        return t.toStdString();
+    };
+    pedido.atrasoNotificacao = lerAtrasoNotificacao(texto(edAtraso), entre(rotuloAtraso));
+    pedido.notificados = lerNotificados(texto(edNotificados), entre(rotuloNotificados));
     return pedido;
 }
 
@@ -307,9 +332,10 @@ bool DialogoAjuste::iniciarAjuste()
 {
     if (ajustando() || !_serie)
         return false;
-    PedidoAjuste pedido = this->pedido();
+    PedidoAjuste pedido;
     std::size_t etapas = 1;
     try {
+        pedido = this->pedido();
         verificarAjuste(pedido);
         etapas = etapasAjuste(pedido);
     } catch (const ErroAjuste& erro) {
@@ -373,6 +399,8 @@ void DialogoAjuste::descartarResultado()
     _resultado.reset();
     _pedidoDoResultado.reset();
     twResultado->setRowCount(0);
+    lbFixos->clear();
+    lbFixos->hide();
     lbResumo->setText(
         QStringLiteral("Marque os parâmetros, ajuste os limites e clique em Ajustar."));
     lbAvisos->clear();
@@ -407,21 +435,63 @@ void DialogoAjuste::mostrarResultado()
                 "observado). O valor mostrado não é uma estimativa.")
                           .arg(rotuloDe(v.nome));
     }
-    const int correcoes = _serie ? _serie->correcoes : 0;
     lbResumo->setText(
         QStringLiteral("Erro (RMSE) na escala logarítmica: %1; %2; %3; %4. \"—\" marca um "
                        "extremo do intervalo que chega ao limite.")
             .arg(QString::fromStdString(fmt::format("{:.4f}", r.rmseLog)),
-                quantos(static_cast<long long>(r.pontos), "ponto", "pontos"),
-                quantos(correcoes, "correção de notificação aceita",
-                    "correções de notificação aceitas"),
+                quantos(static_cast<long long>(r.pontos), "ponto", "pontos"), textoCorrecoes(),
                 quantos(static_cast<long long>(r.execucoes), "execução do modelo",
                     "execuções do modelo")));
+    mostrarFixos();
     lbAvisos->setText(avisos.join(QLatin1Char('\n')));
     lbAvisos->setVisible(!avisos.isEmpty());
     lbAvisos->setStyleSheet(avisos.isEmpty() ? QString() : QStringLiteral("color: #b35900;"));
     bbBotoes->button(QDialogButtonBox::Apply)->setEnabled(true);
     crescerAteCaber();
+}
+
+// How many days the reading corrected, and by how much at most.
+QString DialogoAjuste::textoCorrecoes() const
+{
+    const int correcoes = _serie ? _serie->correcoes : 0;
+    const QString texto
+        = quantos(correcoes, "correção de notificação aceita", "correções de notificação aceitas");
+    if (correcoes == 0)
+        return texto;
+    return QStringLiteral("%1 (a maior, de %2)")
+        .arg(texto, quantos(_serie->maiorCorrecao, "caso", "casos"));
+}
+
+// Under the fitted values, those the fit held and where its population came from.
+void DialogoAjuste::mostrarFixos()
+{
+    const AjusteEstudo ajuste = *this->ajuste();
+    QStringList fixos;
+    for (const auto& [nome, valor] : valoresFixos(ajuste)) {
+        if (parametroCenario(nome))
+            fixos << QStringLiteral("%1 %2").arg(rotuloDe(nome), textoDoCampo(nome, valor));
+        else if (nome == opcaoAtraso)
+            fixos << QStringLiteral("%1 %2")
+                         .arg(QString::fromUtf8(
+                             rotuloAtraso.data(), static_cast<int>(rotuloAtraso.size())))
+                         .arg(static_cast<int>(valor));
+        else
+            fixos << QStringLiteral("%1 %2").arg(QString::fromUtf8(rotuloNotificados.data(),
+                                                     static_cast<int>(rotuloNotificados.size())),
+                QString::fromStdString(fmt::format("{:.1f}", valor)));
+    }
+    const int habitantes = ajuste.resultado.ajustados.habitantes;
+    const std::string coluna = _serie ? colunaDaPopulacaoUsada(ajuste, *_serie) : std::string();
+    const QString populacao = !coluna.empty()
+        ? QStringLiteral("População: %1 habitantes, da coluna %2 do arquivo.")
+              .arg(habitantes)
+              .arg(QString::fromStdString(coluna))
+        : _serie && !_serie->habitantes
+        ? QStringLiteral("O arquivo não traz a população; usei %1 habitantes.").arg(habitantes)
+        : QStringLiteral("População: %1 habitantes, do painel.").arg(habitantes);
+    lbFixos->setText(QStringLiteral("Fixos no ajuste: %1.\n%2")
+                         .arg(fixos.join(QStringLiteral("; ")), populacao));
+    lbFixos->show();
 }
 
 std::optional<AjusteEstudo> DialogoAjuste::ajuste() const

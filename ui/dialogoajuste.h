@@ -39,7 +39,8 @@ public:
     bool diasMudaram() const;
 
     // The fit the dialog's choices ask for. The panel's cases become those of day 0 (and the
-    // recovered 0) when the days chosen differ from the loaded ones.
+    // recovered 0) when the days chosen differ from the loaded ones. Raises ErroAjuste for a
+    // report delay or share that cannot be read.
     PedidoAjuste pedido() const;
     // Starts the fit on a worker thread; false (and the user told) when it cannot be done.
     bool iniciarAjuste();
@@ -77,10 +78,13 @@ private:
     void prepararCamposDeLimites();
     void conectarDias();
     void prepararLimites();
+    void prepararNotificacao();
     void refazerSerie();
     void descartarResultado();
     void terminarAjuste();
     void mostrarResultado();
+    QString textoCorrecoes() const;
+    void mostrarFixos();
 
     DadosObservados _dados;
     std::optional<std::string> _local;

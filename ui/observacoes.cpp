@@ -45,6 +45,7 @@ bool Observacoes::importar(const QString& arquivo)
             if (!escolhido || *escolhido >= lidos.dados.locais.size())
                 return false;
             lidos.local = lidos.dados.locais[*escolhido].rotulo;
+            guardarLinhasDoLocal(lidos.dados, *escolhido);
         }
         lidos.serie = serieObservada(lidos.dados, lidos.local);
     } catch (const std::exception& erro) {

@@ -77,9 +77,10 @@ void PaginasJanela::mostrar(const Estudo& estudo)
         criar();
     const ExecucaoEstudo& execucao = *estudo.execucao();
     mostrarLeitos(estudo);
+    mostrarDataInicial(estudo);
     for (PaginaResultados* pagina : qAsConst(_paginas)) {
         pagina->setLeitos(execucao.leitos);
-        pagina->mostrarExecucao(execucao.resultados, execucao.parametros);
+        pagina->mostrarExecucao(execucao.resultados, execucao.parametros, execucao.eventos);
     }
     if (primeira)
         mostrarObservados(estudo);
@@ -118,6 +119,15 @@ void PaginasJanela::mostrarObservados(const Estudo& estudo)
     const std::vector<std::pair<int, double>> pontos = estudo.pontosObservados();
     for (PaginaResultados* pagina : qAsConst(_paginas))
         pagina->setObservados(pontos);
+    // Dated observed data give the date of day 0.
+    mostrarDataInicial(estudo);
+}
+
+void PaginasJanela::mostrarDataInicial(const Estudo& estudo)
+{
+    const std::optional<DataCivil> data = estudo.dataInicial();
+    for (PaginaResultados* pagina : qAsConst(_paginas))
+        pagina->setDataInicial(data);
 }
 
 void PaginasJanela::mostrarFixadas(const Estudo& estudo)

@@ -23,6 +23,8 @@ public:
     void mostrarFaixas(const Estudo& estudo);
     void mostrarObservados(const Estudo& estudo);
     void mostrarFixadas(const Estudo& estudo);
+    // The study's date of day 0 on every page (dates on the time axes and in the table).
+    void mostrarDataInicial(const Estudo& estudo);
 
     // The "Leitos" tab after "Circulação", while the current run has the hospital part.
     PageGraphLeitos* paginaLeitos() const { return _leitos; }

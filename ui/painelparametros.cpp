@@ -81,6 +81,7 @@ PainelParametros::PainelParametros(const Ui::wPrincipal& f, QObject* dono)
         { f.edT, f.lbT },
         { f.edDt, f.lbDt },
     } }
+    , _rotuloControle(f.lbControle)
 {
     auto* virgula = new VirgulaComoPonto(dono);
     auto* enter = new EnterClica(f.btAtualizacao, dono);
@@ -117,7 +118,25 @@ std::optional<FalhaLeitura> PainelParametros::ler(ParametrosExecucao& parametros
                 campo = _linhas[i].campo;
         return FalhaLeitura { campo, QString::fromUtf8(rejeicao.what()) };
     }
+    // The plan's later phases against the panel's control: its level names phase 1, its start
+    // the order of phase 2; the later phases' own values are the editor's.
+    try {
+        verificarFases(parametros);
+    } catch (const FasesInvalidas& rejeicao) {
+        const std::string_view nome = rejeicao.fase() == 1 ? "controle" : "inicio-controle";
+        return FalhaLeitura { _linhas[indiceParametro(nome)].campo,
+            QString::fromUtf8(rejeicao.what()) };
+    }
     return std::nullopt;
+}
+
+void PainelParametros::mostrarFases(std::size_t fases) const
+{
+    _rotuloControle->setText(fases == 0
+            ? QStringLiteral("Controle")
+            : QStringLiteral("Controle (+%1 %2)")
+                  .arg(fases)
+                  .arg(fases == 1 ? QStringLiteral("fase") : QStringLiteral("fases")));
 }
 
 void PainelParametros::mostrar(const ParametrosExecucao& parametros, std::size_t i) const

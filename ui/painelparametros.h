@@ -39,6 +39,9 @@ public:
     void mostrar(const ParametrosExecucao& parametros) const;
     void mostrar(
         const ParametrosExecucao& parametros, const std::vector<std::string_view>& nomes) const;
+    // The "Controle" group's title with the number of later phases of the plan: "Controle (+2
+    // fases)", "Controle" without them.
+    void mostrarFases(std::size_t fases) const;
 
 private:
     struct Linha {
@@ -48,4 +51,5 @@ private:
     void mostrar(const ParametrosExecucao& parametros, std::size_t i) const;
 
     std::array<Linha, 10> _linhas;
+    QLabel* _rotuloControle;
 };

@@ -12,11 +12,12 @@ struct Quantidade {
     const char* nome;
     const char* formato; // as the summary table writes it
     IntervaloIncerteza ResultadoIncerteza::*intervalo;
+    bool dia = false; // a day, dated with a date of day 0
 };
 // The names on two lines where they are long, so that the dock stays as narrow as the help.
 const Quantidade quantidades[] = {
     { "Pico de\ninfectados", "{:.0f}", &ResultadoIncerteza::pico },
-    { "Dia do pico", "{:.2f}", &ResultadoIncerteza::diaPico },
+    { "Dia do pico", "{:.2f}", &ResultadoIncerteza::diaPico, true },
     { "Casos\nno fim", "{:.0f}", &ResultadoIncerteza::casosFim },
 };
 } // namespace
@@ -60,7 +61,8 @@ ResumoIncerteza::ResumoIncerteza(QWidget* parent)
     setWidget(conteudo);
 }
 
-void ResumoIncerteza::mostrar(const ResultadoIncerteza& resultado)
+void ResumoIncerteza::mostrar(
+    const ResultadoIncerteza& resultado, const std::optional<DataCivil>& dia0)
 {
     _sorteios->setText(
         QStringLiteral("%1 sorteios: mediana e intervalo de 90 %").arg(resultado.sorteios));
@@ -71,8 +73,10 @@ void ResumoIncerteza::mostrar(const ResultadoIncerteza& resultado)
         const IntervaloIncerteza& v = resultado.*(q.intervalo);
         int coluna = 0;
         for (const double valor : { v.mediana, v.p5, v.p95 }) {
-            auto* item = new QTableWidgetItem(
-                QString::fromStdString(fmt::format(fmt::runtime(q.formato), valor)));
+            std::string texto = fmt::format(fmt::runtime(q.formato), valor);
+            if (q.dia && dia0)
+                texto += '\n' + textoDataDoDia(*dia0, valor);
+            auto* item = new QTableWidgetItem(QString::fromStdString(texto));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             _tabela->setItem(linha, coluna++, item);
         }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "datacivil.h"
 #include "incerteza.h"
 
 #include <QDockWidget>
+#include <optional>
 
 class QLabel;
 class QTableWidget;
@@ -16,7 +18,8 @@ class ResumoIncerteza : public QDockWidget {
 public:
     explicit ResumoIncerteza(QWidget* parent = nullptr);
 
-    void mostrar(const ResultadoIncerteza& resultado);
+    // With a date of day 0, the days of the peak have their dates under them.
+    void mostrar(const ResultadoIncerteza& resultado, const std::optional<DataCivil>& dia0 = {});
     QTableWidget* tabela() const { return _tabela; }
     // With the hospital part, the chance of running out of each kind of bed given, one a line
     // ("Chance de faltar leitos de UTI: 37 % (dos 500 sorteios)"); hidden otherwise.

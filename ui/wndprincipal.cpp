@@ -1,5 +1,6 @@
 #include "wndprincipal.h"
 
+#include "dialogofases.h"
 #include "dialogoincerteza.h"
 #include "observacoes.h"
 #include "paginasjanela.h"
@@ -138,6 +139,8 @@ WndPrincipal::WndPrincipal()
     : QMainWindow()
 {
     _ui.setupUi(this);
+    // Observed data with dates give the date of day 0 at once.
+    _estudo.usarDatasDosObservados(true);
     prepararJanela();
     criarPainel();
     _paginas = std::make_unique<PaginasJanela>(_ui.tabVisualizacao);
@@ -207,6 +210,7 @@ void WndPrincipal::conectarAcoes()
     connect(_ui.actionSobre, &QAction::triggered, this, &WndPrincipal::abrirSobre);
     connect(_ui.btAtualizacao, &QPushButton::clicked, this, [this] { executarPainel(); });
     connect(_ui.actionIncerteza, &QAction::triggered, this, &WndPrincipal::pedirIncerteza);
+    connect(_ui.actionFases, &QAction::triggered, this, &WndPrincipal::editarFases);
     connect(_ui.btIncerteza, &QPushButton::clicked, _ui.actionIncerteza, &QAction::trigger);
     connect(_ui.actionRemoverIncerteza, &QAction::triggered, this, &WndPrincipal::removerIncerteza);
     connect(_ui.actionLeitos, &QAction::triggered, this, &WndPrincipal::pedirLeitos);
@@ -265,6 +269,21 @@ void WndPrincipal::avisarCampo(const FalhaLeitura& falha, const QString& titulo)
 void WndPrincipal::mostrarParametros()
 {
     _painel->mostrar(_estudo.parametros());
+    _painel->mostrarFases(_estudo.parametros().fases.size());
+}
+
+void WndPrincipal::editarFases()
+{
+    // Phase 1 as the panel holds it now, whether or not the whole panel reads.
+    ParametrosExecucao parametros = _estudo.parametros();
+    _painel->ler(parametros);
+    DialogoFases dialogo(parametros, this);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    ParametrosExecucao novos = _estudo.parametros();
+    novos.fases = dialogo.fases();
+    _estudo.definirParametros(novos);
+    _painel->mostrarFases(novos.fases.size());
 }
 
 void WndPrincipal::mostrarParametros(const std::vector<std::string_view>& nomes)
@@ -374,9 +393,16 @@ void WndPrincipal::mostrarExecucao()
 void WndPrincipal::mostrarObservados()
 {
     _paginas->mostrarObservados(_estudo);
+    mostrarDataInicial();
     const bool carregados = _estudo.observados().has_value();
     _ui.actionAjustar_dados->setEnabled(carregados);
     _ui.actionRemover_dados->setEnabled(carregados);
+}
+
+void WndPrincipal::mostrarDataInicial()
+{
+    _paginas->mostrarDataInicial(_estudo);
+    mostrarResumoFaixas();
 }
 
 // ---------------------------------------------------------------- uncertainty bands
@@ -402,7 +428,7 @@ void WndPrincipal::mostrarResumoFaixas()
 {
     const auto& faixas = _estudo.faixas();
     if (faixas)
-        _resumoIncerteza->mostrar(*faixas);
+        _resumoIncerteza->mostrar(*faixas, _estudo.dataInicial());
     _resumoIncerteza->setVisible(faixas != nullptr);
     _ui.actionRemoverIncerteza->setEnabled(faixas != nullptr);
 }

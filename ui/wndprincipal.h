@@ -68,6 +68,9 @@ public:
     void removerIncerteza();
     // Shows the study's observed cases (on the pages, in the data actions) once they changed.
     void mostrarObservados();
+    // Shows the study's date of day 0 (on the time axes, in the table and the bands' dock) once
+    // it changed.
+    void mostrarDataInicial();
 
     // Opens a scenario file as "Abrir cenário..." does; false (and the user told) when the
     // file is refused, the panel then keeping what it had.
@@ -108,6 +111,9 @@ private:
     void mostrarResumoFaixas();
     void habilitarExportacoes(bool habilitar);
     void pedirIncerteza();
+    // "Simulação › Fases do controle...": the plan's later phases in their editor, kept for the
+    // next run when accepted.
+    void editarFases();
     void abrirSobre();
     // "Leitos e datas...": the study's hospital part, run again when a run is shown.
     void pedirLeitos();

@@ -39,6 +39,30 @@ FiguraBarras::Fase FiguraBarras::faseDoControle(double t, double c, int t0, int 
     return { azul, QString::fromStdString(dia + " - Controle em implantação") };
 }
 
+FiguraBarras::Fase FiguraBarras::faseDoPlano(double t, const ParametrosExecucao& p)
+{
+    if (p.fases.empty() || p.controle < 1e-05)
+        return faseDoControle(t, p.controle, p.inicioControle, p.deltaT);
+    const std::string dia = fmt::format("Estado da população no dia {:.0f}", t);
+    if (t < p.inicioControle)
+        return { vermelho, QString::fromStdString(dia) };
+    std::size_t numero = 1;
+    int inicio = p.inicioControle;
+    int rampa = p.deltaT;
+    for (const FaseControle& fase : p.fases) {
+        if (t < fase.inicio)
+            break;
+        ++numero;
+        inicio = fase.inicio;
+        rampa = fase.efetivacao;
+    }
+    if (t > inicio + rampa)
+        return { verde,
+            QString::fromStdString(fmt::format("{} - Fase {} estabelecida", dia, numero)) };
+    return { azul,
+        QString::fromStdString(fmt::format("{} - Fase {} em implantação", dia, numero)) };
+}
+
 void FiguraBarras::mostrarExecucao(
     const Resultados& resultados, const ParametrosExecucao& parametros)
 {
@@ -73,8 +97,7 @@ void FiguraBarras::desenharAmostra()
     if (_dia < 0 || _dia >= static_cast<int>(_resultados.amostras()))
         return;
     const double t = (*_resultados.periodo)[static_cast<std::size_t>(_dia)];
-    const Fase fase
-        = faseDoControle(t, _parametros.controle, _parametros.inicioControle, _parametros.deltaT);
+    const Fase fase = faseDoPlano(t, _parametros);
     _ax->setTitle(fase.titulo, 16);
     for (int i = 0; i < _plot->quantidade(); ++i) {
         _plot->setAltura(i, (*_resultados.result)(_dia, i) / _parametros.habitantes);

@@ -38,6 +38,10 @@ public:
     // The colour and title for a sample at time t, with control level c (fraction), control
     // start t0 and duration d (days).
     static Fase faseDoControle(double t, double c, int t0, int d);
+    // The same for a plan: without later phases faseDoControle of the panel's control; with
+    // them, the last phase whose start day t has reached names the title ("Fase 2 em
+    // implantação" while t is within its ramp, "Fase 2 estabelecida" after it).
+    static Fase faseDoPlano(double t, const ParametrosExecucao& parametros);
 
     // The uncertainty bands of an ensemble at the sample shown, as whiskers on the susceptible
     // and infected bars (shares of the inhabitants): a thin one from p5 to p95 with caps, a

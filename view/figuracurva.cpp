@@ -5,6 +5,7 @@
 #include "faixa.h"
 #include "linha.h"
 #include "marcadores.h"
+#include "resumo.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,10 +17,13 @@ constexpr double ordemFaixa90 = 10.0;
 constexpr double ordemFaixa50 = 11.0;
 constexpr double ordemFixada = 20.0;
 constexpr double ordemMediana = 25.0;
+constexpr double ordemPlano = 28.0;
 constexpr double ordemAtual = 30.0;
 constexpr double ordemObservados = 40.0;
 // Dark, to stand out from the red curve and the pinned palette alike.
 const QColor corObservados(0x20, 0x20, 0x20);
+// The plan under the run's curve: a dark grey that the blue curve stands out from.
+const QColor corPlano(0x55, 0x55, 0x55);
 constexpr double diametroObservados = 5.0;
 
 // Column `coluna` (0 S, 1 I, 2 R) of the state matrix as a series.
@@ -73,19 +77,66 @@ FiguraCurva::FiguraCurva(Canvas& canvas, PaginaFigura pagina)
     : _canvas(canvas)
     , _ax(canvas.eixos())
     , _estilo(estilo(pagina))
+    , _circulacao(pagina == PaginaFigura::Circulacao)
 {
     // No run yet: the curve has no points.
     _plot = _ax->plot({}, {}, _estilo.cor, 1.0, _estilo.rotulo);
-    _ax->setXLabel(QStringLiteral("Período (Dias)"));
+    _ax->setXLabel(rotuloDias());
     _ax->setYLabel(_estilo.rotuloY);
     _ax->setTitle(_estilo.titulo, 16);
 }
 
 FiguraCurva::~FiguraCurva() = default;
 
-void FiguraCurva::mostrarExecucao(const Resultados& resultados, const ParametrosExecucao&)
+QString FiguraCurva::rotuloPlano(const EventosExecucao& eventos)
+{
+    QString rotulo = QStringLiteral("Plano de controle");
+    for (std::size_t i = 0; i < eventos.fases.size(); ++i)
+        if (!eventos.fases[i].inicio)
+            rotulo += QStringLiteral("; ") + QString::fromStdString(textoFase(eventos, i));
+    return rotulo;
+}
+
+void FiguraCurva::desenharPlano(const Resultados& resultados, const ParametrosExecucao& p)
+{
+    if (_plano) {
+        _ax->removerLinha(_plano);
+        _plano = nullptr;
+    }
+    if (!_circulacao || p.fases.empty() || resultados.amostras() == 0)
+        return;
+    // Each phase's target from its start day on, up to the last sample.
+    auto x = std::make_shared<std::vector<double>>();
+    auto y = std::make_shared<std::vector<double>>();
+    const double fim = resultados.periodo->back();
+    double nivel = p.circulacao * 100.0;
+    x->push_back(0.0);
+    y->push_back(nivel);
+    const auto degrau = [&](double dia, double alvo) {
+        if (dia >= fim)
+            return;
+        x->insert(x->end(), { dia, dia });
+        y->insert(y->end(), { nivel, alvo * 100.0 });
+        nivel = alvo * 100.0;
+    };
+    degrau(p.inicioControle, p.controle);
+    for (const FaseControle& fase : p.fases)
+        degrau(fase.inicio, fase.controle);
+    x->push_back(fim);
+    y->push_back(nivel);
+    _plano = _ax->plot(Serie::de(x), Serie::de(y), corPlano, 1.5, rotuloPlano(_eventos));
+    _plano->setEstilo(Qt::DashLine);
+    _plano->setOrdem(ordemPlano);
+}
+
+void FiguraCurva::mostrarExecucao(const Resultados& resultados, const ParametrosExecucao& p)
 {
     _plot->setData(Serie::de(resultados.periodo), _estilo.serie(resultados));
+    if (_circulacao && (_plano || !p.fases.empty())) {
+        desenharPlano(resultados, p);
+        arrumarCurvas();
+        return;
+    }
     _ax->relim();
     _ax->autoscaleView();
     _canvas.draw();
@@ -169,6 +220,16 @@ void FiguraCurva::setObservados(const std::vector<std::pair<int, double>>& ponto
     arrumarCurvas();
 }
 
+void FiguraCurva::setDataInicial(const std::optional<DataCivil>& dia0)
+{
+    const std::optional<QDate> data = dia0 ? std::optional(dataQt(*dia0)) : std::nullopt;
+    if (data == _ax->datasX())
+        return;
+    _ax->setDatasX(data);
+    _ax->setXLabel(dia0 ? rotuloDatas() : rotuloDias());
+    _canvas.draw();
+}
+
 void FiguraCurva::setCurvaAtualVisivel(bool visivel)
 {
     _atualVisivel = visivel;
@@ -177,7 +238,7 @@ void FiguraCurva::setCurvaAtualVisivel(bool visivel)
 
 void FiguraCurva::arrumarCurvas()
 {
-    const bool legenda = !_fixadas.empty() || _faixas;
+    const bool legenda = !_fixadas.empty() || _faixas || _plano;
     _plot->setVisivel(_atualVisivel);
     _plot->setOrdem(ordemAtual);
     _plot->setRotulo(legenda ? rotuloAtual() : _estilo.rotulo);

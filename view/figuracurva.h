@@ -27,6 +27,14 @@ public:
 
     // The curve of the current run.
     Linha* linha() const { return _plot; }
+    void setEventos(const EventosExecucao& eventos) override { _eventos = eventos; }
+    // On the circulation figure of a plan in phases: the plan, each phase's target from its
+    // start day on, as a dashed line named in the legend with the phases that never started;
+    // nullptr for a plan of one phase and on the other figures.
+    Linha* linhaPlano() const { return _plano; }
+    // The plan's name in the legend: "Plano de controle", with the phases never begun.
+    static QString rotuloPlano(const EventosExecucao& eventos);
+
     // Shows or hides the current run's curve (a comparison figure of scenarios alone).
     void setCurvaAtualVisivel(bool visivel) override;
 
@@ -50,6 +58,9 @@ public:
     // legend, the view reset to hold them and the curves; no points removes them. The other
     // figures ignore them.
     void setObservados(const std::vector<std::pair<int, double>>& pontos) override;
+    // The time axis as the dates from `dia0` on, titled rotuloDatas(); none: days again.
+    void setDataInicial(const std::optional<DataCivil>& dia0) override;
+
     // The markers of the observed points, while shown.
     Marcadores* marcadoresObservados() const { return _observados; }
 
@@ -57,6 +68,9 @@ public:
     static QString rotuloFaixa50() { return QStringLiteral("Faixa de 50 %"); }
     static QString rotuloFaixa90() { return QStringLiteral("Faixa de 90 %"); }
     static QString rotuloObservados() { return QStringLiteral("Casos observados"); }
+    // The time axis's title, in days and in dates.
+    static QString rotuloDias() { return QStringLiteral("Período (Dias)"); }
+    static QString rotuloDatas() { return QStringLiteral("Data"); }
     // The current run's name in the legend.
     static QString rotuloAtual() { return QStringLiteral("Simulação atual"); }
     // Width in points of the pinned curves.
@@ -80,6 +94,8 @@ public:
 private:
     // Legend, curve order and view after the set of curves or the figure's items changed.
     void arrumarCurvas();
+    // The plan's line for the run just shown (circulation figure only).
+    void desenharPlano(const Resultados& resultados, const ParametrosExecucao& parametros);
 
     Canvas& _canvas;
     Eixos* _ax;
@@ -92,4 +108,7 @@ private:
     Faixa* _faixa50 = nullptr;
     Faixa* _faixa90 = nullptr;
     Marcadores* _observados = nullptr;
+    Linha* _plano = nullptr;
+    EventosExecucao _eventos;
+    bool _circulacao;
 };

@@ -16,6 +16,11 @@ CurvaDescrita curvaDescrita(const CurvaFixada& curva)
         curva.resultados, curva.visivel, curva.leitos };
 }
 
+QDate dataQt(DataCivil data)
+{
+    return QDate(1970, 1, 1).addDays(data.dias());
+}
+
 std::unique_ptr<FiguraResultados> criarFigura(PaginaFigura pagina, Canvas& canvas)
 {
     if (pagina == PaginaFigura::Barras)
@@ -28,6 +33,9 @@ std::unique_ptr<FiguraResultados> criarFigura(PaginaFigura pagina, Canvas& canva
 void aplicarDescricao(FiguraResultados& figura, const DescricaoFigura& descricao)
 {
     figura.setLeitos(descricao.leitos);
+    figura.setEventos(descricao.eventos);
+    if (descricao.dataInicial)
+        figura.setDataInicial(descricao.dataInicial);
     figura.mostrarExecucao(descricao.atual.value_or(Resultados {}), descricao.parametros);
     if (!descricao.atual)
         figura.setCurvaAtualVisivel(false);

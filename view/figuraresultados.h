@@ -6,6 +6,7 @@
 #include "parametrosexecucao.h"
 #include "simulacao.h"
 
+#include <QDate>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -24,6 +25,9 @@ public:
     // The run's series and the parameters it used.
     virtual void mostrarExecucao(const Resultados& resultados, const ParametrosExecucao& parametros)
         = 0;
+    // What happened during the run shown next (mostrarExecucao comes after it): the circulation
+    // figure names the phases of its plan that never started.
+    virtual void setEventos(const EventosExecucao&) { }
     // Shows or hides the current run (a figure of pinned runs alone).
     virtual void setCurvaAtualVisivel(bool) { }
     virtual void setCurvasFixadas(const std::vector<CurvaFixada>&) { }
@@ -34,7 +38,12 @@ public:
     virtual void mostrarAmostra(int) { }
     // The current run's hospital part, before its run is shown; the beds page alone draws it.
     virtual void setLeitos(const std::optional<ParametrosLeitos>&) { }
+    // The date of day 0, which the line figures' time axis then shows; none shows days.
+    virtual void setDataInicial(const std::optional<DataCivil>&) { }
 };
+
+// A date of day 0 as Qt's date.
+QDate dataQt(DataCivil data);
 
 // A pinned run of a description as the figures draw it, and back.
 CurvaFixada curvaFixada(const CurvaDescrita& curva);

@@ -25,7 +25,9 @@ int ModeloComparacao::rowCount(const QModelIndex& parent) const
 
 int ModeloComparacao::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(colunasTabelaResumo(_linhas).size());
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(colunasTabelaResumo(_linhas).size() + (temFases(_linhas) ? 1 : 0));
 }
 
 QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
@@ -34,6 +36,8 @@ QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
         return {};
     const LinhaResumo& linha = _linhas[static_cast<std::size_t>(index.row())];
     const auto coluna = static_cast<std::size_t>(index.column());
+    if (coluna == colunasTabelaResumo(_linhas).size())
+        return dadoFases(linha, role);
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(textoColunaResumo(linha, coluna));
@@ -50,6 +54,21 @@ QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
     }
 }
 
+QVariant ModeloComparacao::dadoFases(const LinhaResumo& linha, int role) const
+{
+    const auto fases = static_cast<int>(fasesResumo(linha.resumo));
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::number(fases);
+    case papelOrdem:
+        return fases;
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
 QVariant ModeloComparacao::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
@@ -58,6 +77,8 @@ QVariant ModeloComparacao::headerData(int section, Qt::Orientation orientation, 
         if (section < 0 || section >= columnCount())
             return {};
         const auto c = static_cast<std::size_t>(section);
+        if (c == colunasTabelaResumo(_linhas).size())
+            return QStringLiteral("Fases");
         return QString::fromUtf8(
             c < colunasResumo.size() ? titulos[c] : titulosLeitos[c - colunasResumo.size()]);
     }

@@ -28,5 +28,8 @@ public:
     const std::vector<LinhaResumo>& linhas() const { return _linhas; }
 
 private:
+    // The last column, the number of phases, shown when some row's plan has a second phase.
+    QVariant dadoFases(const LinhaResumo& linha, int role) const;
+
     std::vector<LinhaResumo> _linhas;
 };

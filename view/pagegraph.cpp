@@ -28,6 +28,7 @@ Eixos* PageGraph::eixos() const
 
 void PageGraph::execucaoMostrada()
 {
+    _figura->setEventos(eventos());
     _figura->mostrarExecucao(resultados(), parametros());
 }
 
@@ -44,6 +45,11 @@ void PageGraph::setCurvaAtualVisivel(bool visivel)
 void PageGraph::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
 {
     _figura->setFaixas(std::move(faixas));
+}
+
+void PageGraph::setDataInicial(const std::optional<DataCivil>& dia0)
+{
+    _figura->setDataInicial(dia0);
 }
 
 void PageGraph::setObservados(const std::vector<std::pair<int, double>>& pontos)

@@ -44,6 +44,9 @@ public:
     // Observed cases, which the cases page alone draws (FiguraCurva::setObservados).
     void setObservados(const std::vector<std::pair<int, double>>& pontos) override;
 
+    // The time axis as dates (FiguraCurva::setDataInicial).
+    void setDataInicial(const std::optional<DataCivil>& dia0) override;
+
     static QString rotuloMediana() { return FiguraCurva::rotuloMediana(); }
     static QString rotuloFaixa50() { return FiguraCurva::rotuloFaixa50(); }
     static QString rotuloFaixa90() { return FiguraCurva::rotuloFaixa90(); }

@@ -8,4 +8,7 @@ class PageGraphCirculacao : public PageGraph {
 
 public:
     explicit PageGraphCirculacao(QWidget* parent = nullptr);
+
+    // The plan of a run in phases (FiguraCurva::linhaPlano), else nullptr.
+    Linha* linhaPlano() const { return figura().linhaPlano(); }
 };

@@ -53,6 +53,12 @@ void PageTable::setObservados(const std::vector<std::pair<int, double>>& pontos)
     ajustarCabecalhos();
 }
 
+void PageTable::setDataInicial(const std::optional<DataCivil>& dia0)
+{
+    modelo->setDataInicial(dia0);
+    ajustarCabecalhos();
+}
+
 void PageTable::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
 {
     modelo->setFaixas(faixas);

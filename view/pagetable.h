@@ -35,6 +35,9 @@ public:
     // "UTI"; none takes them away.
     void setLeitos(const std::optional<ParametrosLeitos>& leitos) override { _leitos = leitos; }
 
+    // The date beside the time in each row's header (TableModel::setDataInicial).
+    void setDataInicial(const std::optional<DataCivil>& dia0) override;
+
     TableModel* tableModel() const { return modelo; }
     QTableView* tableView() const { return visao; }
 

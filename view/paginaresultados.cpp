@@ -4,11 +4,12 @@ PaginaResultados::PaginaResultados(QWidget* parent)
     : QWidget(parent)
 { }
 
-void PaginaResultados::mostrarExecucao(
-    const Resultados& resultados, const ParametrosExecucao& parametros)
+void PaginaResultados::mostrarExecucao(const Resultados& resultados,
+    const ParametrosExecucao& parametros, const EventosExecucao& eventos)
 {
     _resultados = resultados;
     _parametros = parametros;
+    _eventos = eventos;
     execucaoMostrada();
 }
 
@@ -17,3 +18,5 @@ void PaginaResultados::setFaixas(std::shared_ptr<const ResultadoIncerteza>) { }
 void PaginaResultados::setObservados(const std::vector<std::pair<int, double>>&) { }
 
 void PaginaResultados::setCurvasFixadas(const std::vector<CurvaFixada>&) { }
+
+void PaginaResultados::setDataInicial(const std::optional<DataCivil>&) { }

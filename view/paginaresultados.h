@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curvafixada.h"
+#include "datacivil.h"
 #include "incerteza.h"
 #include "parametrosexecucao.h"
 #include "parametrosleitos.h"
@@ -22,10 +23,12 @@ class PaginaResultados : public QWidget {
 public:
     // Shows a completed run: its series (shared, never copied) and the parameters it used,
     // which the page keeps whatever the panel or a later run hold.
-    void mostrarExecucao(const Resultados& resultados, const ParametrosExecucao& parametros);
+    void mostrarExecucao(const Resultados& resultados, const ParametrosExecucao& parametros,
+        const EventosExecucao& eventos = {});
     // The run shown (empty series before the first).
     const Resultados& resultados() const { return _resultados; }
     const ParametrosExecucao& parametros() const { return _parametros; }
+    const EventosExecucao& eventos() const { return _eventos; }
 
     // The uncertainty bands of an ensemble over the page's series; nullptr takes them away.
     virtual void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas);
@@ -35,6 +38,8 @@ public:
     virtual void setCurvasFixadas(const std::vector<CurvaFixada>& curvas);
     // The hospital part of the run shown next, which only the beds page draws.
     virtual void setLeitos(const std::optional<ParametrosLeitos>&) { }
+    // The date of day 0, which the pages show beside (or instead of) the days; none: days.
+    virtual void setDataInicial(const std::optional<DataCivil>& dia0);
     // The figure the page shows, which its exports save; nullptr for a page without one.
     virtual const Canvas* canvas() const { return nullptr; }
 
@@ -47,4 +52,5 @@ protected:
 private:
     Resultados _resultados;
     ParametrosExecucao _parametros;
+    EventosExecucao _eventos;
 };

@@ -87,7 +87,17 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     }
     if (section >= rowCount() || !_periodo || section >= static_cast<int>(_periodo->size()))
         return {};
-    return QString::fromStdString(fmt::format("{:6.2f}", (*_periodo)[section]));
+    const double t = (*_periodo)[section];
+    return QString::fromStdString(fmt::format("{:6.2f}{}", t, sufixoData(_dataInicial, t)));
+}
+
+void TableModel::setDataInicial(const std::optional<DataCivil>& dia0)
+{
+    if (dia0 == _dataInicial)
+        return;
+    _dataInicial = dia0;
+    if (rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 void TableModel::updateData(Estado dados, Vetor periodo, Vetor casos, Vetor circulacao)

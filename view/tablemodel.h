@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacivil.h"
 #include "incerteza.h"
 #include "ocupacao.h"
 #include "simulacao.h"
@@ -7,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,10 @@ public:
     // blank one; an occupancy without series takes them away.
     void setOcupacao(const OcupacaoLeitos& ocupacao);
 
+    // With a date of day 0, each row's header is the sample's time and its date,
+    // "34.50 (19/04/2020)"; none: the time alone. Announced as a change of the headers.
+    void setDataInicial(const std::optional<DataCivil>& dia0);
+
     // The value behind a data cell (column 0 in percent); NaN for a blank cell.
     double valor(int linha, int coluna) const;
     // The cell text of a value in a column; blank for NaN.
@@ -65,6 +71,7 @@ private:
     std::shared_ptr<const ResultadoIncerteza> _faixas;
     OcupacaoLeitos _ocupacao;
     std::vector<ColunaExtra> _extras;
+    std::optional<DataCivil> _dataInicial;
     Estado _dados;
     Vetor _periodo;
     Vetor _casos;

@@ -1,10 +1,15 @@
 #include "ajuste.h"
+#include "parametrocenario.h"
 #include "serieobservada.h"
 #include "seriesintetica.h"
+#include "simulacao.h"
 
 #include <atomic>
+#include <cmath>
 #include <fmt/format.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -129,6 +134,11 @@ TEST_P(IdaEVolta, DevolveOR0)
         dados, layout == "dias" ? std::optional<std::string>() : std::string("Campinas"));
     ASSERT_EQ(serie.pontos, pontos);
     EXPECT_EQ(serie.dia0.has_value(), layout != "dias");
+    // The 13-column caso.csv gives both estimates: the newer is preferred.
+    EXPECT_EQ(serie.colunaPopulacao,
+        layout == "dias"         ? ""
+            : layout == "painel" ? "populacaoTCU2019"
+                                 : "estimated_population");
 
     ParametrosExecucao palpite = semControle();
     palpite.habitantes = 100000; // the file's population must take its place
@@ -288,6 +298,247 @@ TEST(Ajuste, AplicarArredondaComoOPainel)
     EXPECT_EQ(p.circulacao, pedido.base.circulacao);
 }
 
+// ---- The estimate is the likelihood's maximum, inside its interval ------------------------------
+
+// The Poisson deviance of the new cases between observed days, computed here from a run of
+// the engine: the fit's estimate must minimise it.
+double desvioPoisson(const ParametrosExecucao& p, const Pontos& pontos)
+{
+    Simulacao simulacao;
+    p.aplicar(simulacao);
+    const Resultados r = simulacao.execute(pontos.back().first);
+    double soma = 0.0;
+    for (std::size_t i = 1; i < pontos.size(); ++i) {
+        const double y = pontos[i].second - pontos[i - 1].second;
+        const double m
+            = std::max(casosNoDia(r, pontos[i].first) - casosNoDia(r, pontos[i - 1].first), 1e-9);
+        soma += (y > 0.0 ? y * std::log(y / m) : 0.0) - (y - m);
+    }
+    return 2.0 * soma;
+}
+
+void esperarEstimativaNoIntervalo(const ResultadoAjuste& r)
+{
+    for (const ValorAjustado& v : r.valores) {
+        if (v.inferior) {
+            EXPECT_LE(*v.inferior, v.valor) << v.nome;
+        }
+        if (v.superior) {
+            EXPECT_GE(*v.superior, v.valor) << v.nome;
+        }
+    }
+}
+
+// Moving any fitted value a little away from the estimate, the others held, raises the
+// deviance: the estimate is the maximum of the likelihood, not of another criterion.
+void esperarMaximo(const ResultadoAjuste& r, const PedidoAjuste& pedido)
+{
+    const double noMaximo = desvioPoisson(r.ajustados, pedido.pontos);
+    for (const LimitesAjuste& l : pedido.parametros) {
+        const ParametroCenario& p = *parametroCenario(l.nome);
+        const double passo = l.nome == "inicio-controle" ? 1.0 : 1e-3 * (l.maximo - l.minimo);
+        for (const double sentido : { -1.0, 1.0 }) {
+            const double valor = r.ajustados.valorPainel(l.nome) + sentido * passo;
+            if (valor < l.minimo || valor > l.maximo)
+                continue;
+            ParametrosExecucao vizinho = r.ajustados;
+            vizinho.definirMotor(indiceParametro(l.nome), p.percentual() ? valor / 100.0 : valor);
+            EXPECT_GE(desvioPoisson(vizinho, pedido.pontos), noMaximo * (1.0 - 1e-9))
+                << l.nome << " " << valor;
+        }
+    }
+}
+
+struct CasoSintetico {
+    const char* nome;
+    ParametrosExecucao verdade;
+    int dias;
+    std::vector<LimitesAjuste> parametros;
+    double dispersao;
+    std::uint64_t semente;
+};
+
+class EstimativaSintetica : public ::testing::TestWithParam<CasoSintetico> { };
+
+TEST_P(EstimativaSintetica, MaximoDaVerossimilhancaDentroDoIntervalo)
+{
+    const CasoSintetico& c = GetParam();
+    PedidoAjuste pedido;
+    pedido.base = c.verdade;
+    pedido.pontos = serieSintetica(c.verdade, c.dias, c.semente, c.dispersao);
+    pedido.parametros = c.parametros;
+    const PoolTrabalho pool;
+    const std::optional<ResultadoAjuste> r = ajustar(pedido, {}, &pool);
+    ASSERT_TRUE(r);
+    esperarEstimativaNoIntervalo(*r);
+    esperarMaximo(*r, pedido);
+    EXPECT_GE(r->dispersao, 1.0);
+    if (c.dispersao > 1.0) {
+        EXPECT_GT(r->dispersao, c.dispersao / 4.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, EstimativaSintetica,
+    ::testing::Values(
+        CasoSintetico { "oitoPontos", semControle(), 7, { limitesPadrao("r0", 7) }, 1.0, 4 },
+        CasoSintetico {
+            "quinzePontosSobredispersos", semControle(), 14, { limitesPadrao("r0", 14) }, 30.0, 9 },
+        CasoSintetico { "controleEInicio", comControle(), 60,
+            { limitesPadrao("r0", 60), limitesPadrao("controle", 60),
+                limitesPadrao("inicio-controle", 60) },
+            1.0, 12 },
+        CasoSintetico { "controleVariancia100", comControle(), 70,
+            { limitesPadrao("r0", 70), limitesPadrao("controle", 70) }, 100.0, 5 }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+std::string lerExemplo(const std::string& nome)
+{
+    std::ifstream arquivo(std::string(VASTREL_EXEMPLOS) + "/" + nome, std::ios::binary);
+    std::ostringstream texto;
+    texto << arquivo.rdbuf();
+    return texto.str();
+}
+
+// The example's two fits, as the walkthrough runs them: the estimate inside its interval.
+TEST(Ajuste, EstimativaNoIntervaloNoExemploDeFortaleza)
+{
+    const DadosObservados dados
+        = lerTextoObservado(lerExemplo("fortaleza-ceara-2020.csv"), "fortaleza-ceara-2020.csv");
+    OpcoesDia0 inicio;
+    inicio.minimoCasos = 100;
+    inicio.fim = "2020-04-15";
+    ParametrosExecucao semControle;
+    semControle.controle = 0.0;
+    const PoolTrabalho pool;
+    for (const auto& [opcoes, base, nomes] :
+        { std::tuple { inicio, semControle, std::vector<std::string> { "r0" } },
+            std::tuple { OpcoesDia0 {}, ParametrosExecucao {},
+                std::vector<std::string> { "r0", "controle", "inicio-controle" } } }) {
+        const SerieObservada serie = serieObservada(dados, std::string("Fortaleza"), opcoes);
+        PedidoAjuste pedido = pedidoDe(serie, base);
+        for (const std::string& nome : nomes)
+            pedido.parametros.push_back(limitesPadrao(nome, serie.pontos.back().first));
+        const std::optional<ResultadoAjuste> r = ajustar(pedido, {}, &pool);
+        ASSERT_TRUE(r);
+        esperarEstimativaNoIntervalo(*r);
+        esperarMaximo(*r, pedido);
+        EXPECT_TRUE(valorDe(*r, "r0").inferior && valorDe(*r, "r0").superior);
+    }
+}
+
+// ---- Report delay and share --------------------------------------------------------------------
+
+// Contagions that a bulletin reports 8 days late and at a quarter: fitted with that delay and
+// share, the fit gives the contagions' values back, the start of the control on the day the
+// contagion changed; fitted as if reports were contagions, the start lands about 8 days late.
+TEST(Ajuste, AtrasoEFracaoConhecidosDevolvemAVerdade)
+{
+    ParametrosExecucao contagios = comControle();
+    contagios.confirmados = 120;
+    constexpr int atraso = 8;
+    constexpr double notificados = 0.25;
+    PedidoAjuste pedido;
+    pedido.base = comControle();
+    pedido.base.indiceReproducaoBasal = 2.0;
+    pedido.base.controle = 0.6;
+    pedido.pontos = serieNotificada(contagios, 80, atraso, notificados, 21);
+    pedido.parametros = { limitesPadrao("r0", 80), limitesPadrao("controle", 80),
+        limitesPadrao("inicio-controle", 80) };
+    pedido.atrasoNotificacao = atraso;
+    pedido.notificados = notificados;
+    EXPECT_EQ(baseDoAjuste(pedido).confirmados, 120);
+    const PoolTrabalho pool;
+    const std::optional<ResultadoAjuste> r = ajustar(pedido, {}, &pool);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->pontos, 80 - atraso + 1);
+    EXPECT_EQ(r->ajustados.confirmados, 120);
+    esperarDentro(valorDe(*r, "r0"), contagios.indiceReproducaoBasal);
+    esperarDentro(valorDe(*r, "controle"), contagios.controle * 100.0);
+    esperarDentro(valorDe(*r, "inicio-controle"), contagios.inicioControle);
+    EXPECT_NEAR(valorDe(*r, "r0").valor, contagios.indiceReproducaoBasal, 0.05);
+    EXPECT_NEAR(valorDe(*r, "inicio-controle").valor, contagios.inicioControle, 1.0);
+
+    PedidoAjuste ingenuo = pedido;
+    ingenuo.atrasoNotificacao = 0;
+    ingenuo.notificados = 1.0;
+    ingenuo.base.confirmados = static_cast<int>(pedido.pontos.front().second);
+    const std::optional<ResultadoAjuste> semAtraso = ajustar(ingenuo, {}, &pool);
+    ASSERT_TRUE(semAtraso);
+    EXPECT_NEAR(
+        valorDe(*semAtraso, "inicio-controle").valor, contagios.inicioControle + atraso, 3.0);
+}
+
+// The model's first cases: O(δ)/s, O read linearly between the observed days around δ.
+TEST(Ajuste, CasosIniciaisDoDiaDoAtraso)
+{
+    PedidoAjuste pedido;
+    pedido.base.confirmados = 7;
+    pedido.pontos = { { 0, 10 }, { 2, 30 }, { 4, 50 } };
+    EXPECT_EQ(baseDoAjuste(pedido).confirmados, 7);
+    pedido.atrasoNotificacao = 1;
+    pedido.notificados = 0.5;
+    EXPECT_EQ(baseDoAjuste(pedido).confirmados, 40);
+    pedido.atrasoNotificacao = 2;
+    pedido.notificados = 1.0;
+    EXPECT_EQ(baseDoAjuste(pedido).confirmados, 30);
+}
+
+struct CasoTexto {
+    const char* texto;
+    std::optional<double> valor; // none: refused
+};
+
+class TextoDoAtraso : public ::testing::TestWithParam<CasoTexto> { };
+class TextoDosNotificados : public ::testing::TestWithParam<CasoTexto> { };
+
+TEST_P(TextoDoAtraso, LidoOuRecusado)
+{
+    const CasoTexto& c = GetParam();
+    if (c.valor) {
+        EXPECT_EQ(lerAtrasoNotificacao(c.texto, "--atraso-notificacao"), *c.valor);
+        return;
+    }
+    try {
+        lerAtrasoNotificacao(c.texto, "\"Dias do contágio à notificação\"");
+        FAIL() << "aceito: " << c.texto;
+    } catch (const ErroAjuste& e) {
+        EXPECT_EQ(std::string(e.what()),
+            fmt::format("\"Dias do contágio à notificação\" precisa ser um número inteiro de "
+                        "dias de 0 a 999, não \"{}\".",
+                c.texto));
+    }
+}
+
+TEST_P(TextoDosNotificados, LidoOuRecusado)
+{
+    const CasoTexto& c = GetParam();
+    if (c.valor) {
+        EXPECT_DOUBLE_EQ(lerNotificados(c.texto, "--notificados"), *c.valor);
+        return;
+    }
+    try {
+        lerNotificados(c.texto, "--notificados");
+        FAIL() << "aceito: " << c.texto;
+    } catch (const ErroAjuste& e) {
+        EXPECT_EQ(std::string(e.what()),
+            fmt::format("--notificados precisa ser um percentual acima de 0 e no máximo 100, "
+                        "não \"{}\".",
+                c.texto));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Textos, TextoDoAtraso,
+    ::testing::Values(CasoTexto { "0", 0.0 }, CasoTexto { " 12 ", 12.0 },
+        CasoTexto { "999", 999.0 }, CasoTexto { "1000", std::nullopt },
+        CasoTexto { "-1", std::nullopt }, CasoTexto { "2.5", std::nullopt },
+        CasoTexto { "", std::nullopt }, CasoTexto { "dez", std::nullopt }));
+
+INSTANTIATE_TEST_SUITE_P(Textos, TextoDosNotificados,
+    ::testing::Values(CasoTexto { "100", 1.0 }, CasoTexto { "12,5", 0.125 },
+        CasoTexto { "0.1", 0.001 }, CasoTexto { "0", std::nullopt },
+        CasoTexto { "100.1", std::nullopt }, CasoTexto { "-5", std::nullopt },
+        CasoTexto { "", std::nullopt }, CasoTexto { "metade", std::nullopt }));
+
 // ---- Requests that cannot be fitted ----------------------------------------------------------
 
 struct CasoRecusa {
@@ -295,6 +546,8 @@ struct CasoRecusa {
     std::vector<LimitesAjuste> parametros;
     Pontos pontos;
     std::string trecho;
+    int atraso = 0;
+    double notificados = 1.0;
 };
 
 class Recusa : public ::testing::TestWithParam<CasoRecusa> { };
@@ -306,6 +559,8 @@ TEST_P(Recusa, ExplicaPorQue)
     pedido.base.controle = 0.0;
     pedido.pontos = c.pontos;
     pedido.parametros = c.parametros;
+    pedido.atrasoNotificacao = c.atraso;
+    pedido.notificados = c.notificados;
     try {
         ajustar(pedido);
         FAIL() << "sem erro";
@@ -345,8 +600,46 @@ INSTANTIATE_TEST_SUITE_P(Pedidos, Recusa,
         CasoRecusa { "constantes", { { "r0", 1, 3 } }, { { 0, 7 }, { 1, 7 }, { 3, 7 }, { 4, 7 } },
             "os mesmos em todos os dias" },
         CasoRecusa { "diasForaDeOrdem", { { "r0", 1, 3 } },
-            { { 0, 1 }, { 2, 2 }, { 1, 4 }, { 3, 5 } }, "ordem crescente" }),
+            { { 0, 1 }, { 2, 2 }, { 1, 4 }, { 3, 5 } }, "ordem crescente" },
+        CasoRecusa { "atrasoNegativo", { { "r0", 1, 3 } }, crescente,
+            "\"Dias do contágio à notificação\" precisa ser um número inteiro de dias de 0 a 999",
+            -1 },
+        CasoRecusa { "atrasoQueDeixaPoucosDias", { { "r0", 1, 3 } }, crescente,
+            "pelo menos 3 dias observados do dia 4 em diante (4 dias do contágio à notificação); "
+            "há 2",
+            4 },
+        CasoRecusa { "inicioDepoisDosContagios",
+            { { "controle", 1, 50 }, { "inicio-controle", 4, 5 } }, crescente,
+            "os dados só alcançam os contágios até o dia 2", 3 },
+        CasoRecusa { "nenhumNotificado", { { "r0", 1, 3 } }, crescente,
+            "\"Casos notificados (%)\" precisa ficar acima de 0 e ser no máximo 100", 0, 0.0 },
+        CasoRecusa { "maisQueTodos", { { "r0", 1, 3 } }, crescente,
+            "\"Casos notificados (%)\" precisa ficar acima de 0", 0, 1.01 }),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// With a plan in phases, bounds that would move phase 1 past phase 2's start, or its control
+// under 0.1 %, are refused before anything runs; bounds inside are accepted.
+TEST(LimitesDoAjuste, FasesMantidasLimitamOInicioEOControle)
+{
+    PedidoAjuste pedido;
+    pedido.base.controle = 0.3;
+    pedido.base.inicioControle = 2;
+    pedido.base.fases = { { 4, 0.6, 2 } };
+    pedido.pontos = crescente;
+    pedido.parametros = { { "controle", 10, 50 }, { "inicio-controle", 0, 5 } };
+    try {
+        verificarAjuste(pedido);
+        FAIL() << "sem erro";
+    } catch (const ErroAjuste& e) {
+        EXPECT_EQ(std::string(e.what()),
+            "Os limites de Início do controle não são aceitos: A fase 2 deve começar depois do "
+            "dia 5.");
+    }
+    pedido.parametros = { { "controle", 0.05, 50 } };
+    EXPECT_THROW(verificarAjuste(pedido), ErroAjuste);
+    pedido.parametros = { { "controle", 0.1, 50 }, { "inicio-controle", 0, 3 } };
+    EXPECT_NO_THROW(verificarAjuste(pedido));
+}
 
 // Bounds at the parameters' limits are accepted.
 TEST(LimitesDoAjuste, OsDaTabelaSaoAceitos)

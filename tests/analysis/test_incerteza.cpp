@@ -424,10 +424,20 @@ ParametrosExecucao semControle()
     return p;
 }
 
+// A plan in phases, which every draw holds.
+ParametrosExecucao comFases()
+{
+    ParametrosExecucao p;
+    p.controle = *lerDecimal("30", 2);
+    p.dias = 200;
+    p.fases = { { 90, *lerDecimal("60", 2), 7 }, { 150, *lerDecimal("10.5", 2), 5 } };
+    return p;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cenarios, LarguraZero,
     ::testing::Values(CasoLarguraZero { "padrao", ParametrosExecucao {} },
         CasoLarguraZero { "controle", comControle() },
-        CasoLarguraZero { "semControle", semControle() }),
+        CasoLarguraZero { "semControle", semControle() }, CasoLarguraZero { "fases", comFases() }),
     [](const auto& info) { return std::string(info.param.descricao); });
 
 // ---- Cancellation ----------------------------------------------------------------------------

@@ -102,8 +102,9 @@ TEST_F(Ajustar, UmaLinhaJsonComOsValoresNaOrdemDada)
     std::vector<std::string> chaves;
     for (const auto& item : linha.items())
         chaves.push_back(item.key());
-    EXPECT_EQ(
-        chaves, (std::vector<std::string> { "ajuste", "rmse_log", "pontos", "dia0", "correcoes" }));
+    EXPECT_EQ(chaves,
+        (std::vector<std::string> {
+            "ajuste", "fixos", "populacao", "rmse_log", "pontos", "dia0", "correcoes" }));
     std::vector<std::string> nomes;
     for (const auto& item : linha["ajuste"].items())
         nomes.push_back(item.key());
@@ -123,6 +124,50 @@ TEST_F(Ajustar, UmaLinhaJsonComOsValoresNaOrdemDada)
     EXPECT_EQ(linha["dia0"], "2020-03-10");
     EXPECT_EQ(linha["correcoes"], 0);
     EXPECT_LT(linha["rmse_log"].get<double>(), 0.05);
+    // Every value the fit held, in the panel's order and units, then the report's delay and
+    // share; the file's population and its column.
+    std::vector<std::string> fixos;
+    for (const auto& item : linha["fixos"].items())
+        fixos.push_back(item.key());
+    EXPECT_EQ(fixos,
+        (std::vector<std::string> { "habitantes", "confirmados", "tempo-infeccao", "recuperados",
+            "circulacao", "dias", "efetivacao", "atraso-notificacao", "notificados" }));
+    EXPECT_EQ(linha["fixos"]["habitantes"], 2000000);
+    EXPECT_EQ(linha["fixos"]["confirmados"], 30);
+    EXPECT_EQ(linha["fixos"]["circulacao"], 100.0);
+    EXPECT_EQ(linha["fixos"]["tempo-infeccao"], 5.5);
+    EXPECT_EQ(linha["fixos"]["atraso-notificacao"], 0);
+    EXPECT_EQ(linha["fixos"]["notificados"], 100.0);
+    EXPECT_EQ(linha["populacao"], Json::parse(R"({"valor":2000000,"coluna":"populacaoTCU2019"})"));
+}
+
+// Held values the user set are the ones the line gives; a file without population says so.
+TEST_F(Ajustar, FixosEPopulacaoDoPainel)
+{
+    const auto r = rodar({ "--dados", arquivo("dias.csv"), "--controle", "2.5", "--tempo-infeccao",
+        "6", "--ajustar", "r0", "--notificados", "40,5", "--atraso-notificacao", "1" });
+    ASSERT_EQ(r.status, 0) << r.erro;
+    EXPECT_EQ(r.erro, "vastrel-sim: o arquivo não traz a população; usei 211000 habitantes\n");
+    const Json linha = Json::parse(r.saida);
+    EXPECT_EQ(linha["populacao"], Json::parse(R"({"valor":211000,"coluna":null})"));
+    const Json& fixos = linha["fixos"];
+    EXPECT_FALSE(fixos.contains("r0"));
+    EXPECT_EQ(fixos["controle"], 2.5);
+    EXPECT_EQ(fixos["inicio-controle"], 28);
+    EXPECT_EQ(fixos["tempo-infeccao"], 6.0);
+    EXPECT_EQ(fixos["atraso-notificacao"], 1);
+    EXPECT_EQ(fixos["notificados"], 40.5);
+    // dias.csv: 10 14 ...: O(1)/s = 14 / 0.405 ≈ 34.6 confirmed at the model's day 0; the
+    // six days from day 1 on are compared.
+    EXPECT_EQ(fixos["confirmados"], 35);
+    EXPECT_EQ(linha["pontos"], 6);
+    // A population given by the user is the user's: no note.
+    const auto dado
+        = rodar({ "--dados", arquivo("dias.csv"), "--habitantes", "90000", "--ajustar", "r0" });
+    ASSERT_EQ(dado.status, 0) << dado.erro;
+    EXPECT_EQ(dado.erro, "");
+    EXPECT_EQ(
+        Json::parse(dado.saida)["populacao"], Json::parse(R"({"valor":90000,"coluna":null})"));
 }
 
 // A file of day numbers has no date of day 0; its small decrease is counted as a correction.
@@ -148,11 +193,21 @@ TEST_F(Ajustar, OsFormatosComLocaisDaoOMesmoAjuste)
         EXPECT_EQ(r.status, 0) << nome << ": " << r.erro;
         return r.saida;
     };
+    // The same but for the population's column, which only the panel's layout has.
+    const auto semColuna = [](const std::string& saida) {
+        Json linha = Json::parse(saida);
+        EXPECT_EQ(linha["populacao"]["valor"], 2000000);
+        linha.erase("populacao");
+        return linha.dump();
+    };
     const std::string doPainel = ajuste("painel.csv", "Campinas");
     ASSERT_FALSE(doPainel.empty());
     EXPECT_EQ(Json::parse(doPainel)["pontos"], 41);
-    EXPECT_EQ(ajuste("estadual.csv", "SP"), doPainel);
-    EXPECT_EQ(ajuste("municipios.csv", "Campinas/SP"), doPainel);
+    EXPECT_EQ(Json::parse(doPainel)["populacao"]["coluna"], "populacaoTCU2019");
+    const std::string doEstado = ajuste("estadual.csv", "SP");
+    EXPECT_TRUE(Json::parse(doEstado)["populacao"]["coluna"].is_null());
+    EXPECT_EQ(semColuna(doEstado), semColuna(doPainel));
+    EXPECT_EQ(semColuna(ajuste("municipios.csv", "Campinas/SP")), semColuna(doPainel));
 }
 
 // --dados-fim: the last day read, a date in a file of dates, a day number of a file of days.
@@ -317,6 +372,33 @@ INSTANTIATE_TEST_SUITE_P(Casos, RecusasDoAjuste,
             { "--dados", "PAINEL", "--local", "Campinas", "--varrer", "r0=1:2:1" },
             "não se pode pedir --varrer" },
         Recusa { "comLote", { "--dados", "PAINEL", "--lote", "-" }, "--dados" },
+        Recusa { "atrasoSemAjuste",
+            { "--dados", "PAINEL", "--local", "Campinas", "--atraso-notificacao", "3" },
+            "--atraso-notificacao só vale com --ajustar" },
+        Recusa { "atrasoNaoInteiro",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--atraso-notificacao",
+                "2.5", "--csv", "SAIDA" },
+            "--atraso-notificacao precisa ser um número inteiro de dias de 0 a 999, não \"2.5\"" },
+        Recusa { "atrasoNegativo",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0",
+                "--atraso-notificacao=-1" },
+            "não \"-1\"" },
+        Recusa { "atrasoQueDeixaPoucosDias",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0,controle",
+                "--atraso-notificacao", "58", "--csv", "SAIDA" },
+            "pelo menos 4 dias observados do dia 58 em diante (58 dias do contágio à "
+            "notificação); há 3" },
+        Recusa { "notificadosZero",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--notificados", "0" },
+            "--notificados precisa ser um percentual acima de 0 e no máximo 100, não \"0\"" },
+        Recusa { "notificadosAcimaDeCem",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--notificados",
+                "100.5" },
+            "não \"100.5\"" },
+        Recusa { "notificadosTexto",
+            { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--notificados",
+                "metade" },
+            "não \"metade\"" },
         Recusa { "comIncerteza",
             { "--dados", "PAINEL", "--local", "Campinas", "--ajustar", "r0", "--incerteza",
                 "tempo-infeccao=5:6", "--csv", "SAIDA" },

@@ -158,8 +158,8 @@ TEST(ResumoComLeitos, TabelaDeComparacaoGanhaAsColunasSoComLeitos)
     QTemporaryDir pasta;
     const std::string arquivo = pasta.filePath("dois.vastrel").toStdString();
     escreverArquivo(arquivo,
-        textoArquivoCenario(
-            { { "A", ParametrosExecucao() }, { "B", ParametrosExecucao(), ParametrosLeitos {} } }));
+        textoArquivoCenario({ { "A", ParametrosExecucao() },
+            { "B", ParametrosExecucao(), std::nullopt, ParametrosLeitos {} } }));
     const Execucao e = rodar({ "--cenario", arquivo, "--leitos-uti", "60" });
     ASSERT_EQ(e.status, 0) << e.erro;
     const auto tabela = linhas(e.saida);
@@ -193,7 +193,8 @@ TEST(ArquivoComLeitos, VersaoDoisSoComLeitosEOsMesmosBytesQueAsOpcoes)
     ParametrosLeitos leitos;
     leitos.internacao = 0.03;
     leitos.leitosUti = 60;
-    const std::string com = textoArquivoCenario({ { "A", ParametrosExecucao(), leitos } });
+    const std::string com
+        = textoArquivoCenario({ { "A", ParametrosExecucao(), std::nullopt, leitos } });
     const std::string sem = textoArquivoCenario({ { "A", ParametrosExecucao() } });
     EXPECT_NE(com.find("\"versao\": 2"), std::string::npos);
     EXPECT_NE(sem.find("\"versao\": 1"), std::string::npos);

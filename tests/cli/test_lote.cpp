@@ -157,7 +157,7 @@ struct LinhaRuim {
 
 void PrintTo(const LinhaRuim& l, std::ostream* os)
 {
-    *os << l.linha;
+    *os << l.linha.substr(0, 200);
 }
 
 class LoteLinhaRuim : public ::testing::TestWithParam<LinhaRuim> { };
@@ -215,6 +215,12 @@ INSTANTIATE_TEST_SUITE_P(Linhas, LoteLinhaRuim,
             "N",
             "O parâmetro \"circulacao\" foi recusado: O percentual de circulação deve estar entre "
             "0 e 100." },
+        // Named before anything else is read of the line; the message is whole.
+        LinhaRuim { "byte_nulo", std::string("{\"id\": \"z\",\0 \"r0\": 2}", 21), 3,
+            "A linha tem um byte nulo (coluna 12)." },
+        LinhaRuim { "longa_demais",
+            "{\"id\": \"l\", \"nome\": \"" + std::string(std::size_t(1) << 20, 'a') + "\"}", 3,
+            "A linha é longa demais (mais de 1 MiB)." },
         LinhaRuim { "cenario_decimais",
             "{\"formato\": \"vastrel-cenario\", \"versao\": 1, \"nome\": \"N\", "
             "\"parametros\": {\"r0\": 2.345}}",

@@ -226,6 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Tabela, ArquivoRecusado,
             "falta \"formato\": \"vastrel-cenario\"." },
         CasoRecusado { "versao_3", alterado([](Json& d) { d["versao"] = 3; }),
             "a versão 3 do formato não é conhecida (este programa lê as versões 1 e 2)." },
+        CasoRecusado { "versao_0", alterado([](Json& d) { d["versao"] = 0; }),
+            "a versão 0 do formato não é conhecida (este programa lê as versões 1 e 2)." },
         CasoRecusado { "versao_texto", alterado([](Json& d) { d["versao"] = "1"; }),
             "a \"versao\" deve ser um número inteiro." },
         CasoRecusado { "sem_versao", alterado([](Json& d) { d.erase("versao"); }),
@@ -406,6 +408,30 @@ TEST(ArquivoCenarioArquivo, ArquivoQueNaoExisteOuPasta)
             + "\" não pôde ser lido: é uma pasta, não um arquivo.");
 }
 
+// 16 MiB are read whole, whatever their lines; one byte more is refused, and a device that never
+// ends stops there.
+TEST(ArquivoCenarioArquivo, DezesseisMiB)
+{
+    apoio::PastaTemporaria pasta;
+    const std::string cenario = textoArquivoCenario({ { "Grande", ParametrosExecucao {} } });
+    // A scenario padded with blank lines: read as JSON, the blank lines are nothing.
+    std::string texto = cenario;
+    texto.resize(std::size_t(16) << 20, '\n');
+    apoio::escreverArquivo(pasta / "limite.vastrel", texto);
+    EXPECT_EQ(lerArquivoCenario(pasta / "limite.vastrel").cenarios.front().nome, "Grande");
+    apoio::escreverArquivo(pasta / "grande.vastrel", texto + "\n");
+    for (const std::string& arquivo : { pasta / "grande.vastrel", std::string("/dev/zero") }) {
+        try {
+            lerArquivoCenario(arquivo);
+            ADD_FAILURE() << arquivo << " foi lido";
+        } catch (const ErroCenario& e) {
+            EXPECT_EQ(e.what(),
+                "O cenário \"" + arquivo
+                    + "\" não pôde ser lido: o arquivo é grande demais para um cenário.");
+        }
+    }
+}
+
 // ---- The sample files users open ----------------------------------------------------------
 
 struct CasoExemplo {
@@ -432,7 +458,8 @@ TEST_P(Exemplos, LidoEGravadoIgual)
 INSTANTIATE_TEST_SUITE_P(Arquivos, Exemplos,
     ::testing::Values(CasoExemplo { "cenario-padrao.vastrel", false, 1 },
         CasoExemplo { "controle-2-dia-20.vastrel", false, 1 },
-        CasoExemplo { "comparacao.vastrel", true, 3 }),
+        CasoExemplo { "comparacao.vastrel", true, 3 },
+        CasoExemplo { "plano-em-fases.vastrel", true, 2 }),
     [](const auto& info) {
         std::string nome = info.param.arquivo;
         for (char& c : nome)
@@ -466,5 +493,173 @@ TEST(LerParametros, TextoDecimalCurtoSemExpoente)
     EXPECT_EQ(textoDecimalCurto(1.25e17), "125000000000000000");
     EXPECT_EQ(textoDecimalCurto(100.0), "100");
 }
+
+} // namespace
+
+// ---- Plans in phases -------------------------------------------------------------------------
+
+namespace {
+
+ParametrosExecucao comFases(std::vector<FaseControle> fases)
+{
+    ParametrosExecucao p;
+    p.controle = percentual("30");
+    p.fases = std::move(fases);
+    return p;
+}
+
+Json umCenario(Json fases)
+{
+    Json d = Json::parse(textoArquivoCenario({ { "F", {} } }));
+    d["fases"] = std::move(fases);
+    return d;
+}
+
+} // namespace
+
+TEST(ArquivoCenarioFases, IdaEVoltaComFasesNaVersao2)
+{
+    const std::vector<CenarioNomeado> cenarios {
+        { "Três fases", comFases({ { 90, percentual("60"), 7 }, { 150, percentual("10.5"), 0 } }) },
+        { "Uma fase", ParametrosExecucao {} },
+    };
+    const std::string texto = textoArquivoCenario(cenarios);
+    const Json documento = Json::parse(texto);
+    EXPECT_EQ(documento["versao"], 2);
+    EXPECT_EQ(documento["cenarios"][0]["fases"].dump(),
+        "[{\"inicio-controle\":90,\"controle\":60.0,\"efetivacao\":7},"
+        "{\"inicio-controle\":150,\"controle\":10.5,\"efetivacao\":0}]");
+    EXPECT_FALSE(documento["cenarios"][1].contains("fases"));
+    const ArquivoCenario lido = lerTextoCenario(texto, "f.vastrel");
+    ASSERT_EQ(lido.cenarios.size(), 2u);
+    EXPECT_EQ(lido.cenarios[0].parametros, cenarios[0].parametros);
+    EXPECT_EQ(lido.cenarios[1].parametros, cenarios[1].parametros);
+    EXPECT_EQ(textoArquivoCenario(lido.cenarios), texto);
+    // Without phases, version 1 and no "fases", byte for byte as before.
+    const std::string semFases = textoArquivoCenario({ cenarios[1] });
+    EXPECT_EQ(Json::parse(semFases)["versao"], 1);
+    EXPECT_EQ(semFases.find("fases"), std::string::npos);
+}
+
+TEST(ArquivoCenarioFases, ListaVaziaENenhumaFase)
+{
+    const ArquivoCenario lido = lerTextoCenario(umCenario(Json::array()).dump(2), "f.vastrel");
+    EXPECT_TRUE(lido.cenarios.front().parametros.fases.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fases, ArquivoRecusado,
+    ::testing::Values(CasoRecusado { "fases_nao_lista", umCenario(Json::object()).dump(2),
+                          "\"fases\" deve ser uma lista de fases." },
+        CasoRecusado { "fase_sem_controle",
+            umCenario(Json::parse(R"([{"inicio-controle": 90, "efetivacao": 7}])")).dump(2),
+            "na fase 2, falta \"controle\"." },
+        CasoRecusado { "fase_com_texto",
+            umCenario(Json::parse(R"([{"inicio-controle": 90, "controle": 60, "efetivacao": 7},
+                {"inicio-controle": "x", "controle": 60, "efetivacao": 7}])"))
+                .dump(2),
+            "na fase 3, o parâmetro \"inicio-controle\" deve ser um número, não um texto." },
+        CasoRecusado { "fase_antes_da_primeira",
+            umCenario(Json::parse(R"([{"inicio-controle": 28, "controle": 60, "efetivacao": 7}])"))
+                .dump(2),
+            "a fase 2 deve começar depois do dia 28." },
+        CasoRecusado { "fase_com_alvo_zero",
+            umCenario(Json::parse(R"([{"inicio-controle": 90, "controle": 0, "efetivacao": 7}])"))
+                .dump(2),
+            "a circulação da fase 2 deve estar entre 0.1 e 100." },
+        CasoRecusado { "fases_sem_controle",
+            [] {
+                Json d = umCenario(
+                    Json::parse(R"([{"inicio-controle": 90, "controle": 60, "efetivacao": 7}])"));
+                d["parametros"]["controle"] = 0;
+                return d.dump(2);
+            }(),
+            "para usar fases, defina a circulação de controle da primeira fase." }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- The date of day 0: version 2 only when a scenario has one -----------------------------
+
+namespace {
+
+std::optional<DataCivil> data(const char* iso)
+{
+    return DataCivil::lerIso(iso);
+}
+
+TEST(ArquivoCenarioDatas, UmCenarioComDataEhVersao2EVoltaComAData)
+{
+    const std::string texto
+        = textoArquivoCenario({ { "Padrão", ParametrosExecucao {}, data("2020-02-29") } });
+    const Json documento = Json::parse(texto);
+    EXPECT_EQ(documento["versao"], 2);
+    // Beside the parameters, after them.
+    EXPECT_EQ(documento.items().begin().key(), "formato");
+    EXPECT_EQ(documento.back(), "2020-02-29");
+    EXPECT_EQ(documento["data-inicial"], "2020-02-29");
+    const ArquivoCenario lido = lerTextoCenario(texto, "d.vastrel");
+    ASSERT_EQ(lido.cenarios.size(), 1u);
+    EXPECT_EQ(lido.cenarios[0].dataInicial, data("2020-02-29"));
+    EXPECT_EQ(lido.cenarios[0].parametros, ParametrosExecucao {});
+    EXPECT_EQ(textoArquivoCenario(lido.cenarios), texto);
+}
+
+TEST(ArquivoCenarioDatas, NumConjuntoCadaCenarioTemASua)
+{
+    const std::vector<CenarioNomeado> cenarios { { "A", ParametrosExecucao {}, data("2020-12-31") },
+        { "B", ParametrosExecucao {} }, { "C", ParametrosExecucao {}, data("2021-01-01") } };
+    const std::string texto = textoArquivoCenario(cenarios);
+    const Json documento = Json::parse(texto);
+    EXPECT_EQ(documento["versao"], 2);
+    EXPECT_EQ(documento["cenarios"][0]["data-inicial"], "2020-12-31");
+    EXPECT_FALSE(documento["cenarios"][1].contains("data-inicial"));
+    const ArquivoCenario lido = lerTextoCenario(texto, "d.vastrel");
+    ASSERT_EQ(lido.cenarios.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(lido.cenarios[k].dataInicial, cenarios[k].dataInicial) << k;
+    EXPECT_EQ(textoArquivoCenario(lido.cenarios), texto);
+}
+
+TEST(ArquivoCenarioDatas, SemDataContinuaVersao1ELidoSemData)
+{
+    const std::vector<CenarioNomeado> cenarios { { "A", ParametrosExecucao {} },
+        { "B", ParametrosExecucao {} } };
+    EXPECT_FALSE(precisaVersao2(cenarios));
+    const std::string texto = textoArquivoCenario(cenarios);
+    EXPECT_EQ(Json::parse(texto)["versao"], 1);
+    for (const CenarioNomeado& c : lerTextoCenario(texto, "d.vastrel").cenarios)
+        EXPECT_FALSE(c.dataInicial);
+    // A version 2 file without dates reads as well.
+    Json documento = Json::parse(texto);
+    documento["versao"] = 2;
+    EXPECT_EQ(lerTextoCenario(documento.dump(), "d.vastrel").cenarios.size(), 2u);
+}
+
+std::string comData(int versao, Json valor)
+{
+    Json documento = Json::parse(textoArquivoCenario({ { "A", ParametrosExecucao {} } }));
+    documento["versao"] = versao;
+    documento["data-inicial"] = std::move(valor);
+    return documento.dump(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Datas, ArquivoRecusado,
+    ::testing::Values(CasoRecusado { "data_na_versao_1", comData(1, "2020-03-16"),
+                          "a \"data-inicial\" do cenário pede a versão 2 do formato, não a 1." },
+        CasoRecusado { "data_que_nao_existe", comData(2, "2021-02-29"),
+            "a \"data-inicial\" do cenário não é aceita: a data \"2021-02-29\" não existe." },
+        CasoRecusado { "data_brasileira", comData(2, "16/03/2020"),
+            "a \"data-inicial\" do cenário não é aceita: \"16/03/2020\" não está na forma "
+            "AAAA-MM-DD." },
+        CasoRecusado { "data_numero", comData(2, 20200316),
+            "a \"data-inicial\" do cenário deve ser um texto AAAA-MM-DD." },
+        CasoRecusado { "data_no_conjunto",
+            [] {
+                Json d = Json::parse(textoArquivoCenario({ { "A", ParametrosExecucao {} },
+                    { "B", ParametrosExecucao {}, data("2020-01-01") } }));
+                d["cenarios"][0]["data-inicial"] = "2020-02-30";
+                return d.dump();
+            }(),
+            "a \"data-inicial\" do 1º cenário da lista não é aceita: a data \"2020-02-30\" não "
+            "existe." }),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

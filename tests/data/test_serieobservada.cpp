@@ -1,9 +1,16 @@
 #include "serieobservada.h"
 #include "seriesintetica.h"
+#include "utf8.h"
 
+#include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -366,6 +373,7 @@ struct CasoCorrecao {
     std::string casos; // one value a day from day 0
     std::string lidos; // the values read, "-" for a day dropped
     int correcoes;
+    long long maiorCorrecao; // cases
 };
 
 // "5 10 -" as (day, value) pairs, without the days marked "-".
@@ -396,28 +404,31 @@ TEST_P(Correcao, QuedasLidasComoCorrecaoQuedaOuRevisao)
     const SerieObservada serie = serieDe(texto);
     EXPECT_EQ(serie.pontos, valoresDosDias(c.lidos));
     EXPECT_EQ(serie.correcoes, c.correcoes);
+    EXPECT_EQ(serie.maiorCorrecao, c.maiorCorrecao);
 }
 
 INSTANTIATE_TEST_SUITE_P(Quedas, Correcao,
     ::testing::Values(
         // At most max(10, 1 % of the value before): kept as it is.
-        CasoCorrecao { "dezDePoucos", "20 30 20 25", "20 30 20 25", 1 },
-        CasoCorrecao { "umPorCento", "5000 5000 4950 4960 4911", "5000 5000 4950 4960 4911", 2 },
+        CasoCorrecao { "dezDePoucos", "20 30 20 25", "20 30 20 25", 1, 10 },
+        CasoCorrecao {
+            "umPorCento", "5000 5000 4950 4960 4911", "5000 5000 4950 4960 4911", 2, 50 },
         // Larger, and the next day back at or above the day before it: the day is dropped.
-        CasoCorrecao { "quedaDeUmDia", "5 10 15 21 4 25", "5 10 15 21 - 25", 1 },
-        CasoCorrecao { "voltaAoMesmoValor", "100 200 50 200", "100 200 - 200", 1 },
+        CasoCorrecao { "quedaDeUmDia", "5 10 15 21 4 25", "5 10 15 21 - 25", 1, 17 },
+        CasoCorrecao { "voltaAoMesmoValor", "100 200 50 200", "100 200 - 200", 1, 150 },
         // Larger and lasting: every earlier value above it is lowered to it.
-        CasoCorrecao { "onzeDePoucos", "20 31 20 25", "20 20 20 25", 1 },
-        CasoCorrecao { "maisQueUmPorCento", "5000 4949", "4949 4949", 1 },
-        CasoCorrecao { "quinhentosParaQuatrocentos", "500 400", "400 400", 1 },
-        CasoCorrecao { "depoisDeUmaCorrecao", "1000 990 980 969", "969 969 969 969", 3 },
-        CasoCorrecao { "revisaoDeVariosDias", "150 300 451 199 230", "150 199 199 199 230", 2 },
-        CasoCorrecao { "quedaQueNaoVoltaDeTudo", "5 10 15 21 4 20", "4 4 4 4 4 20", 4 },
-        CasoCorrecao { "duasRevisoes", "10 100 40 50 200 60 70", "10 40 40 50 60 60 70", 2 },
+        CasoCorrecao { "onzeDePoucos", "20 31 20 25", "20 20 20 25", 1, 11 },
+        CasoCorrecao { "maisQueUmPorCento", "5000 4949", "4949 4949", 1, 51 },
+        CasoCorrecao { "quinhentosParaQuatrocentos", "500 400", "400 400", 1, 100 },
+        CasoCorrecao { "depoisDeUmaCorrecao", "1000 990 980 969", "969 969 969 969", 3, 31 },
+        CasoCorrecao {
+            "revisaoDeVariosDias", "150 300 451 199 230", "150 199 199 199 230", 2, 252 },
+        CasoCorrecao { "quedaQueNaoVoltaDeTudo", "5 10 15 21 4 20", "4 4 4 4 4 20", 4, 17 },
+        CasoCorrecao { "duasRevisoes", "10 100 40 50 200 60 70", "10 40 40 50 60 60 70", 2, 140 },
         // The last day read has no next one: its drop lasts.
-        CasoCorrecao { "quedaNoUltimoDia", "10 20 30 5", "5 5 5 5", 3 },
+        CasoCorrecao { "quedaNoUltimoDia", "10 20 30 5", "5 5 5 5", 3, 25 },
         // A day both kept as a correction and lowered counts once.
-        CasoCorrecao { "correcaoRebaixada", "100 95 40 50", "40 40 40 50", 2 }),
+        CasoCorrecao { "correcaoRebaixada", "100 95 40 50", "40 40 40 50", 2, 60 }),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---- Bad files: one message with the line and the reason -------------------------------------
@@ -495,7 +506,20 @@ INSTANTIATE_TEST_SUITE_P(Mensagens, ArquivoRuim,
                  "2020-03-20,RJ,Niterói,city,16,0,3,True,1,515317,3303302,,\n"),
             ", linhas 2 e 3: duas linhas de Niterói/RJ com a mesma data, 2020-03-20." },
         CasoRuim { "linhaSemLocal", painel(";;;;;;;2020-03-17;12;1;1;1;0;0\n"),
-            ", linha 2: a linha não diz de que local é." }),
+            ", linha 2: a linha não diz de que local é." },
+        // Control characters of the file are written out, not sent to the terminal.
+        CasoRuim { "controlesNoNumero", "dia;casos\n0;1\t2\x1b[31m\n",
+            ", linha 2: o número de casos \"1<U+0009>2<U+001B>[31m\" não é um número inteiro." },
+        // Windows-1252's byte without a sign (0x81) is U+0081, a control character.
+        CasoRuim { "controleNoLocal",
+            caso("2020-03-20,RJ,Niter\x81i,city,15,0,3,True,1,515317,3303302,,\n"
+                 "2020-03-20,RJ,Niter\x81i,city,16,0,3,True,1,515317,3303302,,\n"),
+            ", linhas 2 e 3: duas linhas de Niter<U+0081>i/RJ com a mesma data, 2020-03-20." },
+        CasoRuim { "byteNulo",
+            std::string("dia;casos\n0;1\n1;\0"
+                        "2\n",
+                19),
+            ", linha 3: a linha tem um byte nulo (posição 3)." }),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // A bad row of a place not chosen is only split to find its place: the others are read.
@@ -617,6 +641,20 @@ INSTANTIATE_TEST_SUITE_P(Boletins, Arquivo,
             "2020-03-16", { { 0, 152 }, { 1, 164 } }, {}, 0, "SP" },
         CasoArquivo { "serieMunicipiosTotalDoPais", "serie-municipios.csv", "Brazil", {},
             "2020-03-16", { { 0, 234 }, { 1, 291 } }, {}, 0, "Brazil" },
+        // Saved by a Windows spreadsheet: Windows-1252 and CRLF; ’ is found by '.
+        CasoArquivo { "windows1252", "windows-1252.csv", "olho d'agua das flores", {}, "2020-04-02",
+            { { 0, 1 }, { 1, 3 } }, 21166, 0, "Olho d’Água das Flores/AL" },
+        CasoArquivo { "windows1252Acentos", "windows-1252.csv", "MACEIO", {}, "2020-04-01",
+            { { 0, 20 }, { 1, 26 }, { 2, 31 } }, 1018948, 0, "Maceió/AL" },
+        // One byte that is not UTF-8 makes the whole file Windows-1252: the rows of São Paulo
+        // before and after it stay one place, under one name.
+        CasoArquivo { "byteInvalido", "byte-invalido.csv", "3550308", {}, "2020-03-16", saoPaulo,
+            12325232, 0, "SÃ£o Paulo/SP" },
+        CasoArquivo { "byteInvalidoNaSuaLinha", "byte-invalido.csv", "santo andre", {},
+            "2020-03-17", { { 0, 3 } }, 721368, 0, "Santo André/SP" },
+        // A file ending in NUL bytes: the line named, the message whole.
+        CasoArquivo { "byteNulo", "byte-nulo.csv", {}, {}, {}, {}, {}, 0,
+            ", linha 5: a linha tem um byte nulo (posição 1)." },
         CasoArquivo { "cabecalhoDesconhecido", "cabecalho-desconhecido.csv", {}, {}, {}, {}, {}, 0,
             ", linha 1: o cabeçalho não tem as colunas de um formato conhecido: dia;casos, "
             "data;casos, o painel do Ministério da Saúde (estado, municipio, data, "
@@ -759,10 +797,229 @@ INSTANTIATE_TEST_SUITE_P(Formatos, SerieIdaEVolta,
 
 TEST(NomeComparavel, SemCaixaNemAcento)
 {
+    EXPECT_EQ(nomeComparavel("Olho d’Água das Flores"), "olho d'agua das flores");
+    EXPECT_EQ(nomeComparavel("‘Ita’"), "'ita'");
     EXPECT_EQ(nomeComparavel(" São João do Piauí "), "sao joao do piaui");
     EXPECT_EQ(nomeComparavel("AÇAILÂNDIA"), "acailandia");
     EXPECT_EQ(nomeComparavel("Itaú de Minas"), nomeComparavel("ITAU DE MINAS"));
     EXPECT_NE(nomeComparavel("Itaú"), nomeComparavel("Itu"));
+}
+
+// ---- The population's column ---------------------------------------------------------------
+
+struct CasoColuna {
+    const char* nome;
+    std::string arquivo;
+    std::string local;
+    std::string coluna;
+};
+
+class ColunaPopulacao : public ::testing::TestWithParam<CasoColuna> { };
+
+TEST_P(ColunaPopulacao, ADaLinhaQueDeuAPopulacao)
+{
+    const CasoColuna& c = GetParam();
+    const SerieObservada serie = serieObservada(lerDadosObservados(c.arquivo, c.local), c.local);
+    EXPECT_EQ(serie.colunaPopulacao, c.coluna);
+    EXPECT_EQ(serie.habitantes.has_value(), !c.coluna.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, ColunaPopulacao,
+    ::testing::Values(CasoColuna { "caso12", fixtures + "/caso-12-colunas.csv", "São Paulo",
+                          "estimated_population_2019" },
+        CasoColuna {
+            "caso13", fixtures + "/caso-13-colunas.csv", "São Paulo", "estimated_population" },
+        // The newest row gives only the older estimate.
+        CasoColuna { "caso13SemA2020", fixtures + "/caso-13-colunas.csv", "Guarulhos",
+            "estimated_population_2019" },
+        CasoColuna {
+            "painel", exemplos + "/observados-painel.csv", "Campinas", "populacaoTCU2019" },
+        CasoColuna {
+            "semValor", fixtures + "/importados-indefinidos.csv", "Importados/Indefinidos", "" },
+        CasoColuna { "semColuna", fixtures + "/ministerio-estados.csv", "PE", "" }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// ---- Encodings -------------------------------------------------------------------------------
+
+// Every byte past ASCII as glibc's own Windows-1252 converter reads it; the five it refuses are
+// the code points of their value.
+TEST(Codificacao, Windows1252ComoOIconv)
+{
+    const iconv_t conversor = ::iconv_open("UTF-8", "WINDOWS-1252");
+    if (conversor == reinterpret_cast<iconv_t>(-1))
+        GTEST_SKIP() << "o iconv não tem Windows-1252";
+    int recusados = 0;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        char entrada[1] = { static_cast<char>(byte) };
+        char saida[8] = {};
+        char* de = entrada;
+        char* para = saida;
+        std::size_t restam = 1, cabem = sizeof saida;
+        const std::string nosso = windows1252ParaUtf8(std::string_view(entrada, 1));
+        if (::iconv(conversor, &de, &restam, &para, &cabem) == static_cast<std::size_t>(-1)) {
+            ++recusados;
+            EXPECT_EQ(nosso, std::string({ '\xC2', static_cast<char>(byte) })) << byte;
+        } else {
+            EXPECT_EQ(nosso, std::string(saida, para)) << byte;
+        }
+    }
+    ::iconv_close(conversor);
+    EXPECT_EQ(recusados, 5);
+    EXPECT_EQ(windows1252ParaUtf8("d\x92\xC1gua"), "d’Água");
+}
+
+TEST(Codificacao, ControlesEscritos)
+{
+    EXPECT_EQ(controlesEscapados(std::string("a\x01"
+                                             "b\x7F\xC2\x85\0ç",
+                  9)),
+        "a<U+0001>b<U+007F><U+0085><U+0000>ç");
+    // U+00A0 and past it are not control characters; bytes that are not UTF-8 pass.
+    EXPECT_EQ(controlesEscapados("\xC2\xA0\xE2\x80\x99\xFF"), "\xC2\xA0\xE2\x80\x99\xFF");
+}
+
+// ---- How the bytes come: files, FIFOs, standard input; what is kept ------------------------
+
+// A file written for one test, removed after it.
+class ArquivoTemporario {
+public:
+    explicit ArquivoTemporario(const std::string& bytes)
+    {
+        char modelo[] = "/tmp/vastrel-observados-XXXXXX";
+        const int descritor = ::mkstemp(modelo);
+        if (descritor < 0)
+            throw std::runtime_error("mkstemp falhou");
+        ::close(descritor);
+        _caminho = modelo;
+        std::ofstream(_caminho, std::ios::binary) << bytes;
+    }
+    ~ArquivoTemporario() { std::filesystem::remove(_caminho); }
+    const std::string& caminho() const { return _caminho; }
+
+private:
+    std::string _caminho;
+};
+
+std::string bytesDe(const std::string& arquivo)
+{
+    std::ifstream entrada(arquivo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(entrada), {});
+}
+
+std::string erroAoLer(const std::string& arquivo, int* linha = nullptr)
+{
+    try {
+        lerDadosObservados(arquivo);
+    } catch (const ErroDadosObservados& e) {
+        if (linha)
+            *linha = e.linha();
+        return e.what();
+    }
+    return {};
+}
+
+// A line of up to 1 MiB is read; one byte more is refused with its line, and a device that
+// never ends a line stops there.
+TEST(EntradaObservada, LinhaLongaDemais)
+{
+    std::string linha = "1;2";
+    linha.resize(std::size_t(1) << 20, ' ');
+    const ArquivoTemporario noLimite("dia;casos\n0;1\n" + linha + "\n");
+    EXPECT_EQ(serieObservada(lerDadosObservados(noLimite.caminho()), std::nullopt).pontos,
+        (Pontos { { 0, 1 }, { 1, 2 } }));
+    const ArquivoTemporario longo("dia;casos\n0;1\n" + linha + " \n2;3\n");
+    int numero = 0;
+    EXPECT_EQ(erroAoLer(longo.caminho(), &numero),
+        "Dados observados \"" + longo.caminho() + "\", linha 3 longa demais (mais de 1 MiB).");
+    EXPECT_EQ(numero, 3);
+    EXPECT_EQ(erroAoLer("/dev/zero"),
+        "Dados observados \"/dev/zero\", linha 1 longa demais (mais de 1 MiB).");
+}
+
+enum class Canal { Fifo, EntradaPadrao };
+
+class PorCanal : public ::testing::TestWithParam<Canal> { };
+
+// A file through a FIFO or standard input, read once for the place asked: its rows are kept,
+// the places listed, the encoding decided on the whole of it; another place's rows cannot be
+// read again.
+TEST_P(PorCanal, LidoUmaVezParaOLocalPedido)
+{
+    const std::string bytes = bytesDe(fixtures + "/windows-1252.csv");
+    std::filesystem::path pasta
+        = std::filesystem::temp_directory_path() / fmt::format("vastrel-canal-{}", ::getpid());
+    std::filesystem::create_directory(pasta);
+    const std::string fifo = (pasta / "canal").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int pontas[2] = { -1, -1 };
+    int entradaGuardada = -1;
+    if (GetParam() == Canal::EntradaPadrao) {
+        ASSERT_EQ(::pipe(pontas), 0);
+        entradaGuardada = ::dup(STDIN_FILENO);
+        ::dup2(pontas[0], STDIN_FILENO);
+        ::close(pontas[0]);
+    }
+    std::thread escritor([&] {
+        if (GetParam() == Canal::Fifo) {
+            std::ofstream(fifo, std::ios::binary) << bytes;
+            return;
+        }
+        (void)!::write(pontas[1], bytes.data(), bytes.size());
+        ::close(pontas[1]);
+    });
+    const std::string arquivo = GetParam() == Canal::Fifo ? fifo : "-";
+    DadosObservados dados = lerDadosObservados(arquivo, std::string("Olho d'Água das Flores"));
+    escritor.join();
+    if (entradaGuardada >= 0) {
+        ::dup2(entradaGuardada, STDIN_FILENO);
+        ::close(entradaGuardada);
+    }
+    std::filesystem::remove_all(pasta);
+
+    ASSERT_EQ(dados.locais.size(), 2u);
+    EXPECT_EQ(dados.locais[0].rotulo, "Maceió/AL");
+    const SerieObservada serie = serieObservada(dados, std::string("olho d’agua das flores"));
+    EXPECT_EQ(serie.pontos, (Pontos { { 0, 1 }, { 1, 3 } }));
+    EXPECT_EQ(serie.local, "Olho d’Água das Flores/AL");
+    try {
+        guardarLinhasDoLocal(dados, 0);
+        ADD_FAILURE() << "a entrada foi lida de novo";
+    } catch (const ErroDadosObservados& e) {
+        EXPECT_EQ(e.what(),
+            "Dados observados \"" + arquivo
+                + "\": as linhas de Maceió/AL não foram guardadas, e a entrada não pode ser lida "
+                  "de novo.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Canais, PorCanal, ::testing::Values(Canal::Fifo, Canal::EntradaPadrao),
+    [](const auto& info) { return info.param == Canal::Fifo ? "fifo" : "entradaPadrao"; });
+
+// A file read for one place keeps that place's rows and no other's; a regular file is read again
+// for another place, with the same result as a reading that kept every row.
+TEST(EntradaObservada, GuardaSoAsLinhasDoLocalPedido)
+{
+    const std::string arquivo = exemplos + "/observados-painel.csv";
+    DadosObservados dados = lerDadosObservados(arquivo, std::string("Campinas"));
+    ASSERT_EQ(dados.locais.size(), 6u);
+    EXPECT_EQ(dados.guardadas, (std::vector<bool> { false, false, false, true, false, false }));
+    EXPECT_TRUE(dados.linhas[0].empty());
+    EXPECT_EQ(dados.linhas[3].size(), 5u);
+    // Without a place, the first place's rows.
+    EXPECT_EQ(lerDadosObservados(arquivo).guardadas,
+        (std::vector<bool> { true, false, false, false, false, false }));
+
+    const DadosObservados todos = lerTextoObservado(bytesDe(arquivo), arquivo);
+    for (const char* local : { "SP", "São Paulo/SP", "Bom Jesus/RS" }) {
+        const SerieObservada relida = serieObservada(dados, std::string(local));
+        const SerieObservada inteira = serieObservada(todos, std::string(local));
+        EXPECT_EQ(relida.pontos, inteira.pontos) << local;
+        EXPECT_EQ(relida.habitantes, inteira.habitantes) << local;
+        EXPECT_FALSE(relida.pontos.empty()) << local;
+    }
+    guardarLinhasDoLocal(dados, 1);
+    EXPECT_TRUE(dados.guardadas[1]);
+    EXPECT_EQ(dados.linhas[1].size(), todos.linhas[1].size());
 }
 
 } // namespace

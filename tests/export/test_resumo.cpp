@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 using nlohmann::json;
 
@@ -115,3 +116,55 @@ TEST_F(ResumoExportado, SoOCabecalhoSemLinhas)
 }
 
 } // namespace
+
+namespace {
+
+// The rows of tabela() and a run of a plan in phases.
+std::vector<LinhaResumo> tabelaComFases()
+{
+    std::vector<LinhaResumo> linhas = tabela();
+    ParametrosExecucao p;
+    p.fases = { { 40, 0.5, 5 }, { 60, 0.3, 5 } };
+    Simulacao s(p);
+    s.execute(80);
+    linhas.push_back({ "Três fases", resumir(s) });
+    return linhas;
+}
+
+} // namespace
+
+// With a second phase in some row, every export ends with the column fases, the number of
+// phases of each row's plan; without one, none has it.
+TEST(ResumoComFases, UltimaColunaEmTodosOsFormatos)
+{
+    const std::vector<LinhaResumo> linhas = tabelaComFases();
+    const std::vector<std::size_t> esperadas { 1, 1, 1, 1, 3 };
+    const apoio::PastaTemporaria pasta;
+
+    const std::string csv = textoCsvResumo(linhas);
+    EXPECT_EQ(
+        csv.substr(0, csv.find('\n')).substr(csv.substr(0, csv.find('\n')).rfind(';')), ";fases");
+    EXPECT_NE(csv.find("\nTrês fases;"), std::string::npos);
+    EXPECT_EQ(csv.substr(csv.rfind(';', csv.size() - 2)), ";3\n");
+
+    exportarXlsxResumo(linhas, pasta / "f.xlsx");
+    const json lida = apoio::lerPlanilhaJson(pasta / "f.xlsx");
+    const json& celulas = lida["linhas"];
+    ASSERT_EQ(celulas.size(), linhas.size() + 1);
+    EXPECT_EQ(celulas[0][colunasResumo.size()], json::array({ "t", "fases" }));
+    for (std::size_t k = 0; k < linhas.size(); ++k)
+        EXPECT_EQ(apoio::numeroExato(celulas[k + 1][colunasResumo.size()][1]),
+            static_cast<double>(esperadas[k]));
+
+    const std::string jsonl = textoJsonlResumo(linhas);
+    std::istringstream entrada(jsonl);
+    std::string linha;
+    std::getline(entrada, linha);
+    EXPECT_EQ(json::parse(linha).back(), "fases");
+    for (std::size_t k = 0; std::getline(entrada, linha); ++k)
+        EXPECT_EQ(json::parse(linha)["fases"], esperadas.at(k));
+
+    const std::vector<LinhaResumo> sem = tabela();
+    EXPECT_EQ(textoCsvResumo(sem).find("fases"), std::string::npos);
+    EXPECT_EQ(textoJsonlResumo(sem).find("fases"), std::string::npos);
+}

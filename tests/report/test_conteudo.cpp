@@ -220,6 +220,29 @@ private slots:
         }
     }
 
+    // A plan in phases: its table beside the parameters ("60,0 %"), a sentence per phase in the
+    // summary (the one that never started named), and the comparison's last column.
+    void planoEmFases()
+    {
+        ParametrosExecucao p;
+        p.controle = 0.3;
+        p.dias = 200;
+        p.fases = { { 90, 0.6, 7 }, { 150, 0.105, 5 }, { 250, 0.5, 5 } };
+        Estudo estudo = apoio::estudoExecutado(p);
+        QVERIFY(estudo.fixar("Uma fase", Estudo::executarCenario(ParametrosExecucao())));
+        const QString lido = corrido(texto(estudo));
+        const QString parametros = trecho(lido, "Parâmetros da simulação", "Resumo da simulação");
+        QVERIFY2(parametros.contains("Fase 2 60,0 % a partir do dia 90, em 7 dias"),
+            qPrintable(parametros));
+        QVERIFY(parametros.contains("Fase 3 10,5 % a partir do dia 150, em 5 dias"));
+        const QString resumo = trecho(lido, "Resumo da simulação", "Comparação de cenários");
+        QVERIFY2(
+            resumo.contains("Fase 2: para 60,0 % do dia 90,11 ao dia 97,11."), qPrintable(resumo));
+        QVERIFY(resumo.contains("Fase 4: não aplicada (depois do fim da simulação)."));
+        const QString tabela = trecho(lido, "Comparação de cenários", "Figuras");
+        QVERIFY2(tabela.contains("Fases"), qPrintable(tabela));
+    }
+
     // The sentences, the summary, the fit and the comparison write numbers with a comma; the
     // parameter table keeps the panel's own text, and the figures' ticks keep their point.
     void virgulaNaProsa()

@@ -7,6 +7,7 @@
 #include "observacoes.h"
 #include "parametrocenario.h"
 
+#include <QDate>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -143,6 +144,31 @@ private slots:
         QVERIFY(texto.contains("Controle 2.0 no dia 20"));
         const Resumo resumo = resumir(execucao.resultados, execucao.eventos, outra.habitantes);
         QVERIFY(texto.contains(QString::fromStdString(textoColunaResumo({ "x", resumo }, 1))));
+    }
+
+    // With a date of day 0: the dates beside the days in the sentences and on the figures'
+    // time axes, and the date itself under the parameters.
+    void comDatas()
+    {
+        Estudo estudo = apoio::estudoExecutado();
+        estudo.definirDataInicial(DataCivil::lerIso("2020-12-20"));
+        const QString texto = corrido(textoDoPdf(gravar(estudo, "datas.pdf")));
+        const Resumo resumo = resumir(*estudo.execucao());
+        const auto frases = frasesResumo(resumo, estudo.dataInicial());
+        for (const std::string& frase : frases)
+            QVERIFY2(texto.contains(corrido(QString::fromStdString(frase))), frase.c_str());
+        const QString diaDoPico = QDate(2020, 12, 20)
+                                      .addDays(static_cast<qint64>(std::floor(resumo.diaPico)))
+                                      .toString(QStringLiteral("dd/MM/yyyy"));
+        QVERIFY(QString::fromStdString(frases.front())
+                    .contains(QStringLiteral("no dia %1 (%2)")
+                                  .arg(QString::fromStdString(comVirgula(resumo.diaPico, 2)),
+                                      diaDoPico)));
+        QVERIFY(texto.contains(QStringLiteral("O dia 0 da simulação é 20/12/2020")));
+        // The line figures' ticks every 20 days from 20/12/2020.
+        QVERIFY(texto.contains(QStringLiteral("09/01/2021")));
+        QVERIFY(texto.contains(QStringLiteral("29/01")));
+        QCOMPARE(frasesResumo(resumo, std::nullopt), frasesResumo(resumo));
     }
 
     // A report tells a completed run; a study without one has none.

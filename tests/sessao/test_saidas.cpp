@@ -58,11 +58,14 @@ struct CasoFormato {
 
 const CasoFormato casosFormato[] = {
     { FormatoDados::Csv, "csv",
-        { [](const auto& t) { return textoCsv(t); }, &textoCsvIncerteza, &textoCsvResumo } },
+        { [](const auto& t) { return textoCsv(t); },
+            [](const auto& f) { return textoCsvIncerteza(f); }, &textoCsvResumo } },
     { FormatoDados::Xlsx, "xlsx",
-        { [](const auto& t) { return bytesXlsx(t); }, &bytesXlsxIncerteza, &bytesXlsxResumo } },
+        { [](const auto& t) { return bytesXlsx(t); },
+            [](const auto& f) { return bytesXlsxIncerteza(f); }, &bytesXlsxResumo } },
     { FormatoDados::Jsonl, "jsonl",
-        { [](const auto& t) { return textoJsonl(t); }, &textoJsonlIncerteza, &textoJsonlResumo } },
+        { [](const auto& t) { return textoJsonl(t); },
+            [](const auto& f) { return textoJsonlIncerteza(f); }, &textoJsonlResumo } },
 };
 
 void PrintTo(const CasoFormato& caso, std::ostream* saida)
@@ -174,24 +177,44 @@ TEST(CatalogoDeSaidas, ValorQueOFormatoNaoGuardaERecusado)
 
 TEST(LinhaJsonAjuste, ValoresIntervalosENulosNaOrdemDoAjuste)
 {
-    ResultadoAjuste resultado;
+    AjusteEstudo ajuste;
+    ResultadoAjuste& resultado = ajuste.resultado;
     resultado.valores = { { "controle", 29.87654, 27.1234, std::nullopt, true },
         { "r0", 2.345678, 2.2, 2.5004, true }, { "inicio-controle", 21.6, 20.4, 23.5, true },
         { "circulacao", 80.0, std::nullopt, std::nullopt, false } };
     resultado.rmseLog = 0.0412345;
     resultado.pontos = 61;
+    resultado.ajustados.habitantes = 1234567;
+    resultado.ajustados.confirmados = 15;
+    resultado.ajustados.tInfeccao = 6.25;
+    resultado.ajustados.recuperados = 0;
+    resultado.ajustados.dias = 90;
+    resultado.ajustados.deltaT = 7;
+    ajuste.pedido.atrasoNotificacao = 9;
+    ajuste.pedido.notificados = 0.125;
     SerieObservada serie;
     serie.pontos = { { 0, 10 }, { 1, 12 } };
     serie.dia0 = "2020-03-10";
     serie.correcoes = 2;
-    EXPECT_EQ(linhaJsonAjuste(resultado, serie),
+    serie.habitantes = 1234567;
+    serie.colunaPopulacao = "estimated_population_2019";
+    EXPECT_EQ(linhaJsonAjuste(ajuste, serie),
         "{\"ajuste\":{\"controle\":{\"valor\":29.877,\"ic95\":[27.123,null]},"
         "\"r0\":{\"valor\":2.346,\"ic95\":[2.2,2.5]},"
         "\"inicio-controle\":{\"valor\":22,\"ic95\":[20,24]},"
         "\"circulacao\":{\"valor\":80.0,\"ic95\":[null,null]}},"
+        "\"fixos\":{\"habitantes\":1234567,\"confirmados\":15,\"tempo-infeccao\":6.25,"
+        "\"recuperados\":0,\"dias\":90,\"efetivacao\":7,\"atraso-notificacao\":9,"
+        "\"notificados\":12.5},"
+        "\"populacao\":{\"valor\":1234567,\"coluna\":\"estimated_population_2019\"},"
         "\"rmse_log\":0.041,\"pontos\":61,\"dia0\":\"2020-03-10\",\"correcoes\":2}\n");
     serie.dia0.reset();
-    EXPECT_NE(linhaJsonAjuste(resultado, serie).find("\"dia0\":null"), std::string::npos);
+    EXPECT_NE(linhaJsonAjuste(ajuste, serie).find("\"dia0\":null"), std::string::npos);
+    // A population other than the file's is the panel's: no column to name.
+    resultado.ajustados.habitantes = 500000;
+    EXPECT_NE(
+        linhaJsonAjuste(ajuste, serie).find("\"populacao\":{\"valor\":500000,\"coluna\":null}"),
+        std::string::npos);
 }
 
 TEST(LinhaJsonAjuste, DoAjusteDoEstudo)
@@ -204,10 +227,12 @@ TEST(LinhaJsonAjuste, DoAjusteDoEstudo)
     estudo.definirObservados({ {}, {}, {}, serie });
     const auto resultado = estudo.ajustar(estudo.pedidoAjuste({ limitesPadrao("r0", 4) }));
     ASSERT_TRUE(resultado);
-    EXPECT_EQ(linhaJsonAjuste(estudo), linhaJsonAjuste(*resultado, serie));
+    const AjusteEstudo ajuste = *estudo.ajuste();
+    EXPECT_EQ(ajuste.resultado.valores.front().valor, resultado->valores.front().valor);
+    EXPECT_EQ(linhaJsonAjuste(estudo), linhaJsonAjuste(ajuste, serie));
     // Applying the fit keeps it to describe.
     estudo.aplicarAjuste();
-    EXPECT_EQ(linhaJsonAjuste(estudo), linhaJsonAjuste(*resultado, serie));
+    EXPECT_EQ(linhaJsonAjuste(estudo), linhaJsonAjuste(ajuste, serie));
 }
 
 } // namespace

@@ -20,6 +20,8 @@ std::unique_ptr<QObject> criarTesteIncerteza();
 std::unique_ptr<QObject> criarTesteTrabalho();
 std::unique_ptr<QObject> criarTesteRoteiro();
 std::unique_ptr<QObject> criarTesteLeitos();
+std::unique_ptr<QObject> criarTesteFases();
+std::unique_ptr<QObject> criarTesteDatas();
 
 inline std::vector<GrupoDeTeste> gruposDeTeste()
 {
@@ -40,5 +42,7 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Trabalho", criarTesteTrabalho },
         { "Roteiro", criarTesteRoteiro },
         { "Leitos", criarTesteLeitos },
+        { "Fases", criarTesteFases },
+        { "Datas", criarTesteDatas },
     };
 }

@@ -196,6 +196,7 @@ private slots:
             { "acTOLM", "QAction", "wPrincipal" },
             { "actionExportar_como_SVG", "QAction", "wPrincipal" },
             { "actionAjuda", "QAction", "wPrincipal" },
+            { "actionFases", "QAction", "wPrincipal" },
             { "actionIncerteza", "QAction", "wPrincipal" },
             { "actionRemoverIncerteza", "QAction", "wPrincipal" },
             { "actionDesfazer", "QAction", "wPrincipal" },
@@ -215,7 +216,7 @@ private slots:
         QCOMPARE(achados[0]->parent()->objectName(), pai);
     }
 
-    // The twenty-four actions are the window's only actions and are created in this order.
+    // The twenty-five actions are the window's only actions and are created in this order.
     void ordemDasAcoes()
     {
         QStringList nomes;
@@ -228,8 +229,8 @@ private slots:
                 "actionExportar_como_JSON", "actionRelatorio_PDF", "actionSobre", "acNERU",
                 "acTOLM", "actionExportar_como_SVG", "actionAjuda", "actionAbrir_cenario",
                 "actionSalvar_cenario", "actionImportar_dados", "actionAjustar_dados",
-                "actionRemover_dados", "actionFixar", "actionIncerteza", "actionRemoverIncerteza",
-                "actionLeitos", "actionMetaLeitos", "actionDesfazer" }));
+                "actionRemover_dados", "actionFixar", "actionFases", "actionIncerteza",
+                "actionRemoverIncerteza", "actionLeitos", "actionMetaLeitos", "actionDesfazer" }));
     }
 
     void janelaPrincipal()
@@ -286,9 +287,9 @@ private slots:
                    "-", "menuExportar", "-", "actionSair" });
         QTest::newRow("menuSimulacao")
             << "&Simulação"
-            << QStringList({ "actionFixar", "-", "actionAjustar_dados", "actionRemover_dados", "-",
-                   "actionIncerteza", "actionRemoverIncerteza", "-", "actionLeitos",
-                   "actionMetaLeitos" });
+            << QStringList({ "actionFixar", "actionFases", "-", "actionAjustar_dados",
+                   "actionRemover_dados", "-", "actionIncerteza", "actionRemoverIncerteza", "-",
+                   "actionLeitos", "actionMetaLeitos" });
         QTest::newRow("menuExportar")
             << "&Exportar..." << QStringList({ "menuGrafico", "menuDados", "actionRelatorio_PDF" });
         QTest::newRow("menuGrafico")
@@ -398,6 +399,12 @@ private slots:
                                      << "Informações de uso do simulador"
                                      << ""
                                      << ":/toolbar/ajuda.png"
+                                     << "" << padrao << true;
+        QTest::newRow("actionFases") << "Fases do &controle..."
+                                     << "Acrescenta ao controle do painel outras fases, cada uma "
+                                        "com início, circulação e tempo de efetivação"
+                                     << ""
+                                     << ""
                                      << "" << padrao << true;
         QTest::newRow("actionIncerteza")
             << "&Incerteza..."

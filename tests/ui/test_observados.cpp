@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -699,6 +700,131 @@ private slots:
         QCOMPARE(linhas, marcados.size());
         QCOMPARE(rolagem, 0);
         QVERIFY2(foraDeVista.isEmpty(), qPrintable(foraDeVista.join(", ")));
+    }
+
+    // The report delay and share as the panel's fields take them: the mask's digits, a comma
+    // typed as the point, and a Portuguese refusal of a value the fit does not take.
+    void notificacaoNoDialogo_data()
+    {
+        QTest::addColumn<QString>("atraso");
+        QTest::addColumn<QString>("notificados");
+        QTest::addColumn<int>("atrasoLido");
+        QTest::addColumn<double>("notificadosLidos");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("padrão") << QString() << QString() << 0 << 1.0 << QString();
+        QTest::newRow("vírgula como ponto")
+            << QStringLiteral("7") << QStringLiteral("12,5") << 7 << 0.125 << QString();
+        QTest::newRow("letras não entram")
+            << QStringLiteral("1a2") << QStringLiteral("5x0") << 12 << 0.5 << QString();
+        QTest::newRow("nenhum notificado")
+            << QStringLiteral("0") << QStringLiteral("0") << 0 << 0.0
+            << QStringLiteral("\"Casos notificados (%)\" precisa ser um percentual acima de 0 e "
+                              "no máximo 100, não \"0\".");
+        QTest::newRow("mais que todos")
+            << QStringLiteral("0") << QStringLiteral("150") << 0 << 0.0
+            << QStringLiteral("\"Casos notificados (%)\" precisa ser um percentual acima de 0 e "
+                              "no máximo 100, não \"150\".");
+        QTest::newRow("atraso vazio")
+            << QStringLiteral("") << QStringLiteral("100") << 0 << 0.0
+            << QStringLiteral("\"Dias do contágio à notificação\" precisa ser um número inteiro "
+                              "de dias de 0 a 999, não \"\".");
+    }
+    void notificacaoNoDialogo()
+    {
+        QFETCH(QString, atraso);
+        QFETCH(QString, notificados);
+        QFETCH(int, atrasoLido);
+        QFETCH(double, notificadosLidos);
+        QFETCH(QString, recusa);
+        janela->definirParametros(cenarioSemControle());
+        importarSinteticos(cenarioSemControle(), 45);
+        std::optional<PedidoAjuste> pedido;
+        bool iniciou = false;
+        QString fixos;
+        QStringList iniciais;
+        observacoes().executarAjuste = [&](DialogoAjuste& d) {
+            iniciais << d.edAtraso->text() << d.edNotificados->text();
+            const auto digitar = [](QLineEdit* campo, const QString& texto) {
+                campo->setFocus();
+                campo->selectAll();
+                QTest::keyClick(campo, Qt::Key_Delete);
+                campo->home(false);
+                QTest::keyClicks(campo, texto);
+            };
+            if (!atraso.isNull())
+                digitar(d.edAtraso, atraso);
+            if (!notificados.isNull())
+                digitar(d.edNotificados, notificados);
+            try {
+                pedido = d.pedido();
+            } catch (const ErroAjuste&) { }
+            QSignalSpy fim(&d, &DialogoAjuste::ajusteTerminado);
+            iniciou = d.iniciarAjuste();
+            if (iniciou && fim.wait(120000))
+                fixos = d.lbFixos->text();
+            return int(QDialog::Rejected);
+        };
+        acaoDe(*janela, "actionAjustar_dados")->trigger();
+        QCOMPARE(iniciais, (QStringList { QStringLiteral("0"), QStringLiteral("100.0") }));
+        if (!recusa.isEmpty()) {
+            QVERIFY(!iniciou);
+            QVERIFY(!pedido);
+            QCOMPARE(dialogos.avisos.size(), 1);
+            QCOMPARE(dialogos.avisos[0].texto, recusa);
+            return;
+        }
+        QVERIFY(dialogos.avisos.isEmpty());
+        QVERIFY(pedido);
+        QCOMPARE(pedido->atrasoNotificacao, atrasoLido);
+        QCOMPARE(pedido->notificados, notificadosLidos);
+        QVERIFY(iniciou);
+        // The held values under the fitted ones, the delay and share with them, and the
+        // population the fit used: the file of days gives none.
+        QVERIFY2(fixos.startsWith(QStringLiteral("Fixos no ajuste: Nº de habitantes 500000; Nº "
+                                                 "de casos confirmados ")),
+            qPrintable(fixos));
+        QVERIFY2(fixos.contains(QStringLiteral("; Dias do contágio à notificação %1; Casos "
+                                               "notificados (%) %2.")
+                                    .arg(atrasoLido)
+                                    .arg(notificadosLidos * 100.0, 0, 'f', 1)),
+            qPrintable(fixos));
+        QVERIFY2(fixos.contains(
+                     QStringLiteral("O arquivo não traz a população; usei 500000 habitantes.")),
+            qPrintable(fixos));
+        QVERIFY(!fixos.contains(QStringLiteral("Índice de reprodução basal")));
+    }
+
+    // The summary under the result says how many days the reading corrected and by how much at
+    // most.
+    void correcoesNoResumo_data()
+    {
+        QTest::addColumn<QByteArray>("arquivo");
+        QTest::addColumn<QString>("trecho");
+        QTest::newRow("nenhuma") << QByteArray("dia;casos\n0;10\n1;20\n2;40\n3;80\n4;160\n")
+                                 << QStringLiteral("0 correções de notificação aceitas; ");
+        QTest::newRow("um dia fora")
+            << QByteArray("dia;casos\n0;10\n1;20\n2;40\n3;25\n4;160\n")
+            << QStringLiteral("1 correção de notificação aceita (a maior, de 15 casos); ");
+        QTest::newRow("uma revisão")
+            << QByteArray("dia;casos\n0;10\n1;20\n2;90\n3;30\n4;60\n5;120\n")
+            << QStringLiteral("1 correção de notificação aceita (a maior, de 60 casos); ");
+    }
+    void correcoesNoResumo()
+    {
+        QFETCH(QByteArray, arquivo);
+        QFETCH(QString, trecho);
+        QVERIFY(escrever(caminho("correcoes.csv"), arquivo));
+        QVERIFY(observacoes().importar(caminho("correcoes.csv")));
+        QString resumo;
+        observacoes().executarAjuste = [&](DialogoAjuste& d) {
+            QSignalSpy fim(&d, &DialogoAjuste::ajusteTerminado);
+            if (d.iniciarAjuste() && fim.wait(120000))
+                resumo = d.lbResumo->text();
+            return int(QDialog::Rejected);
+        };
+        acaoDe(*janela, "actionAjustar_dados")->trigger();
+        QVERIFY2(resumo.contains(trecho), qPrintable(resumo));
+        QVERIFY(dialogos.avisos.isEmpty());
     }
 
     // Counts of one say so in the singular.

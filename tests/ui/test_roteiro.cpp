@@ -158,7 +158,7 @@ private slots:
             },
             [](DialogoAjuste& d) {
                 QCOMPARE(linhasDoResultado(d),
-                    QStringList { "Índice de reprodução basal|1.38|1.33 a 1.44" });
+                    QStringList { "Índice de reprodução basal|1.39|1.33 a 1.44" });
                 QVERIFY(d.lbResumo->text().contains("25 pontos"));
             },
             QDialog::Rejected);
@@ -175,39 +175,43 @@ private slots:
             },
             [](DialogoAjuste& d) {
                 QCOMPARE(linhasDoResultado(d),
-                    (QStringList { "Índice de reprodução basal|3.06|2.57 a 6.13",
-                        "Circulação de controle|13.0|2.3 a 51.4", "Início do controle|5|— a 10" }));
-                QVERIFY(d.lbResumo->text().contains("0.1078; 42 pontos"));
+                    (QStringList { "Índice de reprodução basal|3.64|2.57 a 6.13",
+                        "Circulação de controle|5.1|2.3 a 51.4", "Início do controle|3|— a 10" }));
+                QVERIFY2(d.lbResumo->text().contains("0.1340; 42 pontos"),
+                    qPrintable(d.lbResumo->text()));
+                QVERIFY(d.lbFixos->text().endsWith(
+                    "População: 2669342 habitantes, da coluna estimated_population_2019 do "
+                    "arquivo."));
             },
             // 4. Aplicar.
             QDialog::Accepted);
-        QCOMPARE(campo(*janela, "edIndRepBasal")->text().trimmed(), QStringLiteral("3.06"));
-        QCOMPARE(campo(*janela, "edP")->text().trimmed(), QStringLiteral("13.0"));
-        QCOMPARE(campo(*janela, "edT")->text().trimmed(), QStringLiteral("5"));
+        QCOMPARE(campo(*janela, "edIndRepBasal")->text().trimmed(), QStringLiteral("3.64"));
+        QCOMPARE(campo(*janela, "edP")->text().trimmed(), QStringLiteral("5.1"));
+        QCOMPARE(campo(*janela, "edT")->text().trimmed(), QStringLiteral("3"));
         QCOMPARE(campo(*janela, "edTempoTotalSimulacao")->text().trimmed(), QStringLiteral("180"));
 
         // 5. Pinned, then a stronger and an earlier control, each run and pinned.
         botao(*janela, "btFixar")->click();
-        escrever("edP", "6.5");
+        escrever("edP", "2.5");
         botao(*janela, "btAtualizacao")->click();
         botao(*janela, "btFixar")->click();
-        escrever("edP", "13.0");
-        escrever("edT", "2");
+        escrever("edP", "5.1");
+        escrever("edT", "0");
         botao(*janela, "btAtualizacao")->click();
         botao(*janela, "btFixar")->click();
         QVERIFY(dialogos.avisos.isEmpty());
         // The comparison: the current run first, then the three pinned ones.
         const std::vector<std::string> picos = picosDaComparacao();
         QCOMPARE(picos.size(), std::size_t(4));
-        const char* const esperados[] = { ";141298;116.41", ";100023;138.19", ";141263;127.18" };
+        const char* const esperados[] = { ";141207;116.16", ";103;7.76", ";141169;129.93" };
         for (std::size_t i = 0; i < 3; ++i)
             QCOMPARE(semNome(picos[i + 1]), std::string(esperados[i]));
         // A double click on the fitted run loads it; "Atualizar Simulação" runs it.
         auto* lista = filho<QListWidget>(*janela, "lwCenarios");
         emit lista->itemDoubleClicked(lista->item(0));
         botao(*janela, "btAtualizacao")->click();
-        QCOMPARE(campo(*janela, "edT")->text().trimmed(), QStringLiteral("5"));
-        QCOMPARE(semNome(picosDaComparacao().front()), std::string(";141298;116.41"));
+        QCOMPARE(campo(*janela, "edT")->text().trimmed(), QStringLiteral("3"));
+        QCOMPARE(semNome(picosDaComparacao().front()), std::string(";141207;116.16"));
 
         // 6. Incerteza...: R0 from 2.6 to 6.1, 500 draws, seed 1.
         PedidoIncerteza pedido;
@@ -216,12 +220,13 @@ private slots:
         pedido.semente = 1;
         QVERIFY(janela->executarComIncerteza(pedido));
         const QTableWidget* tabela = janela->resumoIncerteza()->tabela();
-        QCOMPARE(tabela->item(0, 0)->text(), QStringLiteral("433028"));
-        QCOMPARE(tabela->item(0, 1)->text(), QStringLiteral("81374"));
-        QCOMPARE(tabela->item(0, 2)->text(), QStringLiteral("733223"));
-        QCOMPARE(tabela->item(1, 0)->text(), QStringLiteral("51.57"));
-        QCOMPARE(tabela->item(1, 1)->text(), QStringLiteral("29.29"));
-        QCOMPARE(tabela->item(1, 2)->text(), QStringLiteral("159.01"));
+        QCOMPARE(tabela->item(0, 0)->text(), QStringLiteral("277678"));
+        QCOMPARE(tabela->item(0, 1)->text(), QStringLiteral("950"));
+        QCOMPARE(tabela->item(0, 2)->text(), QStringLiteral("562618"));
+        // The observed data's day 0, 16/03/2020, dates the days of the peak.
+        QCOMPARE(tabela->item(1, 0)->text(), QStringLiteral("74.10\n29/05/2020"));
+        QCOMPARE(tabela->item(1, 1)->text(), QStringLiteral("39.81\n24/04/2020"));
+        QCOMPARE(tabela->item(1, 2)->text(), QStringLiteral("180.25\n12/09/2020"));
 
         // 7. Arquivo › Exportar... › Relatório PDF...: the fit, the bands and the pinned runs.
         QTemporaryDir pasta;
@@ -231,8 +236,8 @@ private slots:
         QVERIFY(dialogos.avisos.isEmpty());
         const QString texto = textoDoPdf(dialogos.nomeArquivo);
         for (const char* trecho :
-            { "Ajuste aos dados", "Índice de reprodução basal 3,06 2,57 a 6,13", "Faixa de 90 %",
-                "Faixa de 50 %", "Mediana", "433028", "Casos observados" })
+            { "Ajuste aos dados", "Índice de reprodução basal 3,64 2,57 a 6,13", "Faixa de 90 %",
+                "Faixa de 50 %", "Mediana", "277678", "Casos observados" })
             QVERIFY2(texto.contains(QString::fromUtf8(trecho)), trecho);
         QVERIFY(!texto.contains("Nenhum ajuste foi feito"));
     }

@@ -1,9 +1,10 @@
 // Quitting through the real window: closing it or "Arquivo › Sair" asks whether to save the
 // scenarios when the panel or the pinned runs differ from the last scenario file opened or
-// saved (with none, when anything is pinned), and "Salvar", "Descartar" and "Cancelar" do what
-// they say.
+// saved (with none, when anything is pinned), the plan in phases included, and "Salvar",
+// "Descartar" and "Cancelar" do what they say.
 #include "apoiojanela.h"
 #include "arquivocenario.h"
+#include "dialogofases.h"
 #include "grupos.h"
 
 #include <QFile>
@@ -51,6 +52,16 @@ class TesteSair : public QObject {
             campo(*janela, "edT")->setText("45");
         } else if (passo == "voltar o painel") {
             campo(*janela, "edT")->setText("28");
+        } else if (passo == "mudar as fases") {
+            // The editor answered as it opens: one phase more, "OK".
+            QTimer::singleShot(0, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<DialogoFases*>(w); d && d->isVisible()) {
+                        filho<QPushButton>(*d, "btAdicionarFase")->click();
+                        d->accept();
+                    }
+            });
+            acaoDe(*janela, "actionFases")->trigger();
         } else if (passo == "campo recusado") {
             campo(*janela, "edHabitantes")->clear();
         } else if (passo == "renomear") {
@@ -115,6 +126,10 @@ private slots:
         QTest::newRow("aberto sem mudança") << QStringList { "abrir um" } << false;
         QTest::newRow("aberto e painel mudado")
             << QStringList { "abrir um", "mudar o painel" } << true;
+        QTest::newRow("salvo e fases mudadas")
+            << QStringList { "fixar", "salvar", "mudar as fases" } << true;
+        QTest::newRow("aberto e fases mudadas")
+            << QStringList { "abrir um", "mudar as fases" } << true;
         QTest::newRow("aberto e campo recusado")
             << QStringList { "abrir um", "campo recusado" } << true;
         QTest::newRow("aberto e executado") << QStringList { "abrir um", "executar" } << false;

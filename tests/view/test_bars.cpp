@@ -1,6 +1,7 @@
 #include "apoiopaginas.h"
 #include "barras.h"
 #include "eixos.h"
+#include "figurabarras.h"
 #include "pagegraphbars.h"
 
 #include <QApplication>
@@ -59,6 +60,58 @@ INSTANTIATE_TEST_SUITE_P(Tempos, FaseDoControle,
         Fase { "dia_longo", 9999.25, 0.012, 28, 5, verde,
             "Estado da população no dia 9999 - Controle estabelecido" }),
     [](const testing::TestParamInfo<Fase>& info) { return info.param.nome; });
+
+// A plan of three phases: 30 % from day 28 over 5 days, 60 % from day 90 over 7, 10 % from day
+// 150 at once.
+struct FaseDoPlanoCaso {
+    const char* nome;
+    double t;
+    QColor cor;
+    const char* titulo;
+};
+
+class FaseDoPlano : public testing::TestWithParam<FaseDoPlanoCaso> { };
+
+TEST_P(FaseDoPlano, NomeiaAUltimaFaseIniciada)
+{
+    ParametrosExecucao p;
+    p.controle = 0.3;
+    p.fases = { { 90, 0.6, 7 }, { 150, 0.1, 0 } };
+    const FaseDoPlanoCaso& c = GetParam();
+    const FiguraBarras::Fase fase = FiguraBarras::faseDoPlano(c.t, p);
+    EXPECT_EQ(fase.cor, c.cor);
+    EXPECT_EQ(fase.titulo, QString::fromUtf8(c.titulo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tempos, FaseDoPlano,
+    testing::Values(FaseDoPlanoCaso { "antes", 27.9, vermelho, "Estado da população no dia 28" },
+        FaseDoPlanoCaso { "fase_1_em_implantacao", 30.0, azul,
+            "Estado da população no dia 30 - Fase 1 em implantação" },
+        FaseDoPlanoCaso { "fase_1_estabelecida", 89.9, verde,
+            "Estado da população no dia 90 - Fase 1 estabelecida" },
+        FaseDoPlanoCaso { "fase_2_no_seu_dia", 90.0, azul,
+            "Estado da população no dia 90 - Fase 2 em implantação" },
+        FaseDoPlanoCaso { "fase_2_no_fim_da_rampa", 97.0, azul,
+            "Estado da população no dia 97 - Fase 2 em implantação" },
+        FaseDoPlanoCaso { "fase_2_estabelecida", 97.1, verde,
+            "Estado da população no dia 97 - Fase 2 estabelecida" },
+        FaseDoPlanoCaso { "fase_3_degrau", 150.0, azul,
+            "Estado da população no dia 150 - Fase 3 em implantação" },
+        FaseDoPlanoCaso { "fase_3_estabelecida", 150.2, verde,
+            "Estado da população no dia 150 - Fase 3 estabelecida" }),
+    [](const testing::TestParamInfo<FaseDoPlanoCaso>& info) { return info.param.nome; });
+
+TEST(FaseDoPlano, SemFasesEhOControleDoPainel)
+{
+    const ParametrosExecucao p;
+    for (const double t : { 0.0, 28.0, 30.0, 40.0 }) {
+        const FiguraBarras::Fase plano = FiguraBarras::faseDoPlano(t, p);
+        const FiguraBarras::Fase controle
+            = FiguraBarras::faseDoControle(t, p.controle, p.inicioControle, p.deltaT);
+        EXPECT_EQ(plano.cor, controle.cor);
+        EXPECT_EQ(plano.titulo, controle.titulo);
+    }
+}
 
 void esperarBarras(
     const PageGraphBars& pagina, const Resultados& r, int amostra, const QColor& cor, double h)

@@ -1,0 +1,98 @@
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The size of the Ministry of Health's national panel: every municipality, a year of days.
+constexpr int municipios = 5570;
+constexpr int dias = 365;
+
+// A panel of `municipios` places (names with accents, 27 states) of `dias` days each, written
+// place after place as the Ministry's file comes.
+void escreverPainel(const std::string& arquivo)
+{
+    static const char* const ufs[]
+        = { "AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+              "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO" };
+    std::ofstream saida(arquivo, std::ios::binary);
+    saida << "regiao;estado;municipio;coduf;codmun;codRegiaoSaude;nomeRegiaoSaude;data;semanaEpi;"
+             "populacaoTCU2019;casosAcumulado;casosNovos;obitosAcumulado;obitosNovos\n";
+    fmt::memory_buffer bloco;
+    for (int m = 0; m < municipios; ++m) {
+        const int uf = m % 27;
+        const int habitantes = 5000 + (m * 7919) % 900000;
+        long long casos = 0;
+        for (int d = 0; d < dias; ++d) {
+            const long long novos = (d * 31 + m) % 17;
+            casos += novos;
+            int dia = d + 1, mes = 1;
+            for (const int comprimento : { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30 }) {
+                if (dia <= comprimento)
+                    break;
+                dia -= comprimento;
+                ++mes;
+            }
+            fmt::format_to(std::back_inserter(bloco),
+                "Região {};{};São Pedro {};{};{};{};REGIÃO DE SAÚDE "
+                "{};2020-{:02}-{:02};{};{};{};{};"
+                "0;0\n",
+                uf % 5, ufs[uf], m, 11 + uf, 110000 + m, 11000 + m % 450, m % 450, mes, dia,
+                1 + d / 7, habitantes, casos, novos);
+        }
+        saida.write(bloco.data(), static_cast<std::streamsize>(bloco.size()));
+        bloco.clear();
+    }
+}
+
+} // namespace
+
+// Reading one place of a national panel as a whole process (the runner with --dados, --local
+// and --resumo): its time, and its peak memory, which must not grow with the file, in MB.
+static void BM_LerPainelNacional(benchmark::State& state)
+{
+    char pasta[] = "/tmp/vastrel-bench-painel.XXXXXX";
+    if (!::mkdtemp(pasta)) {
+        state.SkipWithError("sem pasta temporária");
+        return;
+    }
+    const std::string painel = std::string(pasta) + "/painel.csv";
+    escreverPainel(painel);
+    const auto tamanho = std::filesystem::file_size(painel);
+    double picoMb = 0.0;
+    for (auto _ : state) {
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            const int nulo = ::open("/dev/null", O_WRONLY);
+            ::dup2(nulo, STDOUT_FILENO);
+            std::vector<std::string> args { VASTREL_SIM, "--dados", painel, "--local",
+                "São Pedro 2785/BA", "--resumo" };
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        rusage uso {};
+        ::wait4(filho, &status, 0, &uso);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("a leitura falhou");
+            break;
+        }
+        picoMb = std::max(picoMb, static_cast<double>(uso.ru_maxrss) / 1024.0);
+    }
+    state.counters["pico_MB"] = picoMb;
+    state.counters["arquivo_MB"] = static_cast<double>(tamanho) / (1024.0 * 1024.0);
+    std::filesystem::remove_all(pasta);
+}
+BENCHMARK(BM_LerPainelNacional)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
