@@ -31,7 +31,7 @@ FiguraLeitos::FiguraLeitos(Canvas& canvas)
 {
     _enfermaria = _ax->plot({}, {}, corEnfermaria(), 1.0, rotuloEnfermaria());
     _uti = _ax->plot({}, {}, corUti(), 1.0, rotuloUti());
-    _ax->setXLabel(QStringLiteral("Período (Dias)"));
+    _ax->setXLabel(FiguraCurva::rotuloDias());
     _ax->setYLabel(QStringLiteral("Leitos ocupados"));
     _ax->setTitle(titulo(), 16);
 }
@@ -41,6 +41,16 @@ FiguraLeitos::~FiguraLeitos() = default;
 void FiguraLeitos::setLeitos(const std::optional<ParametrosLeitos>& leitos)
 {
     _leitos = leitos;
+}
+
+void FiguraLeitos::setDataInicial(const std::optional<DataCivil>& dia0)
+{
+    const std::optional<QDate> data = dia0 ? std::optional(dataQt(*dia0)) : std::nullopt;
+    if (data == _ax->datasX())
+        return;
+    _ax->setDatasX(data);
+    _ax->setXLabel(dia0 ? FiguraCurva::rotuloDatas() : FiguraCurva::rotuloDias());
+    _canvas.draw();
 }
 
 void FiguraLeitos::mostrarExecucao(const Resultados& resultados, const ParametrosExecucao&)

@@ -29,6 +29,8 @@ public:
     void setCurvaAtualVisivel(bool visivel) override;
     void setCurvasFixadas(const std::vector<CurvaFixada>& curvas) override;
     void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas) override;
+    // The time axis as the dates from `dia0` on, as the other line figures; none: days again.
+    void setDataInicial(const std::optional<DataCivil>& dia0) override;
 
     Linha* linhaEnfermaria() const { return _enfermaria; }
     Linha* linhaUti() const { return _uti; }

@@ -44,3 +44,8 @@ void PageGraphLeitos::setCurvaAtualVisivel(bool visivel)
 {
     _figura->setCurvaAtualVisivel(visivel);
 }
+
+void PageGraphLeitos::setDataInicial(const std::optional<DataCivil>& dia0)
+{
+    _figura->setDataInicial(dia0);
+}

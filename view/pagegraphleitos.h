@@ -25,6 +25,8 @@ public:
     void setLeitos(const std::optional<ParametrosLeitos>& leitos) override;
     void setCurvasFixadas(const std::vector<CurvaFixada>& curvas) override;
     void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas) override;
+    // The time axis as dates (FiguraLeitos::setDataInicial).
+    void setDataInicial(const std::optional<DataCivil>& dia0) override;
     void setCurvaAtualVisivel(bool visivel);
 
 protected:
