@@ -1,7 +1,9 @@
 #include "metaleitos.h"
 
+#include "fasecontrole.h"
 #include "leitura.h"
 #include "ocupacao.h"
+#include "parametrocenario.h"
 #include "simulacao.h"
 
 #include <algorithm>
@@ -43,6 +45,7 @@ public:
     {
         ParametrosExecucao livre = _pedido.base;
         livre.controle = 0.0;
+        livre.fases.clear(); // no control at all
         const AvaliacaoMeta a = avaliarMeta(_pedido, livre);
         contar();
         return a;
@@ -139,6 +142,23 @@ ParametrosExecucao cenarioCandidato(const PedidoMetaLeitos& pedido, std::size_t 
     return p;
 }
 
+void verificarFasesDaMeta(const PedidoMetaLeitos& pedido)
+{
+    const bool inicio = pedido.ajustar == AjusteMetaLeitos::InicioControle;
+    const std::string_view nome = inicio ? "inicio-controle" : "controle";
+    const std::size_t ultimo = candidatosMeta(pedido) - 1;
+    try {
+        verificarFasesEntre(pedido.base, indiceParametro(nome), candidatoMeta(pedido, 0),
+            candidatoMeta(pedido, ultimo));
+    } catch (const FasesInvalidas& e) {
+        std::string motivo = e.what();
+        while (!motivo.empty() && motivo.back() == '.')
+            motivo.pop_back();
+        throw ErroMetaLeitos(fmt::format("A busca por \"{}\" não é aceita: {}.",
+            inicio ? "Início do controle" : "Circulação de controle", motivo));
+    }
+}
+
 AvaliacaoMeta avaliarMeta(const PedidoMetaLeitos& pedido, const ParametrosExecucao& parametros)
 {
     Simulacao simulacao;
@@ -163,6 +183,7 @@ std::optional<ResultadoMetaLeitos> procurarMetaLeitos(
                 ? "Dê os leitos de UTI disponíveis para procurar a restrição que cabe neles."
                 : "Dê os leitos de enfermaria disponíveis para procurar a restrição que cabe "
                   "neles.");
+    verificarFasesDaMeta(pedido);
     Avaliador avaliar(pedido, controle);
     const AvaliacaoMeta livre = avaliar.semRestricao();
     if (livre.cabe) {

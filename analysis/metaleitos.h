@@ -62,11 +62,18 @@ struct AvaliacaoMeta {
 };
 AvaliacaoMeta avaliarMeta(const PedidoMetaLeitos& pedido, const ParametrosExecucao& parametros);
 
-// First without restriction (control 0): when that fits, SemRestricao. Then every tenth
-// candidate (and the last) from the strongest restriction's end, the highest that fits refined
-// candidate by candidate up to the next coarse one; the value found fits and the next candidate
-// does not. Occupancy need not be monotone in the control, so a fitting candidate above a
+// Raises ErroMetaLeitos when the plan in phases of the base does not hold over the whole range
+// of the candidates: a search over the start must end before phase 2's start, one over the
+// control start at the phases' least circulation ("A busca por \"Início do controle\" não é
+// aceita: ..."). Nothing without phases.
+void verificarFasesDaMeta(const PedidoMetaLeitos& pedido);
+
+// First without restriction (control 0, and no later phase): when that fits, SemRestricao. Then
+// every tenth candidate (and the last) from the strongest restriction's end, the highest that fits
+// refined candidate by candidate up to the next coarse one; the value found fits and the next
+// candidate does not. Occupancy need not be monotone in the control, so a fitting candidate above a
 // coarse one that failed may be missed. Progress counts the runs; nothing when cancelled.
-// Raises ErroMetaLeitos without a capacity for the target.
+// Raises ErroMetaLeitos without a capacity for the target, or when verificarFasesDaMeta does,
+// before anything runs.
 std::optional<ResultadoMetaLeitos> procurarMetaLeitos(
     const PedidoMetaLeitos& pedido, const ControleTrabalho& controle = {});

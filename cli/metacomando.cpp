@@ -24,6 +24,11 @@ PedidoMetaLeitos lerPedidoMeta(
                 ? "Com --meta-leitos uti, dê os leitos de UTI disponíveis (--leitos-uti)."
                 : "Com --meta-leitos enfermaria, dê os leitos de enfermaria disponíveis "
                   "(--leitos).");
+    try {
+        verificarFasesDaMeta(pedido);
+    } catch (const ErroMetaLeitos& e) {
+        throw ErroUso(e.what());
+    }
     return pedido;
 }
 

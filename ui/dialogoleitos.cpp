@@ -238,6 +238,12 @@ bool DialogoMetaLeitos::executarProcura()
                 : QStringLiteral("Informe os leitos de enfermaria disponíveis em Leitos e datas."));
         return false;
     }
+    try {
+        verificarFasesDaMeta(p);
+    } catch (const ErroMetaLeitos& e) {
+        QMessageBox::warning(this, tituloMeta, QString::fromStdString(e.what()));
+        return false;
+    }
     AspectoTrabalho aspecto;
     aspecto.titulo = tituloMeta;
     aspecto.texto = QStringLiteral("Procurando a restrição...");
