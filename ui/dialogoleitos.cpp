@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <cmath>
 #include <fmt/format.h>
@@ -43,11 +44,48 @@ QString textoCampo(const ParametroLeitos& p, double motor)
     return q(textoPainel(p, p.painel(motor))).rightJustified(mascara(p).size());
 }
 
+// A date typed as DD/MM/AAAA or AAAA-MM-DD, or the Portuguese reason it is not a date of day 0.
+std::optional<DataCivil> dataDoTexto(const QString& texto, QString& motivo)
+{
+    static const QRegularExpression brasileira(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    int ano = 0, mes = 0, dia = 0;
+    if (const QRegularExpressionMatch m = brasileira.match(texto); m.hasMatch()) {
+        dia = m.captured(1).toInt();
+        mes = m.captured(2).toInt();
+        ano = m.captured(3).toInt();
+    } else if (const QRegularExpressionMatch n = iso.match(texto); n.hasMatch()) {
+        ano = n.captured(1).toInt();
+        mes = n.captured(2).toInt();
+        dia = n.captured(3).toInt();
+    } else {
+        motivo = QStringLiteral("A data do dia 0 deve ser escrita DD/MM/AAAA (por exemplo, "
+                                "16/03/2020) ou AAAA-MM-DD.");
+        return std::nullopt;
+    }
+    if (ano < DataCivil::anoMinimo || ano > DataCivil::anoMaximo) {
+        motivo = QStringLiteral("O ano da data do dia 0 deve estar entre %1 e %2.")
+                     .arg(DataCivil::anoMinimo)
+                     .arg(DataCivil::anoMaximo);
+        return std::nullopt;
+    }
+    const std::optional<DataCivil> data = DataCivil::de(ano, mes, dia);
+    if (!data)
+        motivo = QStringLiteral("A data do dia 0 \"%1\" não existe.").arg(texto);
+    return data;
+}
+
 } // namespace
 
-DialogoLeitos::DialogoLeitos(const std::optional<ParametrosLeitos>& leitos, QWidget* parent)
+DialogoLeitos::DialogoLeitos(const std::optional<ParametrosLeitos>& leitos,
+    const std::optional<DataCivil>& dataDada, const std::optional<DataCivil>& dataDosDados,
+    QWidget* parent)
     : QDialog(parent)
     , _calcular(new QCheckBox(QStringLiteral("Calcular ocupação de leitos"), this))
+    , _data(new QLineEdit(this))
+    , _notaData(new QLabel(this))
+    , _dataDada(dataDada)
+    , _dataDosDados(dataDosDados.has_value())
 {
     setWindowTitle(tituloLeitos);
     setObjectName(QStringLiteral("DialogoLeitos"));
@@ -77,6 +115,7 @@ DialogoLeitos::DialogoLeitos(const std::optional<ParametrosLeitos>& leitos, QWid
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(_calcular);
     layout->addLayout(formulario);
+    layout->addLayout(formularioData(dataDosDados));
     layout->addWidget(botoes);
 
     const auto habilitar = [this](bool ligado) {
@@ -87,6 +126,53 @@ DialogoLeitos::DialogoLeitos(const std::optional<ParametrosLeitos>& leitos, QWid
     _calcular->setChecked(leitos.has_value());
     habilitar(leitos.has_value());
     mostrar(leitos.value_or(ParametrosLeitos {}));
+}
+
+QFormLayout* DialogoLeitos::formularioData(const std::optional<DataCivil>& dataDosDados)
+{
+    _data->setObjectName(QStringLiteral("edDataInicial"));
+    _data->setPlaceholderText(QStringLiteral("DD/MM/AAAA"));
+    _data->setToolTip(QStringLiteral("A data do dia 0 da simulação: os eixos, a tabela, o resumo "
+                                     "e as exportações mostram as datas ao lado dos dias. Vazio: "
+                                     "só os dias."));
+    _notaData->setObjectName(QStringLiteral("lbDataDosDados"));
+    _notaData->setWordWrap(true);
+    if (dataDosDados) {
+        _data->setText(q(dataDosDados->diaMesAno()));
+        _data->setEnabled(false);
+        _notaData->setText(QStringLiteral("Data dos dados observados, que dão o dia 0 enquanto "
+                                          "estiverem carregados."));
+        _notaData->setEnabled(false);
+    } else {
+        if (_dataDada)
+            _data->setText(q(_dataDada->diaMesAno()));
+        _notaData->hide();
+    }
+    auto* formulario = new QFormLayout;
+    auto* rotulo = new QLabel(QStringLiteral("Data do dia 0"), this);
+    rotulo->setBuddy(_data);
+    formulario->addRow(rotulo, _data);
+    formulario->addRow(_notaData);
+    return formulario;
+}
+
+std::optional<FalhaLeitura> DialogoLeitos::lerData(std::optional<DataCivil>& data) const
+{
+    // The observed data's date is not the field's to change: the one typed before stays.
+    if (_dataDosDados) {
+        data = _dataDada;
+        return std::nullopt;
+    }
+    const QString texto = _data->text().trimmed();
+    if (texto.isEmpty()) {
+        data.reset();
+        return std::nullopt;
+    }
+    QString motivo;
+    data = dataDoTexto(texto, motivo);
+    if (!data)
+        return FalhaLeitura { _data, motivo };
+    return std::nullopt;
 }
 
 void DialogoLeitos::mostrar(const ParametrosLeitos& leitos)
@@ -119,13 +205,18 @@ std::optional<FalhaLeitura> DialogoLeitos::ler(std::optional<ParametrosLeitos>& 
 void DialogoLeitos::accept()
 {
     std::optional<ParametrosLeitos> lidos;
-    if (const std::optional<FalhaLeitura> falha = ler(lidos)) {
+    std::optional<DataCivil> data;
+    std::optional<FalhaLeitura> falha = ler(lidos);
+    if (!falha)
+        falha = lerData(data);
+    if (falha) {
         QMessageBox::warning(this, tituloLeitos, falha->mensagem);
         falha->campo->setFocus();
         falha->campo->selectAll();
         return;
     }
     _aceito = lidos;
+    _dataAceita = data;
     QDialog::accept();
 }
 

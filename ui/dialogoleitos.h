@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datacivil.h"
 #include "metaleitos.h"
 #include "painelparametros.h"
 #include "parametrosleitos.h"
@@ -9,6 +10,7 @@
 #include <optional>
 
 class QCheckBox;
+class QFormLayout;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -22,26 +24,44 @@ class DialogoLeitos : public QDialog {
     Q_OBJECT
 
 public:
-    DialogoLeitos(const std::optional<ParametrosLeitos>& leitos, QWidget* parent = nullptr);
+    // `dataDada` is the date of day 0 typed before; `dataDosDados`, the observed data's, which
+    // the study takes instead while there is one: the field then shows it greyed with a note.
+    DialogoLeitos(const std::optional<ParametrosLeitos>& leitos,
+        const std::optional<DataCivil>& dataDada = std::nullopt,
+        const std::optional<DataCivil>& dataDosDados = std::nullopt, QWidget* parent = nullptr);
 
     QCheckBox* calcular() const { return _calcular; }
+    // "Data do dia 0": empty for none, DD/MM/AAAA or AAAA-MM-DD.
+    QLineEdit* campoData() const { return _data; }
+    // The note under it while the observed data give the date.
+    QLabel* notaData() const { return _notaData; }
     // The field of parameter i of parametrosLeitos.
     QLineEdit* campo(std::size_t i) const { return _campos.at(i); }
 
     // The hospital part as the fields hold it (none while unchecked), or the refusal of the
     // first field that does not read.
     std::optional<FalhaLeitura> ler(std::optional<ParametrosLeitos>& leitos) const;
+    // The date of day 0 as the field holds it (none when empty), or the field's refusal.
+    std::optional<FalhaLeitura> lerData(std::optional<DataCivil>& data) const;
     // What OK accepted.
     const std::optional<ParametrosLeitos>& aceito() const { return _aceito; }
+    const std::optional<DataCivil>& dataAceita() const { return _dataAceita; }
 
     void accept() override;
 
 private:
     void mostrar(const ParametrosLeitos& leitos);
+    // The date's field and note.
+    QFormLayout* formularioData(const std::optional<DataCivil>& dataDosDados);
 
     QCheckBox* _calcular;
     std::array<QLineEdit*, 9> _campos {};
+    QLineEdit* _data;
+    QLabel* _notaData;
+    std::optional<DataCivil> _dataDada;
+    bool _dataDosDados = false;
     std::optional<ParametrosLeitos> _aceito;
+    std::optional<DataCivil> _dataAceita;
 };
 
 // "Simulação › Encontrar restrição que cabe nos leitos...": what to search (the ICU or the ward

@@ -8,8 +8,16 @@
 
 void WndPrincipal::pedirLeitos()
 {
-    DialogoLeitos dialogo(_estudo.leitos(), this);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.aceito() == _estudo.leitos())
+    const std::optional<DataCivil> dosDados
+        = _estudo.usaDatasDosObservados() ? _estudo.dataDosObservados() : std::nullopt;
+    DialogoLeitos dialogo(_estudo.leitos(), _estudo.dataInicialDada(), dosDados, this);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    if (dialogo.dataAceita() != _estudo.dataInicialDada()) {
+        _estudo.definirDataInicial(dialogo.dataAceita());
+        mostrarDataInicial();
+    }
+    if (dialogo.aceito() == _estudo.leitos())
         return;
     _estudo.definirLeitos(dialogo.aceito());
     // Off, the hospital parameters' ranges go; bands of none are no bands.

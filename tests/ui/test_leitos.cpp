@@ -5,6 +5,7 @@
 #include "canvas.h"
 #include "dialogoincerteza.h"
 #include "dialogoleitos.h"
+#include "eixos.h"
 #include "figuraleitos.h"
 #include "grupos.h"
 #include "leitura.h"
@@ -170,6 +171,92 @@ private slots:
         internacao.minimo->setText("3");
         QVERIFY(!dialogo.pedido(&motivo));
         QVERIFY2(motivo.contains("Casos que precisam de internação (%)"), qPrintable(motivo));
+    }
+
+    // "Data do dia 0": Brazilian or ISO, empty for none, refused in Portuguese otherwise.
+    void dataDoDialogo_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado"); // ISO, "" for none, or part of the refusal
+        QTest::newRow("brasileira") << "16/03/2020"
+                                    << "2020-03-16";
+        QTest::newRow("iso") << " 2020-03-16 "
+                             << "2020-03-16";
+        QTest::newRow("vazia") << ""
+                               << "";
+        QTest::newRow("inexistente") << "29/02/2021"
+                                     << "não existe";
+        QTest::newRow("bissexto") << "29/02/2020"
+                                  << "2020-02-29";
+        QTest::newRow("forma") << "16-03-2020"
+                               << "DD/MM/AAAA";
+        QTest::newRow("ano") << "01/01/1800"
+                             << "entre 1900 e 2200";
+    }
+    void dataDoDialogo()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        DialogoLeitos dialogo(std::nullopt);
+        QVERIFY(dialogo.campoData()->isEnabled());
+        QVERIFY(dialogo.campoData()->text().isEmpty());
+        dialogo.campoData()->setText(texto);
+        std::optional<DataCivil> data = DataCivil::lerIso("1999-01-01");
+        const std::optional<FalhaLeitura> falha = dialogo.lerData(data);
+        if (esperado.isEmpty() || esperado.front().isDigit()) {
+            QVERIFY2(!falha, falha ? qPrintable(falha->mensagem) : "");
+            QCOMPARE(data ? QString::fromStdString(data->iso()) : QString(), esperado);
+        } else {
+            QVERIFY(falha);
+            QCOMPARE(falha->campo, dialogo.campoData());
+            QVERIFY2(falha->mensagem.contains(esperado), qPrintable(falha->mensagem));
+        }
+    }
+
+    // Dated observed data give day 0: the field shows their date greyed with its note, and
+    // the date typed before is kept.
+    void dataDosDadosEmCinza()
+    {
+        const auto dada = DataCivil::lerIso("2020-01-10");
+        const auto dosDados = DataCivil::lerIso("2020-02-27");
+        DialogoLeitos dialogo(std::nullopt, dada, dosDados);
+        QVERIFY(!dialogo.campoData()->isEnabled());
+        QCOMPARE(dialogo.campoData()->text(), QString("27/02/2020"));
+        QVERIFY(!dialogo.notaData()->isHidden());
+        QVERIFY(dialogo.notaData()->text().contains("dados observados"));
+        std::optional<DataCivil> data;
+        QVERIFY(!dialogo.lerData(data));
+        QCOMPARE(data, dada);
+        DialogoLeitos semDados(std::nullopt, dada);
+        QCOMPARE(semDados.campoData()->text(), QString("10/01/2020"));
+        QVERIFY(semDados.notaData()->isHidden());
+    }
+
+    // The beds page's time axis shows dates with a date of day 0, and days again without.
+    void paginaDeLeitosComDatas()
+    {
+        janela->estudo().definirLeitos(comCapacidade(150, 60));
+        QVERIFY(janela->executarPainel());
+        auto* pagina = qobject_cast<PageGraphLeitos*>(abas(*janela)->widget(4));
+        QVERIFY(pagina);
+        QVERIFY(!pagina->canvas()->eixos()->datasX());
+        janela->estudo().definirDataInicial(DataCivil::lerIso("2020-03-16"));
+        janela->mostrarDataInicial();
+        QCOMPARE(pagina->canvas()->eixos()->datasX(), std::optional(QDate(2020, 3, 16)));
+        janela->estudo().definirDataInicial(std::optional<DataCivil> {});
+        janela->mostrarDataInicial();
+        QVERIFY(!pagina->canvas()->eixos()->datasX());
+    }
+
+    // A date typed with no scenario file is asked about on quitting, as the beds are.
+    void perguntaDeSaidaContaAData()
+    {
+        QVERIFY(janela->executarPainel());
+        janela->estudo().definirDataInicial(DataCivil::lerIso("2020-03-16"));
+        dialogos.resposta = Dialogos::Resposta::Cancelar;
+        QVERIFY(!janela->close());
+        QCOMPARE(dialogos.perguntas.size(), 1);
+        QVERIFY(dialogos.perguntas[0].texto.contains("data do dia 0"));
     }
 
     void perguntaDeSaidaContaOsLeitos()
