@@ -114,8 +114,8 @@ DialogoLeitos::DialogoLeitos(const std::optional<ParametrosLeitos>& leitos,
     connect(botoes, &QDialogButtonBox::rejected, this, &DialogoLeitos::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(_calcular);
+    adicionarData(formulario, dataDosDados);
     layout->addLayout(formulario);
-    layout->addLayout(formularioData(dataDosDados));
     layout->addWidget(botoes);
 
     const auto habilitar = [this](bool ligado) {
@@ -128,10 +128,12 @@ DialogoLeitos::DialogoLeitos(const std::optional<ParametrosLeitos>& leitos,
     mostrar(leitos.value_or(ParametrosLeitos {}));
 }
 
-QFormLayout* DialogoLeitos::formularioData(const std::optional<DataCivil>& dataDosDados)
+void DialogoLeitos::adicionarData(
+    QFormLayout* formulario, const std::optional<DataCivil>& dataDosDados)
 {
     _data->setObjectName(QStringLiteral("edDataInicial"));
     _data->setPlaceholderText(QStringLiteral("DD/MM/AAAA"));
+    _data->setAlignment(Qt::AlignRight);
     _data->setToolTip(QStringLiteral("A data do dia 0 da simulação: os eixos, a tabela, o resumo "
                                      "e as exportações mostram as datas ao lado dos dias. Vazio: "
                                      "só os dias."));
@@ -148,12 +150,10 @@ QFormLayout* DialogoLeitos::formularioData(const std::optional<DataCivil>& dataD
             _data->setText(q(_dataDada->diaMesAno()));
         _notaData->hide();
     }
-    auto* formulario = new QFormLayout;
     auto* rotulo = new QLabel(QStringLiteral("Data do dia 0"), this);
     rotulo->setBuddy(_data);
     formulario->addRow(rotulo, _data);
     formulario->addRow(_notaData);
-    return formulario;
 }
 
 std::optional<FalhaLeitura> DialogoLeitos::lerData(std::optional<DataCivil>& data) const

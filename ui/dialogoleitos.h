@@ -51,8 +51,8 @@ public:
 
 private:
     void mostrar(const ParametrosLeitos& leitos);
-    // The date's field and note.
-    QFormLayout* formularioData(const std::optional<DataCivil>& dataDosDados);
+    // The date's field and note, after the hospital fields.
+    void adicionarData(QFormLayout* formulario, const std::optional<DataCivil>& dataDosDados);
 
     QCheckBox* _calcular;
     std::array<QLineEdit*, 9> _campos {};

@@ -169,6 +169,11 @@ struct CasoMetaComFases {
     const char* mensagem; // empty: the search runs
 };
 
+void PrintTo(const CasoMetaComFases& caso, std::ostream* saida)
+{
+    *saida << caso.nome;
+}
+
 class MetaComFases : public ::testing::TestWithParam<CasoMetaComFases> { };
 
 // The search's whole range must keep the plan: before phase 2's start for the start of the
