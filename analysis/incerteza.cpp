@@ -1,6 +1,7 @@
 #include "incerteza.h"
 
 #include "leitura.h"
+#include "ocupacao.h"
 #include "parametrocenario.h"
 #include "resumo.h"
 #include "simulacao.h"
@@ -53,7 +54,44 @@ struct Dimensao {
     std::size_t parametro;
     double minimo; // in the engine's unit for whole numbers and decimals, percent for shares
     double maximo;
+    bool leitos = false; // a parameter of parametrosLeitos
 };
+
+bool ehDeLeitos(std::string_view nome)
+{
+    return std::find(parametrosIncertezaLeitos.begin(), parametrosIncertezaLeitos.end(), nome)
+        != parametrosIncertezaLeitos.end();
+}
+
+// A hospital parameter's range: the part on, within the field's limits, holding its value.
+Dimensao dimensaoLeitos(
+    const PedidoIncerteza& pedido, const FaixaIncerteza& f, const std::vector<Dimensao>& lista)
+{
+    if (!pedido.leitos)
+        throw ErroIncerteza(fmt::format(
+            "A faixa de incerteza de \"{}\" só vale com o cálculo de leitos ligado.", f.nome));
+    const std::size_t i = indiceParametroLeitos(f.nome);
+    for (const Dimensao& d : lista)
+        if (d.leitos && d.parametro == i)
+            throw ErroIncerteza(
+                fmt::format("A faixa de incerteza de \"{}\" foi dada mais de uma vez.", f.nome));
+    const ParametroLeitos& p = parametrosLeitos[i];
+    if (!std::isfinite(f.minimo) || !std::isfinite(f.maximo) || f.minimo > f.maximo)
+        throw ErroIncerteza(fmt::format("A faixa de incerteza de \"{}\" precisa de um mínimo "
+                                        "e um máximo finitos, o mínimo até o máximo.",
+            f.nome));
+    for (const double extremo : { f.minimo, f.maximo })
+        if (!dentroDosLimites(p, extremo))
+            throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", {} não é aceito: {}",
+                f.nome, textoDecimalCurto(extremo), mensagemLimites(p)));
+    const double valor = pedido.leitos->valorPainel(i);
+    if (!(f.minimo <= valor && valor <= f.maximo))
+        throw ErroIncerteza(fmt::format("A faixa de incerteza de \"{}\" ({} a {}) não contém o "
+                                        "valor do cenário ({}).",
+            f.nome, textoDecimalCurto(f.minimo), textoDecimalCurto(f.maximo),
+            pedido.leitos->textoPainel(i)));
+    return { i, f.minimo, f.maximo, true };
+}
 
 // The index of the range's parameter, one that may get a range and has none yet.
 std::size_t indiceDaFaixa(const FaixaIncerteza& f, const std::vector<Dimensao>& lista)
@@ -153,9 +191,11 @@ std::vector<Dimensao> dimensoes(const PedidoIncerteza& pedido)
 {
     std::vector<Dimensao> lista;
     for (const FaixaIncerteza& f : pedido.faixas)
-        lista.push_back(dimensao(pedido, f, lista));
-    std::sort(lista.begin(), lista.end(),
-        [](const Dimensao& a, const Dimensao& b) { return a.parametro < b.parametro; });
+        lista.push_back(
+            ehDeLeitos(f.nome) ? dimensaoLeitos(pedido, f, lista) : dimensao(pedido, f, lista));
+    std::sort(lista.begin(), lista.end(), [](const Dimensao& a, const Dimensao& b) {
+        return std::pair(a.leitos, a.parametro) < std::pair(b.leitos, b.parametro);
+    });
     return lista;
 }
 
@@ -214,35 +254,62 @@ std::vector<double> hipercuboLatino(std::size_t dimensoes, std::size_t n, std::m
     return pontos;
 }
 
-std::vector<ParametrosExecucao> sortearParametros(const PedidoIncerteza& pedido)
+namespace {
+
+struct Sorteios {
+    std::vector<ParametrosExecucao> parametros;
+    std::vector<ParametrosLeitos> leitos; // empty while the hospital part is off
+};
+
+double valorSorteado(ParametroCenario::Tipo tipo, const Dimensao& dim, double ud)
+{
+    switch (tipo) {
+    case Tipo::Inteiro: {
+        const double largura = dim.maximo - dim.minimo + 1.0;
+        return std::min(std::floor(ud * largura), largura - 1.0) + dim.minimo;
+    }
+    case Tipo::Decimal:
+        return dim.minimo + ud * (dim.maximo - dim.minimo);
+    case Tipo::Percentual:
+        break;
+    }
+    return *fracao(dim.minimo + ud * (dim.maximo - dim.minimo));
+}
+
+Sorteios sortear(const PedidoIncerteza& pedido)
 {
     const std::vector<Dimensao> lista = verificado(pedido);
     const auto n = static_cast<std::size_t>(pedido.sorteios);
     std::mt19937_64 gerador(pedido.semente);
     const std::vector<double> u = hipercuboLatino(lista.size(), n, gerador);
 
-    std::vector<ParametrosExecucao> sorteios(n, pedido.base);
+    Sorteios sorteios { std::vector<ParametrosExecucao>(n, pedido.base), {} };
+    if (pedido.leitos)
+        sorteios.leitos.assign(n, *pedido.leitos);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t d = 0; d < lista.size(); ++d) {
             const Dimensao& dim = lista[d];
             const double ud = u[i * lista.size() + d];
-            double valor = 0.0;
-            switch (parametrosCenario[dim.parametro].tipo) {
-            case Tipo::Inteiro: {
-                const double largura = dim.maximo - dim.minimo + 1.0;
-                valor = std::min(std::floor(ud * largura), largura - 1.0) + dim.minimo;
-                break;
-            }
-            case Tipo::Decimal:
-                valor = dim.minimo + ud * (dim.maximo - dim.minimo);
-                break;
-            case Tipo::Percentual:
-                valor = *fracao(dim.minimo + ud * (dim.maximo - dim.minimo));
-                break;
-            }
-            sorteios[i].definirMotor(dim.parametro, valor);
+            if (dim.leitos)
+                sorteios.leitos[i].definirMotor(
+                    dim.parametro, valorSorteado(parametrosLeitos[dim.parametro].tipo, dim, ud));
+            else
+                sorteios.parametros[i].definirMotor(
+                    dim.parametro, valorSorteado(parametrosCenario[dim.parametro].tipo, dim, ud));
         }
     return sorteios;
+}
+
+} // namespace
+
+std::vector<ParametrosExecucao> sortearParametros(const PedidoIncerteza& pedido)
+{
+    return sortear(pedido).parametros;
+}
+
+std::vector<ParametrosLeitos> sortearLeitos(const PedidoIncerteza& pedido)
+{
+    return sortear(pedido).leitos;
 }
 
 void percentis(double* valores, std::size_t n, const double* p, std::size_t k, double* saida)
@@ -310,30 +377,35 @@ private:
 // Nothing lies between the pieces.
 class BlocosSorteios {
 public:
-    static constexpr std::size_t series = 4;
+    static constexpr std::size_t seriesModelo = 4;
+    static constexpr std::size_t seriesLeitos = 2; // enfermaria, uti after the four
 
     // Blocks of at most 256 samples, and of fewer in a short run, so that each of `threads`
     // gets a percentile task of every series; whatever the block, a sample's draws lie in
     // draw order, and so its percentiles are the same.
-    BlocosSorteios(std::size_t sorteios, std::size_t amostras, unsigned threads)
-        : _sorteios(sorteios)
+    BlocosSorteios(std::size_t sorteios, std::size_t amostras, unsigned threads, bool leitos)
+        : _series(seriesModelo + (leitos ? seriesLeitos : 0))
+        , _sorteios(sorteios)
         , _amostras(amostras)
         , _porBloco(
               std::clamp<std::size_t>((amostras + threads - 1) / std::max(1u, threads), 16, 256))
         , _blocos((amostras + _porBloco - 1) / _porBloco)
-        , _valores(series * sorteios * amostras)
+        , _valores(_series * sorteios * amostras)
     { }
 
+    std::size_t series() const { return _series; }
     // Tasks of the percentiles: one per block of one series.
-    std::size_t tarefas() const { return series * _blocos; }
+    std::size_t tarefas() const { return _series * _blocos; }
 
-    // Draw i's run written into its pieces.
-    void guardar(std::size_t i, const Resultados& r) const
+    // Draw i's run (and its occupancy, with the hospital part) written into its pieces.
+    void guardar(std::size_t i, const Resultados& r, const OcupacaoLeitos& o) const
     {
-        const double* origem[series] { r.casos->data(), r.result->data() + 1, r.result->data(),
-            r.circulacao->data() };
-        const std::size_t passo[series] { 1, 3, 3, 1 }; // the state matrix is row-major
-        for (std::size_t serie = 0; serie < series; ++serie)
+        const double* origem[seriesModelo + seriesLeitos] { r.casos->data(), r.result->data() + 1,
+            r.result->data(), r.circulacao->data(), o.enfermaria ? o.enfermaria->data() : nullptr,
+            o.uti ? o.uti->data() : nullptr };
+        // The state matrix is row-major.
+        const std::size_t passo[seriesModelo + seriesLeitos] { 1, 3, 3, 1, 1, 1 };
+        for (std::size_t serie = 0; serie < _series; ++serie)
             for (std::size_t b = 0; b < _blocos; ++b) {
                 const std::size_t s0 = b * _porBloco;
                 const std::size_t m = noBloco(b);
@@ -377,6 +449,7 @@ private:
         return _valores.dados() + (serie * _amostras + bloco * _porBloco) * _sorteios;
     }
 
+    std::size_t _series;
     std::size_t _sorteios;
     std::size_t _amostras;
     std::size_t _porBloco;
@@ -390,22 +463,36 @@ struct ResumosSorteios {
         : pico(n)
         , diaPico(n)
         , casosFim(n)
+        , faltaEnfermaria(n)
+        , faltaUti(n)
     { }
     std::vector<double> pico;
     std::vector<double> diaPico;
     std::vector<double> casosFim;
+    // Whether each draw runs out of ward and ICU beds (1) or not (0).
+    std::vector<char> faltaEnfermaria;
+    std::vector<char> faltaUti;
 };
 
 // Runs draw i, writes its series into the blocks and its summary into slot i.
-Resultados executarSorteio(const ParametrosExecucao& sorteio, std::size_t i, std::size_t amostras,
+Resultados executarSorteio(const Sorteios& sorteios, std::size_t i, std::size_t amostras,
     const BlocosSorteios& blocos, ResumosSorteios& resumos)
 {
     Simulacao simulacao;
-    const int dias = sorteio.aplicar(simulacao);
+    const int dias = sorteios.parametros[i].aplicar(simulacao);
     Resultados r = simulacao.execute(dias);
     if (r.amostras() != amostras)
         throw std::logic_error("amostras inesperadas numa execução do conjunto");
-    blocos.guardar(i, r);
+    OcupacaoLeitos ocupacao;
+    if (!sorteios.leitos.empty()) {
+        const ParametrosLeitos& leitos = sorteios.leitos[i];
+        ocupacao = calcularOcupacao(r, leitos);
+        resumos.faltaEnfermaria[i]
+            = primeiraFalta(*r.periodo, *ocupacao.enfermaria, leitos.leitos).has_value();
+        resumos.faltaUti[i]
+            = primeiraFalta(*r.periodo, *ocupacao.uti, leitos.leitosUti).has_value();
+    }
+    blocos.guardar(i, r, ocupacao);
     const Resumo resumo = resumir(r, simulacao.eventos(), simulacao.habitantes());
     resumos.pico[i] = resumo.picoInfectados;
     resumos.diaPico[i] = resumo.diaPico;
@@ -458,19 +545,35 @@ private:
     std::size_t _ultimo = 0;
 };
 
+// The occupancy's bands and, per capacity given, the share of draws that ran out.
+void leitosDasFaixas(const ParametrosLeitos& leitos, std::vector<std::vector<double>>& saidas,
+    const ResumosSorteios& resumos, ResultadoIncerteza& resultado)
+{
+    resultado.enfermaria = compartilhar(saidas, 4);
+    resultado.uti = compartilhar(saidas, 5);
+    const auto parcela = [&](const std::vector<char>& faltas) {
+        const auto vezes = std::count(faltas.begin(), faltas.end(), 1);
+        return static_cast<double>(vezes) / static_cast<double>(faltas.size());
+    };
+    if (leitos.leitos > 0)
+        resultado.faltaEnfermaria = parcela(resumos.faltaEnfermaria);
+    if (leitos.leitosUti > 0)
+        resultado.faltaUti = parcela(resumos.faltaUti);
+}
+
 } // namespace
 
 std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedido,
     const PoolTrabalho& pool, const ControleTrabalho& controle, const std::function<void()>& junto)
 {
-    const std::vector<ParametrosExecucao> sorteios = sortearParametros(pedido);
-    const std::size_t n = sorteios.size();
+    const Sorteios sorteios = sortear(pedido);
+    const std::size_t n = sorteios.parametros.size();
     const std::size_t amostras = amostrasExecucao(pedido.base.dias);
-    const BlocosSorteios blocos(n, amostras, pool.threads());
+    const BlocosSorteios blocos(n, amostras, pool.threads(), pedido.leitos.has_value());
     ResumosSorteios resumos(n);
     std::shared_ptr<const std::vector<double>> periodo;
     constexpr std::size_t k = percentisBanda.size();
-    std::vector<std::vector<double>> saidas(BlocosSorteios::series * k);
+    std::vector<std::vector<double>> saidas(blocos.series() * k);
     const std::size_t extra = junto ? 1 : 0;
     std::exception_ptr erroJunto;
     ProgressoSorteios progresso(controle);
@@ -488,7 +591,7 @@ std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedid
                 progresso.outraFeita();
             } else if (tarefa < extra + n) {
                 const std::size_t i = tarefa - extra;
-                const Resultados r = executarSorteio(sorteios[i], i, amostras, blocos, resumos);
+                const Resultados r = executarSorteio(sorteios, i, amostras, blocos, resumos);
                 if (i == 0)
                     periodo = r.periodo;
             } else {
@@ -512,6 +615,8 @@ std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedid
     resultado.infectados = compartilhar(saidas, 1);
     resultado.suscetiveis = compartilhar(saidas, 2);
     resultado.circulacao = compartilhar(saidas, 3);
+    if (pedido.leitos)
+        leitosDasFaixas(*pedido.leitos, saidas, resumos, resultado);
     resultado.pico = intervalo(resumos.pico);
     resultado.diaPico = intervalo(resumos.diaPico);
     resultado.casosFim = intervalo(resumos.casosFim);

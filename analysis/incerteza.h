@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parametrosexecucao.h"
+#include "parametrosleitos.h"
 #include "pooltrabalho.h"
 
 #include <array>
@@ -21,6 +22,10 @@
 inline constexpr std::array<std::string_view, 6> parametrosIncerteza { "r0", "tempo-infeccao",
     "circulacao", "controle", "inicio-controle", "efetivacao" };
 
+// The hospital parameters that may get a range while the hospital part is on.
+inline constexpr std::array<std::string_view, 5> parametrosIncertezaLeitos { "internacao", "uti",
+    "atraso-internacao", "permanencia", "permanencia-uti" };
+
 inline constexpr int sorteiosMinimo = 2;
 inline constexpr int sorteiosMaximo = 100000;
 // Draws x samples at most: about 1 GB of the four series kept until the percentiles are made.
@@ -40,6 +45,8 @@ struct PedidoIncerteza {
     std::vector<FaixaIncerteza> faixas;
     int sorteios = 500;
     std::uint64_t semente = 1;
+    // The hospital part of every draw (none: off); its ranges come after the ten's.
+    std::optional<ParametrosLeitos> leitos = std::nullopt;
 };
 
 // A request that cannot run, with a message in Portuguese for the user.
@@ -67,6 +74,9 @@ std::vector<double> hipercuboLatino(std::size_t dimensoes, std::size_t n, std::m
 // floor(u (max - min + 1)) + min, a decimal min + u (max - min), a percentage that value
 // read through the panel's percent reading. Checks the request first.
 std::vector<ParametrosExecucao> sortearParametros(const PedidoIncerteza& pedido);
+// The hospital parts of the draws, from the same hypercube (their ranges take its last
+// dimensions, in the table's order); empty while the hospital part is off.
+std::vector<ParametrosLeitos> sortearLeitos(const PedidoIncerteza& pedido);
 
 // Percentiles p[0..k) (fractions, increasing) of valores[0..n) by linear interpolation between
 // order statistics (type 7: x(h) with h = (n - 1) p); reorders the values.
@@ -94,6 +104,12 @@ struct ResultadoIncerteza {
     PercentisSerie infectados;
     PercentisSerie suscetiveis;
     PercentisSerie circulacao; // fractions
+    // With the hospital part: ward and ICU occupancy, and per capacity given the share of
+    // the draws (0..1) whose occupancy exceeds it at some sample.
+    PercentisSerie enfermaria;
+    PercentisSerie uti;
+    std::optional<double> faltaEnfermaria;
+    std::optional<double> faltaUti;
     // From each draw's own summary (resumir), unrounded.
     IntervaloIncerteza pico;
     IntervaloIncerteza diaPico;

@@ -88,7 +88,45 @@ std::string textoResumo(const Resumo& resumo, const std::optional<DataCivil>& di
         texto += fmt::format("Região de aderência: alcançada no dia {}\n", dia(*e.aderencia));
     else
         texto += "Região de aderência: não alcançada\n";
+    if (resumo.leitos)
+        texto += textoResumoLeitos(*resumo.leitos, dia0);
     return texto;
+}
+
+namespace {
+
+std::string linhaFalta(std::string_view tipo, int leitos, const std::optional<double>& falta,
+    const std::optional<DataCivil>& dia0)
+{
+    if (leitos <= 0)
+        return {};
+    if (falta)
+        return fmt::format("Leitos de {} esgotados a partir do dia {:.2f}{}\n", tipo, *falta,
+            sufixoData(dia0, *falta));
+    return fmt::format("Os leitos de {} bastam durante toda a simulação\n", tipo);
+}
+
+} // namespace
+
+std::string textoResumoLeitos(const ResumoLeitos& l, const std::optional<DataCivil>& dia0)
+{
+    return fmt::format("Pico de ocupação de enfermaria: {:.0f} leitos no dia {:.2f}{}\n"
+                       "Pico de ocupação de UTI: {:.0f} leitos no dia {:.2f}{}\n",
+               l.picoEnfermaria, l.diaPicoEnfermaria, sufixoData(dia0, l.diaPicoEnfermaria),
+               l.picoUti, l.diaPicoUti, sufixoData(dia0, l.diaPicoUti))
+        + linhaFalta("enfermaria", l.leitos, l.faltaEnfermaria, dia0)
+        + linhaFalta("UTI", l.leitosUti, l.faltaUti, dia0);
+}
+
+std::vector<std::string_view> colunasTabelaResumo(const std::vector<LinhaResumo>& linhas)
+{
+    std::vector<std::string_view> colunas(colunasResumo.begin(), colunasResumo.end());
+    for (const LinhaResumo& linha : linhas)
+        if (linha.resumo.leitos) {
+            colunas.insert(colunas.end(), colunasLeitos.begin(), colunasLeitos.end());
+            break;
+        }
+    return colunas;
 }
 
 namespace {
@@ -100,6 +138,33 @@ double arredondado(double valor, int casas)
     double lido = valor;
     std::from_chars(texto.data(), texto.data() + texto.size(), lido);
     return lido;
+}
+
+// The hospital columns (8..13): nothing without the hospital part, or where the beds never
+// run out or no capacity is given.
+std::optional<double> valorLeitos(const std::optional<ResumoLeitos>& l, std::size_t coluna)
+{
+    if (!l)
+        return std::nullopt;
+    const auto dia = [](const std::optional<double>& v) {
+        return v ? std::optional(arredondado(*v, 2)) : std::nullopt;
+    };
+    switch (coluna) {
+    case 8:
+        return arredondado(l->picoEnfermaria, 0);
+    case 9:
+        return arredondado(l->diaPicoEnfermaria, 2);
+    case 10:
+        return arredondado(l->picoUti, 0);
+    case 11:
+        return arredondado(l->diaPicoUti, 2);
+    case 12:
+        return dia(l->faltaEnfermaria);
+    case 13:
+        return dia(l->faltaUti);
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -125,7 +190,7 @@ std::optional<double> valorResumo(const Resumo& r, std::size_t coluna)
         return r.eventos.aderencia ? std::optional(arredondado(*r.eventos.aderencia, 2))
                                    : std::nullopt;
     default:
-        return std::nullopt;
+        return valorLeitos(r.leitos, coluna);
     }
 }
 
@@ -152,24 +217,28 @@ std::string textoColunaResumo(const LinhaResumo& linha, std::size_t coluna)
         return comCasas(r.eventos.fimControle, 2);
     case 7:
         return comCasas(r.eventos.aderencia, 2);
+    case 8:
+    case 10:
+        return comCasas(valorResumo(r, coluna), 0);
     default:
-        return {};
+        return comCasas(valorResumo(r, coluna), 2);
     }
 }
 
 std::string textoTabelaResumo(const std::vector<LinhaResumo>& linhas)
 {
+    const std::vector<std::string_view> colunas = colunasTabelaResumo(linhas);
     const bool fases = temFases(linhas);
     std::string texto;
-    for (std::size_t c = 0; c < colunasResumo.size(); ++c) {
+    for (std::size_t c = 0; c < colunas.size(); ++c) {
         texto += c ? ";" : "";
-        texto += colunasResumo[c];
+        texto += colunas[c];
     }
     if (fases)
         texto += ";" + std::string(colunaFases);
     texto += '\n';
     for (const LinhaResumo& linha : linhas) {
-        for (std::size_t c = 0; c < colunasResumo.size(); ++c) {
+        for (std::size_t c = 0; c < colunas.size(); ++c) {
             std::string campo = textoColunaResumo(linha, c);
             for (char& ch : campo)
                 if (ch == ';' || ch == '\n' || ch == '\r')

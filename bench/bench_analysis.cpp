@@ -1,5 +1,7 @@
 #include "ajuste.h"
 #include "incerteza.h"
+#include "metaleitos.h"
+#include "ocupacao.h"
 #include "seriesintetica.h"
 
 #include <array>
@@ -78,3 +80,33 @@ static void BM_Fit(benchmark::State& state)
     state.counters["execucoes"] = static_cast<double>(execucoes);
 }
 BENCHMARK(BM_Fit)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The ward and ICU occupancy of one run of state.range(0) days, alone: to set against
+// BM_Execute of the same days.
+static void BM_Ocupacao(benchmark::State& state)
+{
+    Simulacao simulacao;
+    const Resultados r = simulacao.execute(static_cast<int>(state.range(0)));
+    const ParametrosLeitos leitos;
+    for (auto _ : state) {
+        OcupacaoLeitos o = calcularOcupacao(r, leitos);
+        benchmark::DoNotOptimize(o.uti->back());
+    }
+    state.counters["amostras"] = static_cast<double>(r.amostras());
+}
+BENCHMARK(BM_Ocupacao)->Arg(80)->Arg(9999)->Unit(benchmark::kMicrosecond);
+
+// The bed goal search over an 80-day run: the control that keeps ICU occupancy within 60
+// beds, with the control started on day 20.
+static void BM_MetaLeitos(benchmark::State& state)
+{
+    PedidoMetaLeitos pedido;
+    pedido.base.inicioControle = 20;
+    pedido.leitos.leitosUti = 60;
+    pedido.ajustar = state.range(0) ? AjusteMetaLeitos::InicioControle : AjusteMetaLeitos::Controle;
+    for (auto _ : state) {
+        auto resultado = procurarMetaLeitos(pedido);
+        benchmark::DoNotOptimize(resultado);
+    }
+}
+BENCHMARK(BM_MetaLeitos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

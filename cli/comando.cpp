@@ -64,6 +64,7 @@ ComandoLido lerComando(OpcoesDadas opcoes)
     comando.nucleos = lerNucleos(opcoes);
     comando.dataInicial = lerDataInicial(opcoes);
     aplicarOpcoes(opcoes, Cenario());
+    aplicarOpcoesLeitos(opcoes, std::nullopt);
     for (const std::string& figura : opcoes.valores("figura"))
         comando.figuras.push_back(lerPedidoFigura(figura));
     comando.cenarios = lerCenarios(opcoes.valores("cenario"));
@@ -137,6 +138,28 @@ Cenario aplicarOpcoes(const OpcoesDadas& opcoes, Cenario base)
         }
     }
     aplicarFases(opcoes, base);
+    return base;
+}
+
+std::optional<ParametrosLeitos> aplicarOpcoesLeitos(
+    const OpcoesDadas& opcoes, std::optional<ParametrosLeitos> base)
+{
+    for (std::size_t i = 0; i < parametrosLeitos.size(); ++i) {
+        const ParametroLeitos& p = parametrosLeitos[i];
+        if (!opcoes.tem(p.nome))
+            continue;
+        const std::string valor = opcoes.valor(p.nome);
+        const std::optional<double> lido = p.lerTexto(valor);
+        if (!lido)
+            throw ErroUso(fmt::format("O valor \"{}\" de --{} não é um número{}.", valor, p.nome,
+                p.tipo == ParametroLeitos::Tipo::Inteiro ? " inteiro" : ""));
+        if (!dentroDosLimites(p, p.painel(*lido)))
+            throw ErroUso(fmt::format(
+                "O valor \"{}\" de --{} não é aceito: {}", valor, p.nome, mensagemLimites(p)));
+        if (!base)
+            base = ParametrosLeitos {};
+        base->definirMotor(i, *lido);
+    }
     return base;
 }
 

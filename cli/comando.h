@@ -4,6 +4,7 @@
 #include "cenario.h"
 #include "figura.h"
 #include "opcoes.h"
+#include "parametrosleitos.h"
 
 #include <optional>
 #include <string>
@@ -36,6 +37,12 @@ ComandoLido lerComando(OpcoesDadas opcoes);
 // Raises ErroUso as Cenario::atribuir does; a value outside its limits is named by its option:
 // "O valor \"150\" de --r0 não é aceito: " and the message of verificarLimites.
 Cenario aplicarOpcoes(const OpcoesDadas& opcoes, Cenario base);
+
+// `base` (none: the hospital part off) with the command line's hospital options over it; any
+// of them turns the part on over the defaults. Raises ErroUso naming the option for a value
+// that does not parse or lies outside its limits.
+std::optional<ParametrosLeitos> aplicarOpcoesLeitos(
+    const OpcoesDadas& opcoes, std::optional<ParametrosLeitos> base);
 
 // The one scenario of the command: the file's, or the default, with the options over it.
 Cenario cenarioDoComando(const ComandoLido& comando);

@@ -29,7 +29,8 @@ std::vector<ExecucaoEstudo> executarCenarios(
     std::vector<ExecucaoEstudo> execucoes;
     for (std::size_t k = 0; k < parametros.size(); ++k) {
         try {
-            execucoes.push_back(Estudo::executarCenario(parametros[k]));
+            execucoes.push_back(Estudo::executarCenario(parametros[k],
+                aplicarOpcoesLeitos(comando.opcoes, comando.cenarios.cenarios[k].leitos)));
         } catch (const std::runtime_error& e) {
             throw ErroUso(noCenario(comando.cenarios.cenarios[k].nome, e.what()));
         }
@@ -44,6 +45,8 @@ QByteArray relatorioDaComparacao(const ComandoLido& comando,
 {
     Estudo estudo;
     estudo.definirParametros(parametros.front());
+    estudo.definirLeitos(
+        aplicarOpcoesLeitos(comando.opcoes, comando.cenarios.cenarios.front().leitos));
     estudo.definirDataInicial(dataDoComando(comando));
     estudo.executar();
     for (std::size_t k = 1; k < execucoes.size(); ++k)

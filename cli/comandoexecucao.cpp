@@ -4,6 +4,7 @@
 #include "exportacao.h"
 #include "figurasestudo.h"
 #include "incertezacomando.h"
+#include "metacomando.h"
 #include "saidas.h"
 #include "saidascomando.h"
 #include "varredura.h"
@@ -38,6 +39,9 @@ Estudo estudoDoComando(const ComandoLido& comando)
     Estudo estudo;
     estudo.definirParametros(ParametrosExecucao::de(cenario.simulacao, cenario.dias));
     const OpcoesDadas& opcoes = comando.opcoes;
+    const auto& cenarios = comando.cenarios.cenarios;
+    estudo.definirLeitos(
+        aplicarOpcoesLeitos(opcoes, cenarios.empty() ? std::nullopt : cenarios.front().leitos));
     estudo.definirDataInicial(dataDoComando(comando));
     if (opcoes.tem("dados")) {
         estudo.definirObservados(
@@ -59,6 +63,7 @@ void pedirFaixas(const OpcoesDadas& opcoes, Estudo& estudo)
 {
     PedidoIncerteza pedido;
     pedido.base = estudo.parametros();
+    pedido.leitos = estudo.leitos();
     for (const std::string& faixa : opcoes.valores("incerteza"))
         pedido.faixas.push_back(lerFaixaIncerteza(faixa));
     if (opcoes.tem("amostras"))
@@ -113,6 +118,8 @@ std::vector<Saida> saidasDoEstudo(
     if (opcoes.tem("relatorio"))
         saidas.push_back({ opcoes.valor("relatorio"), relatorioDoEstudo(estudo).toStdString() });
     const bool comArquivos = !saidas.empty();
+    if (opcoes.tem("meta-leitos"))
+        return saidas;
     if (estudo.ajuste())
         saidas.push_back({ "-", linhaJsonAjuste(estudo) });
     else if (opcoes.tem("resumo"))
@@ -133,6 +140,19 @@ int executarVarredura(const ComandoLido& comando, std::ostream& saida)
     return 0;
 }
 
+// --meta-leitos: the search over the study's scenario; the study then holds the scenario
+// found (or its own), whose outputs follow the search's JSON line.
+std::string procurarMeta(const OpcoesDadas& opcoes, Estudo& estudo)
+{
+    const PedidoMetaLeitos pedido
+        = lerPedidoMeta(opcoes, estudo.parametros(), estudo.leitos().value_or(ParametrosLeitos {}));
+    const std::optional<ResultadoMetaLeitos> resultado = procurarMetaLeitos(pedido);
+    estudo.definirParametros(resultado->parametros);
+    if (!estudo.leitos())
+        estudo.definirLeitos(pedido.leitos);
+    return linhaJsonMeta(pedido, *resultado);
+}
+
 } // namespace
 
 int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida, std::ostream& erro)
@@ -148,9 +168,13 @@ int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida, std::o
         ajustarEstudo(opcoes, estudo, pool);
         avisarPopulacao(opcoes, estudo, erro);
     }
+    const std::string meta = opcoes.tem("meta-leitos") ? procurarMeta(opcoes, estudo) : "";
     estudo.executar({}, &pool);
     for (const PedidoFigura& f : comando.figuras)
         verificarPedidoFigura(estudo.execucao()->resultados, f);
-    gravarSaidas(saidasDoEstudo(comando, estudo, pool), saida);
+    std::vector<Saida> saidas = saidasDoEstudo(comando, estudo, pool);
+    if (!meta.empty())
+        saidas.push_back({ "-", meta });
+    gravarSaidas(std::move(saidas), saida);
     return 0;
 }

@@ -90,8 +90,10 @@ int executarComoRaiz(
         throw ErroUso("O nome do arquivo de --jsonl está vazio.");
     EntradaLote entrada(opcoes.valor("lote"));
 
+    const auto& cenarios = comando.cenarios.cenarios;
     const PedidoLote pedido { ParametrosExecucao::de(base.simulacao, base.dias),
-        opcoes.tem("lote-series") };
+        opcoes.tem("lote-series"),
+        aplicarOpcoesLeitos(opcoes, cenarios.empty() ? std::nullopt : cenarios.front().leitos) };
     OpcoesLote opcoesLote;
     opcoesLote.nucleos = comando.nucleos;
     opcoesLote.progresso = opcoes.tem("progresso");

@@ -11,9 +11,9 @@ namespace {
 using Nomes = std::initializer_list<std::string_view>;
 
 // Options that take a single value; the ten parameters too.
-constexpr std::string_view unicas[]
-    = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio", "lote", "dados", "local",
-          "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras", "semente", "data-inicial" };
+constexpr std::string_view unicas[] = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio",
+    "lote", "dados", "local", "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras",
+    "semente", "meta-leitos", "meta-ajustar", "data-inicial" };
 // The fit's report delay and share, single too.
 constexpr std::string_view unicasDoAjuste[] = { "atraso-notificacao", "notificados" };
 
@@ -29,6 +29,33 @@ void verificarRepetidas(const OpcoesDadas& opcoes)
         recusar(nome);
     for (const ParametroCenario& p : parametrosCenario)
         recusar(p.nome);
+    for (const ParametroLeitos& p : parametrosLeitos)
+        recusar(p.nome);
+}
+
+// The bed goal search runs one scenario and writes its JSON line on standard output.
+void verificarMetaLeitos(const ComandoLido& comando)
+{
+    const OpcoesDadas& opcoes = comando.opcoes;
+    if (opcoes.tem("meta-ajustar") && !opcoes.tem("meta-leitos"))
+        throw ErroUso("A opção --meta-ajustar só vale com --meta-leitos.");
+    if (!opcoes.tem("meta-leitos"))
+        return;
+    const std::string meta = opcoes.valor("meta-leitos");
+    if (meta != "uti" && meta != "enfermaria")
+        throw ErroUso(fmt::format("--meta-leitos precisa de uti ou enfermaria, não \"{}\".", meta));
+    if (opcoes.tem("meta-ajustar")) {
+        const std::string ajustar = opcoes.valor("meta-ajustar");
+        if (ajustar != "controle" && ajustar != "inicio-controle")
+            throw ErroUso(fmt::format(
+                "--meta-ajustar precisa de controle ou inicio-controle, não \"{}\".", ajustar));
+    }
+    for (const std::string_view outra :
+        Nomes { "lote", "varrer", "incerteza", "ajustar", "resumo" })
+        if (opcoes.tem(outra))
+            throw ErroUso(fmt::format("Com --meta-leitos não se pode pedir --{}.", outra));
+    if (comando.cenarios.comparacao)
+        throw ErroUso("Com --meta-leitos dê um só cenário.");
 }
 
 void verificarLote(const ComandoLido& comando)
@@ -154,6 +181,9 @@ void verificarSaidaPadrao(const ComandoLido& comando)
         throw ErroUso("Só uma saída pode ser a saída padrão (\"-\").");
     if (padrao > 0 && opcoes.tem("resumo"))
         throw ErroUso("Só uma saída pode ser a saída padrão (\"-\"); --resumo já escreve nela.");
+    if (padrao > 0 && opcoes.tem("meta-leitos"))
+        throw ErroUso("Com --meta-leitos a saída padrão recebe a linha JSON da procura; dê um "
+                      "nome de arquivo em vez de \"-\".");
     if (padrao > 0 && opcoes.tem("ajustar"))
         throw ErroUso("Com --ajustar a saída padrão recebe só a linha JSON do ajuste; dê um "
                       "nome de arquivo em vez de \"-\".");
@@ -185,6 +215,7 @@ void verificarModos(const OpcoesDadas& opcoes)
 void verificarCombinacoes(const ComandoLido& comando)
 {
     verificarRepetidas(comando.opcoes);
+    verificarMetaLeitos(comando);
     if (comando.opcoes.tem("lote")) {
         verificarLote(comando);
         return;

@@ -42,6 +42,8 @@ struct Configuracao {
     int series = 0;
     unsigned nucleos = 0;
     ParametrosExecucao base;
+    int comLeitos = 0;
+    ParametrosLeitos leitos;
 };
 
 void poe(std::string& bytes, std::uint64_t valor)
@@ -195,7 +197,9 @@ public:
         MPI_Bcast(&configuracao, sizeof configuracao, MPI_BYTE, 0, MPI_COMM_WORLD);
         if (configuracao.status >= 0)
             return configuracao.status;
-        const PedidoLote pedido { configuracao.base, configuracao.series != 0 };
+        PedidoLote pedido { configuracao.base, configuracao.series != 0, std::nullopt };
+        if (configuracao.comLeitos)
+            pedido.leitos = configuracao.leitos;
         const unsigned nucleos = configuracao.nucleos > 0 ? configuracao.nucleos : nucleosPorRank();
         if (progresso)
             *progresso << linhaNucleos(nucleos, onde()) << std::flush;
@@ -254,6 +258,8 @@ public:
         configuracao.series = pedido.series ? 1 : 0;
         configuracao.nucleos = nucleos;
         configuracao.base = pedido.base;
+        configuracao.comLeitos = pedido.leitos ? 1 : 0;
+        configuracao.leitos = pedido.leitos.value_or(ParametrosLeitos {});
         MPI_Bcast(&configuracao, sizeof configuracao, MPI_BYTE, 0, MPI_COMM_WORLD);
         _comecou = true;
         if (_ranks == 1)

@@ -7,6 +7,7 @@
 #include "leitura.h"
 #include "renderizacao.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <memory>
@@ -35,10 +36,10 @@ PedidoFigura lerPedidoFigura(std::string_view texto)
         pagina = pagina.substr(0, arroba);
     }
     if (pagina != "casos" && pagina != "infectados" && pagina != "suscetiveis"
-        && pagina != "circulacao" && pagina != "barras")
+        && pagina != "circulacao" && pagina != "barras" && pagina != "leitos")
         throw ErroUso(
             fmt::format("Página desconhecida: \"{}\"; use casos, infectados, suscetiveis, "
-                        "circulacao ou barras.",
+                        "circulacao, barras ou leitos.",
                 pagina));
     pedido.pagina = std::string(pagina);
 
@@ -81,6 +82,8 @@ PaginaFigura paginaDoPedido(const PedidoFigura& pedido)
         return PaginaFigura::Suscetiveis;
     if (pedido.pagina == "circulacao")
         return PaginaFigura::Circulacao;
+    if (pedido.pagina == "leitos")
+        return PaginaFigura::Leitos;
     return PaginaFigura::Barras;
 }
 
@@ -134,6 +137,11 @@ QByteArray renderizarFigura(Simulacao& simulacao, const PedidoFigura& pedido,
 
 QByteArray renderizarFigura(const Estudo& estudo, const PedidoFigura& pedido)
 {
+    if (pedido.pagina == "leitos" && !estudo.leitos()
+        && std::none_of(estudo.fixadas().begin(), estudo.fixadas().end(),
+            [](const ExecucaoFixada& f) { return f.execucao.leitos.has_value(); }))
+        throw ErroUso("A figura leitos precisa do cálculo de leitos: dê --leitos, --leitos-uti "
+                      "ou outra opção de leitos.");
     if (estudo.execucao())
         verificarPedidoFigura(estudo.execucao()->resultados, pedido);
     else if (pedido.pagina == "barras")

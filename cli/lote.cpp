@@ -8,6 +8,7 @@
 #include "leiturajson.h"
 #include "parametrocenario.h"
 #include "parametrosjson.h"
+#include "parametrosleitos.h"
 #include "pooltrabalho.h"
 #include "resumo.h"
 #include "saidadescritor.h"
@@ -56,12 +57,31 @@ bool ehIdValido(const JsonOrdenado& id)
     return id.is_string() || id.is_number();
 }
 
+// The hospital keys of a flat line over the base's hospital part; any of them turns it on.
+std::optional<ParametrosLeitos> lerLeitosPlanos(
+    const JsonOrdenado& objeto, std::optional<ParametrosLeitos> base)
+{
+    JsonOrdenado leitos = JsonOrdenado::object();
+    for (const ParametroLeitos& p : parametrosLeitos) {
+        const auto valor = objeto.find(std::string(p.nome));
+        if (valor != objeto.end())
+            leitos[std::string(p.nome)] = *valor;
+    }
+    if (leitos.empty())
+        return base;
+    try {
+        return lerLeitos(leitos, base.value_or(ParametrosLeitos {}));
+    } catch (const ErroParametros& e) {
+        throw ErroLinha(frase(e.what()));
+    }
+}
+
 // The ten parameters of a flat line over the base, by the runner's reading.
 ParametrosExecucao lerLinhaPlana(const JsonOrdenado& objeto, const ParametrosExecucao& base)
 {
     for (const auto& [chave, valor] : objeto.items()) {
         (void)valor;
-        if (chave == "id" || chave == "fases")
+        if (chave == "id" || chave == "fases" || parametroLeitos(chave))
             continue;
         if (!parametroCenario(chave))
             throw ErroLinha(fmt::format("A chave \"{}\" não é conhecida; uma linha tem \"id\" e "
@@ -150,10 +170,10 @@ JsonOrdenado fasesEfetivas(const std::vector<FaseControle>& fases)
     return lista;
 }
 
-std::string linhaDeResultado(
-    const JsonOrdenado& id, const ParametrosExecucao& parametros, bool series)
+std::string linhaDeResultado(const JsonOrdenado& id, const ParametrosExecucao& parametros,
+    const std::optional<ParametrosLeitos>& leitos, bool series)
 {
-    const ExecucaoEstudo execucao = Estudo::executarCenario(parametros);
+    const ExecucaoEstudo execucao = Estudo::executarCenario(parametros, leitos);
     const Resumo resumo = resumir(execucao);
 
     JsonOrdenado objeto = JsonOrdenado::object();
@@ -161,10 +181,13 @@ std::string linhaDeResultado(
     objeto["parametros"] = parametrosEfetivos(parametros);
     if (!parametros.fases.empty())
         objeto["fases"] = fasesEfetivas(parametros.fases);
+    if (leitos)
+        objeto["leitos"] = jsonLeitos(*leitos);
     JsonOrdenado quadro = JsonOrdenado::object();
-    for (std::size_t c = 1; c < colunasResumo.size(); ++c) {
+    const std::vector<std::string_view> colunas = colunasTabelaResumo({ { "", resumo } });
+    for (std::size_t c = 1; c < colunas.size(); ++c) {
         const std::optional<double> valor = valorResumo(resumo, c);
-        quadro[std::string(colunasResumo[c])]
+        quadro[std::string(colunas[c])]
             = valor ? JsonOrdenado(arredondadoJson(*valor)) : JsonOrdenado(nullptr);
     }
     if (!parametros.fases.empty())
@@ -177,6 +200,10 @@ std::string linhaDeResultado(
         objeto["infectados"] = colunaEstado(r, 1);
         objeto["suscetiveis"] = colunaEstado(r, 0);
         objeto["circulacao"] = serie(*r.circulacao);
+        if (leitos) {
+            objeto["enfermaria"] = serie(*execucao.ocupacao.enfermaria);
+            objeto["uti"] = serie(*execucao.ocupacao.uti);
+        }
     }
     return objeto.dump() + '\n';
 }
@@ -226,16 +253,21 @@ ResultadoLinha processarLinha(
         if (const auto lido = idDaLinha(objeto))
             id = *lido;
         ParametrosExecucao parametros;
+        std::optional<ParametrosLeitos> leitos = pedido.leitos;
         if (objeto.contains("formato")) {
             try {
-                parametros = lerCenarioDoLote(nlohmann::json(objeto), pedido.base).parametros;
+                CenarioNomeado cenario = lerCenarioDoLote(nlohmann::json(objeto), pedido.base);
+                parametros = cenario.parametros;
+                if (cenario.leitos)
+                    leitos = cenario.leitos;
             } catch (const ErroCenario& e) {
                 throw ErroLinha(frase(e.what()));
             }
         } else {
             parametros = lerLinhaPlana(objeto, pedido.base);
+            leitos = lerLeitosPlanos(objeto, leitos);
         }
-        return { linhaDeResultado(id, parametros, pedido.series), false };
+        return { linhaDeResultado(id, parametros, leitos, pedido.series), false };
     } catch (const ErroLinha& e) {
         return { linhaDeErro(id, e.what(), numero), true };
     } catch (const std::bad_alloc&) {

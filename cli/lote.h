@@ -2,6 +2,7 @@
 
 #include "leitorlinhas.h"
 #include "parametrosexecucao.h"
+#include "parametrosleitos.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +22,8 @@
 struct PedidoLote {
     ParametrosExecucao base;
     bool series = false;
+    // The hospital part the lines start from; none: off unless a line gives a hospital key.
+    std::optional<ParametrosLeitos> leitos;
 };
 
 // The output line of one batch line, ended by LF; `falhou` when it is an error line.

@@ -2,6 +2,7 @@
 
 #include "cenario.h"
 #include "errouso.h"
+#include "parametrosleitos.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -66,7 +67,7 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
     { "jsonl", "Grava os dados em JSON lines.", "ARQUIVO" },
     { "figura",
         "Salva a figura de uma página (casos, infectados, suscetiveis, circulacao, barras ou "
-        "barras@K, "
+        "barras@K, leitos, "
         "a amostra K) no formato pdf, png, jpg ou svg, a 300 dpi. Pode ser repetida.",
         "PAGINA:FORMATO:ARQUIVO" },
     { "resumo", "Mostra um resumo da simulação." },
@@ -149,6 +150,20 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
         "em --data-inicial." },
 };
 
+// The bed goal search, after the others.
+constexpr DefinicaoOpcao opcoesDeLeitos[] = {
+    { "meta-leitos",
+        "Procura a restrição que mantém a ocupação de leitos de uti ou de enfermaria dentro de "
+        "--leitos-uti ou --leitos durante toda a simulação, e escreve uma linha JSON com o "
+        "resultado.",
+        "uti|enfermaria" },
+    { "meta-ajustar",
+        "Com --meta-leitos, o que se procura: controle (a maior circulação de controle, com o "
+        "início e a efetivação do cenário; padrão) ou inicio-controle (o último dia de início, "
+        "com o controle e a efetivação do cenário).",
+        "controle|inicio-controle" },
+};
+
 QCommandLineOption opcaoDe(const DefinicaoOpcao& d)
 {
     return QCommandLineOption(d.nome, d.descricao, d.valor);
@@ -168,7 +183,15 @@ std::vector<QCommandLineOption> tabelaDeOpcoes()
             q(fmt::format("{} (padrão: {}).", p.descricao,
                 textoPainel(p, p.valor(padrao.simulacao, padrao.dias)))),
             "VALOR");
+    for (const ParametroLeitos& p : parametrosLeitos)
+        opcoes.emplace_back(q(p.nome),
+            q(fmt::format("Leitos: {} (padrão: {}). Qualquer opção de leitos liga o cálculo de "
+                          "ocupação.",
+                p.descricao, textoPainel(p, p.painel(p.lerRegistro(parametrosLeitosPadrao))))),
+            "VALOR");
     for (const DefinicaoOpcao& d : opcoesDepoisDosParametros)
+        opcoes.push_back(opcaoDe(d));
+    for (const DefinicaoOpcao& d : opcoesDeLeitos)
         opcoes.push_back(opcaoDe(d));
     return opcoes;
 }
@@ -279,6 +302,17 @@ constexpr const char* comoCombinam
       "acumulado do modelo no dia d - N, e o modelo parte dos casos observados no dia N "
       "divididos por S %. r0 e circulacao não "
       "se ajustam juntos. --resumo e \"-\" como arquivo não combinam com --ajustar.\n"
+      "\nCom uma opção de leitos (--internacao, --uti, --atraso-internacao, --permanencia, "
+      "--permanencia-uti, --internados-inicio, --uti-inicio, --leitos, --leitos-uti) ou um "
+      "cenário com \"leitos\", calcula-se a ocupação de leitos: os dados ganham as colunas "
+      "enfermaria e uti, --resumo e a tabela de resumo os picos de ocupação e o primeiro dia "
+      "acima dos leitos dados (colunas pico_enfermaria, dia_pico_enfermaria, pico_uti, "
+      "dia_pico_uti, falta_enfermaria, falta_uti), e --figura leitos:FORMATO:ARQUIVO desenha a "
+      "ocupação. --meta-leitos uti|enfermaria procura, com --meta-ajustar controle (padrão) ou "
+      "inicio-controle, a restrição mais branda que mantém a ocupação dentro dos leitos, e "
+      "escreve {\"meta\":\"uti\",\"ajustar\":\"controle\",\"resultado\":\"encontrado\","
+      "\"valor\":14.3,\"pico\":59.8,\"leitos\":60}; resultado é encontrado, sem-restricao "
+      "ou impossivel, e as saídas pedidas são as do cenário encontrado.\n"
       "\nCom uma data do dia 0 (--data-inicial, a \"data-inicial\" de um --cenario ou, com "
       "--datas, o dia 0 dos dados), o dia t cai na data do dia 0 mais t dias inteiros "
       "(o dia 34.50 de uma simulação que começa em 16/03/2020 é 19/04/2020): --resumo "

@@ -18,8 +18,8 @@ using Json = nlohmann::json;
 
 constexpr const char* formato = "vastrel-cenario";
 // Version 1 files hold the ten parameters alone; a file that holds more (a plan in phases, a
-// date of day 0) is written as version 2, so that a program that only knows version 1 refuses
-// it.
+// hospital part, a date of day 0) is written as version 2, so that a program that only knows
+// version 1 refuses it.
 constexpr int versao = 1;
 constexpr int versaoMaxima = 2;
 // The key of a version 2 scenario's date of day 0.
@@ -73,6 +73,21 @@ std::string lerNome(const Json& cenario, std::set<std::string>& vistos, const st
         throw Motivo(
             fmt::format("o nome \"{}\" se repete; cada cenário precisa de um nome só seu", texto));
     return texto;
+}
+
+// The hospital part beside "parametros", when the scenario has one.
+void lerLeitosDoCenario(const Json& cenario, CenarioNomeado& lido, bool noConjunto)
+{
+    const auto leitos = cenario.find("leitos");
+    if (leitos == cenario.end())
+        return;
+    try {
+        lido.leitos = lerLeitos(*leitos, ParametrosLeitos {});
+    } catch (const ErroParametros& e) {
+        if (!noConjunto)
+            throw Motivo(e.what());
+        throw Motivo(fmt::format("no cenário \"{}\", {}", lido.nome, e.what()));
+    }
 }
 
 // The "data-inicial" of a scenario, "AAAA-MM-DD", which only version 2 knows.
@@ -135,6 +150,9 @@ CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
             throw Motivo(e.what());
         throw Motivo(fmt::format("no cenário \"{}\", {}", lido.nome, e.what()));
     }
+    // Version 1 knows no hospital part: such a file reads as it always did.
+    if (versaoLida >= versaoMaxima)
+        lerLeitosDoCenario(cenario, lido, noConjunto);
     lido.dataInicial = lerDataInicial(cenario, onde, versaoLida);
     return lido;
 }
@@ -262,20 +280,27 @@ CenarioNomeado lerCenarioDoLote(const nlohmann::json& documento, const Parametro
 
 bool precisaVersao2(const std::vector<CenarioNomeado>& cenarios)
 {
-    return std::any_of(cenarios.begin(), cenarios.end(),
-        [](const CenarioNomeado& c) { return !c.parametros.fases.empty() || c.dataInicial; });
+    const bool comFases = std::any_of(cenarios.begin(), cenarios.end(),
+        [](const CenarioNomeado& c) { return !c.parametros.fases.empty(); });
+    const bool comData = std::any_of(cenarios.begin(), cenarios.end(),
+        [](const CenarioNomeado& c) { return c.dataInicial.has_value(); });
+    const bool comLeitos = std::any_of(cenarios.begin(), cenarios.end(),
+        [](const CenarioNomeado& c) { return c.leitos.has_value(); });
+    return comFases || comData || comLeitos;
 }
 
 namespace {
 
-// "nome", "parametros" and, with a plan in phases, "fases" and, with a date of day 0,
-// "data-inicial" of one scenario into `objeto`.
+// "nome", "parametros" and, with a plan in phases, "fases", with the hospital part, "leitos",
+// and, with a date of day 0, "data-inicial" of one scenario into `objeto`.
 void escreverCenario(nlohmann::ordered_json& objeto, const CenarioNomeado& cenario)
 {
     objeto["nome"] = cenario.nome;
     objeto["parametros"] = jsonParametros(cenario.parametros);
     if (!cenario.parametros.fases.empty())
         objeto["fases"] = jsonFases(cenario.parametros.fases);
+    if (cenario.leitos)
+        objeto["leitos"] = jsonLeitos(*cenario.leitos);
     if (cenario.dataInicial)
         objeto[chaveData] = cenario.dataInicial->iso();
 }
@@ -287,7 +312,7 @@ std::string textoArquivoCenario(const std::vector<CenarioNomeado>& cenarios)
     verificarNomes(cenarios);
     nlohmann::ordered_json documento;
     documento["formato"] = formato;
-    documento["versao"] = precisaVersao2(cenarios) ? 2 : versao;
+    documento["versao"] = precisaVersao2(cenarios) ? versaoMaxima : versao;
     if (cenarios.size() == 1) {
         escreverCenario(documento, cenarios.front());
     } else {

@@ -2,6 +2,7 @@
 
 #include "datacivil.h"
 #include "parametrosexecucao.h"
+#include "parametrosleitos.h"
 
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -10,11 +11,13 @@
 #include <string_view>
 #include <vector>
 
-// A scenario: the ten panel parameters and a name, and the date of its day 0 when it has one.
+// A scenario: the ten panel parameters and a name, the date of its day 0 when it has one
+// and, when on, its hospital part.
 struct CenarioNomeado {
     std::string nome;
     ParametrosExecucao parametros;
     std::optional<DataCivil> dataInicial = std::nullopt;
+    std::optional<ParametrosLeitos> leitos = std::nullopt;
 };
 
 // What a scenario file holds: one scenario, or a comparison set of several.
@@ -32,7 +35,7 @@ public:
 
 // Reads a scenario file (UTF-8 JSON, "formato": "vastrel-cenario", "versao": 1 or 2; a
 // scenario may give "fases" beside "parametros", an empty list meaning none, and a version 2
-// scenario "data-inicial": "AAAA-MM-DD"). Raises
+// scenario a "leitos" object and "data-inicial": "AAAA-MM-DD"). Raises
 // ErroCenario for a file that cannot be read, is not JSON, or breaks a rule of the format.
 ArquivoCenario lerArquivoCenario(const std::string& arquivo);
 // The same for a text already read; `arquivo` names it in the messages.
@@ -43,8 +46,8 @@ ArquivoCenario lerTextoCenario(std::string_view texto, const std::string& arquiv
 // case and without a final period, for the caller to place ("falta o \"nome\" do cenário").
 CenarioNomeado lerCenarioDoLote(const nlohmann::json& documento, const ParametrosExecucao& base);
 
-// Whether the file of these scenarios is written as version 2 of the format: a plan in phases
-// or a date of day 0.
+// Whether the file of these scenarios is written as version 2 of the format: a plan in phases,
+// a hospital part or a date of day 0.
 bool precisaVersao2(const std::vector<CenarioNomeado>& cenarios);
 
 // The file's text: one scenario as a single scenario, several as a comparison set; indent

@@ -203,6 +203,94 @@ nlohmann::ordered_json jsonParametros(const ParametrosExecucao& parametros)
     return objeto;
 }
 
+namespace {
+
+[[noreturn]] void recusarLeitos(const ParametroLeitos& p, const std::string& motivo)
+{
+    throw ErroParametros(fmt::format("o parâmetro de leitos \"{}\" {}", p.nome, motivo));
+}
+
+template <typename Json> double valorLeitos(const ParametroLeitos& p, const Json& valor)
+{
+    if (!valor.is_number())
+        recusarLeitos(p, "deve ser um número");
+    double lido = 0.0;
+    if (p.tipo == Tipo::Inteiro) {
+        if (valor.is_number_float())
+            recusarLeitos(p, "deve ser um número inteiro");
+        const double numero = valor.template get<double>();
+        if (!(std::fabs(numero) <= 1e9))
+            recusarLeitos(p, "é grande demais");
+        lido = numero;
+    } else {
+        const double numero = valor.template get<double>();
+        if (!std::isfinite(numero))
+            recusarLeitos(p, "é grande demais");
+        const std::string texto = textoDecimalCurto(std::fabs(numero));
+        const std::size_t ponto = texto.find('.');
+        const int casas
+            = ponto == std::string::npos ? 0 : static_cast<int>(texto.size() - ponto - 1);
+        if (casas > p.casas)
+            recusarLeitos(
+                p, fmt::format("tem mais casas decimais do que o campo aceita ({})", p.casas));
+        const auto v = lerDecimal(texto, p.percentual() ? 2 : 0);
+        if (!v)
+            recusarLeitos(p, "não é um número válido");
+        lido = std::signbit(numero) ? -*v : *v;
+    }
+    if (!dentroDosLimites(p, p.painel(lido)))
+        recusarLeitos(p, "foi recusado: " + semPonto(mensagemLimites(p)));
+    return lido;
+}
+
+template <typename Json> ParametrosLeitos lerLeitosDe(const Json& leitos, ParametrosLeitos base)
+{
+    if (!leitos.is_object())
+        throw ErroParametros("\"leitos\" deve ser um objeto com os parâmetros dos leitos");
+    for (std::size_t i = 0; i < parametrosLeitos.size(); ++i) {
+        const ParametroLeitos& p = parametrosLeitos[i];
+        const auto campo = leitos.find(std::string(p.nome));
+        if (campo != leitos.end())
+            base.definirMotor(i, valorLeitos(p, *campo));
+    }
+    return base;
+}
+
+} // namespace
+
+ParametrosLeitos lerLeitos(const nlohmann::json& leitos, const ParametrosLeitos& base)
+{
+    return lerLeitosDe(leitos, base);
+}
+
+ParametrosLeitos lerLeitos(const nlohmann::ordered_json& leitos, const ParametrosLeitos& base)
+{
+    return lerLeitosDe(leitos, base);
+}
+
+double lerValorLeitos(const ParametroLeitos& parametro, const nlohmann::json& valor)
+{
+    return valorLeitos(parametro, valor);
+}
+
+nlohmann::ordered_json jsonLeitos(const ParametrosLeitos& leitos)
+{
+    nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < parametrosLeitos.size(); ++i) {
+        const ParametroLeitos& p = parametrosLeitos[i];
+        const std::string nome(p.nome);
+        if (p.tipo == Tipo::Inteiro) {
+            objeto[nome] = static_cast<int>(std::lround(leitos.valorPainel(i)));
+        } else {
+            const std::string texto = leitos.textoPainel(i);
+            double valor = 0.0;
+            std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+            objeto[nome] = valor;
+        }
+    }
+    return objeto;
+}
+
 std::vector<FaseControle> lerFases(const nlohmann::json& fases, RegrasParametros regras)
 {
     return lerListaFases(fases, regras);

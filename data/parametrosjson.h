@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parametrosexecucao.h"
+#include "parametrosleitos.h"
 
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
@@ -37,6 +38,20 @@ ParametrosExecucao lerParametros(const nlohmann::ordered_json& parametros,
 // The `parametros` object of a run: the ten in the panel's order, each number as the panel
 // writes it (whole numbers as integers), so it reads back under the panel's rules.
 nlohmann::ordered_json jsonParametros(const ParametrosExecucao& parametros);
+
+// Reads a `leitos` object (the nine hospital parameters under their option names, in the
+// dialog's units, percent for the shares) onto `base`: whole numbers must be JSON integers,
+// the others JSON numbers with no more decimals than the field takes, every value within its
+// limits. A key left out keeps the base's value; keys it does not know are ignored. Raises
+// ErroParametros ("o parâmetro de leitos \"leitos\" deve ser um número inteiro").
+ParametrosLeitos lerLeitos(const nlohmann::json& leitos, const ParametrosLeitos& base);
+ParametrosLeitos lerLeitos(const nlohmann::ordered_json& leitos, const ParametrosLeitos& base);
+// One value of a hospital parameter from JSON, in the engine's units, checked as lerLeitos
+// checks it.
+double lerValorLeitos(const ParametroLeitos& parametro, const nlohmann::json& valor);
+
+// The `leitos` object: the nine in the dialog's order, each as the dialog writes it.
+nlohmann::ordered_json jsonLeitos(const ParametrosLeitos& leitos);
 
 // Reads a `fases` list (phases 2..m of the plan, each an object with "inicio-controle",
 // "controle" in percent and "efetivacao", read as the panel reads those fields). It does not

@@ -55,7 +55,7 @@ double arredondadoJson(double valor)
 namespace {
 
 // Room for one line whatever the values: a double in "%6.2f" takes at most 313 characters.
-constexpr std::size_t maiorLinhaCsv = 2048;
+constexpr std::size_t maiorLinhaCsv = 4096;
 
 // Writes v as printf's "%6.0f" in the C locale would, preceded by ";". Below 2^53 every
 // double rounds exactly to a whole number that an integer holds: nearbyint rounds half to
@@ -95,7 +95,7 @@ std::string textoCsv(const TabelaExportacao& tabela, const std::optional<DataCiv
     for (std::size_t k = 0; k < tabela.linhas(); ++k) {
         const double* v = tabela.linha(k);
         char* fim = fmt::format_to(linha, FMT_COMPILE("{:6.2f};{:5.3f}"), v[0], v[1]);
-        for (std::size_t c = 2; c < TabelaExportacao::colunas; ++c)
+        for (std::size_t c = 2; c < tabela.largura(); ++c)
             fim = escreverInteiro(fim, v[c]);
         if (datas) {
             const std::string& data = datas->texto(v[0]);
@@ -117,8 +117,8 @@ std::string textoJsonl(const TabelaExportacao& tabela, const std::optional<DataC
 {
     tabela.verificarFinitos();
     nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
-    for (const auto nome : TabelaExportacao::nomes)
-        objeto[std::string(nome)] = 0.0;
+    for (std::size_t c = 0; c < tabela.largura(); ++c)
+        objeto[std::string(tabela.nome(c))] = 0.0;
     std::optional<IsoPorDia> datas;
     if (dia0) {
         datas.emplace(*dia0);
@@ -131,7 +131,7 @@ std::string textoJsonl(const TabelaExportacao& tabela, const std::optional<DataC
         const double* v = tabela.linha(k);
         std::size_t coluna = 0;
         for (auto& campo : objeto) {
-            if (coluna < TabelaExportacao::colunas)
+            if (coluna < tabela.largura())
                 campo = arredondadoJson(v[coluna++]);
             else
                 campo = datas->texto(v[0]);
@@ -169,10 +169,10 @@ std::string bytesXlsx(const TabelaExportacao& tabela, const std::optional<DataCi
         datas.emplace(*dia0);
     tabela.verificarFinitos();
     PlanilhaXlsx planilha(nomePlanilha);
-    planilha.reservar(tabela.linhas() * TabelaExportacao::colunas);
+    planilha.reservar(tabela.linhas() * tabela.largura());
     for (std::size_t k = 0; k < tabela.linhas(); ++k) {
         planilha.novaLinha();
-        planilha.numeros(tabela.linha(k), TabelaExportacao::colunas);
+        planilha.numeros(tabela.linha(k), tabela.largura());
         if (datas)
             planilha.texto(datas->texto(tabela.valor(k, 0)));
     }

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr std::size_t colunas = colunasIncerteza.size();
+constexpr std::size_t colunasModelo = colunasIncerteza.size();
+constexpr std::size_t colunasMaximo = colunasModelo + colunasIncertezaLeitos.size();
 constexpr std::size_t porSerie = percentisBanda.size();
 
 // The bands' series in the order of colunasIncerteza, read where they are.
@@ -28,7 +29,12 @@ public:
         if (!r.periodo)
             return;
         _linhas = r.periodo->size();
-        const PercentisSerie* series[] { &r.casos, &r.infectados, &r.suscetiveis, &r.circulacao };
+        std::vector<const PercentisSerie*> series { &r.casos, &r.infectados, &r.suscetiveis,
+            &r.circulacao };
+        if (r.enfermaria.p50 && r.uti.p50) {
+            series.insert(series.end(), { &r.enfermaria, &r.uti });
+            _colunas = colunasMaximo;
+        }
         std::size_t c = 0;
         _fontes[c++] = r.periodo->data();
         for (const PercentisSerie* s : series)
@@ -41,12 +47,17 @@ public:
     }
 
     std::size_t linhas() const { return _linhas; }
-
-    // Row k, one value per column.
-    std::array<double, colunas> linha(std::size_t k) const
+    std::size_t colunas() const { return _colunas; }
+    static std::string_view nome(std::size_t c)
     {
-        std::array<double, colunas> v;
-        for (std::size_t c = 0; c < colunas; ++c)
+        return c < colunasModelo ? colunasIncerteza[c] : colunasIncertezaLeitos[c - colunasModelo];
+    }
+
+    // Row k, one value per column (colunas() of them).
+    std::array<double, colunasMaximo> linha(std::size_t k) const
+    {
+        std::array<double, colunasMaximo> v {};
+        for (std::size_t c = 0; c < _colunas; ++c)
             v[c] = _fontes[c][k];
         return v;
     }
@@ -56,16 +67,16 @@ public:
     void verificarFinitos(std::size_t de, std::size_t ate) const
     {
         for (std::size_t k = de; k < ate; ++k)
-            for (std::size_t c = 0; c < colunas; ++c)
+            for (std::size_t c = 0; c < _colunas; ++c)
                 if (!std::isfinite(_fontes[c][k]))
-                    throw std::domain_error(
-                        fmt::format("o valor de \"{}\" na linha {} não é um número finito",
-                            colunasIncerteza[c], k + 1));
+                    throw std::domain_error(fmt::format(
+                        "o valor de \"{}\" na linha {} não é um número finito", nome(c), k + 1));
     }
 
 private:
-    std::array<const double*, colunas> _fontes {};
+    std::array<const double*, colunasMaximo> _fontes {};
     std::size_t _linhas = 0;
+    std::size_t _colunas = colunasModelo;
 };
 
 ColunasIncerteza colunasPara(const ResultadoIncerteza& resultado, const std::string& arquivo)
@@ -110,10 +121,10 @@ std::string textoCsv(
     const ColunasIncerteza& tabela, const PoolTrabalho* pool, const std::optional<DataCivil>& dia0)
 {
     std::string cabecalho;
-    for (std::size_t c = 0; c < colunas; ++c) {
+    for (std::size_t c = 0; c < tabela.colunas(); ++c) {
         if (c > 0)
             cabecalho += ';';
-        cabecalho += colunasIncerteza[c];
+        cabecalho += ColunasIncerteza::nome(c);
     }
     if (dia0) {
         cabecalho += ';';
@@ -133,8 +144,11 @@ std::string textoCsv(
                 fmt::format_to(saida, FMT_COMPILE("{:6.2f}"), v[0]);
                 for (std::size_t c = 1; c < 1 + 3 * porSerie; ++c)
                     fmt::format_to(saida, FMT_COMPILE(";{:6.0f}"), v[c]);
-                for (std::size_t c = 1 + 3 * porSerie; c < colunas; ++c)
+                for (std::size_t c = 1 + 3 * porSerie; c < colunasModelo; ++c)
                     fmt::format_to(saida, FMT_COMPILE(";{:5.3f}"), v[c]);
+                // Beds taken, persons like the cases.
+                for (std::size_t c = colunasModelo; c < tabela.colunas(); ++c)
+                    fmt::format_to(saida, FMT_COMPILE(";{:6.0f}"), v[c]);
                 if (datas)
                     fmt::format_to(saida, FMT_COMPILE(";{}"), datas->texto(v[0]));
                 texto.push_back('\n');
@@ -149,8 +163,8 @@ std::string textoJsonl(
     return emBlocos({}, tabela.linhas(), pool, [&](std::size_t de, std::size_t ate) {
         tabela.verificarFinitos(de, ate);
         nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
-        for (const auto nome : colunasIncerteza)
-            objeto[std::string(nome)] = 0.0;
+        for (std::size_t c = 0; c < tabela.colunas(); ++c)
+            objeto[std::string(ColunasIncerteza::nome(c))] = 0.0;
         std::optional<IsoPorDia> datas;
         if (dia0) {
             datas.emplace(*dia0);
@@ -161,7 +175,7 @@ std::string textoJsonl(
             const auto v = tabela.linha(k);
             std::size_t c = 0;
             for (auto& campo : objeto) {
-                if (c < colunas)
+                if (c < tabela.colunas())
                     campo = arredondadoJson(v[c++]);
                 else
                     campo = datas->texto(v[0]);
@@ -178,18 +192,18 @@ std::string bytesXlsx(const ColunasIncerteza& tabela, const std::optional<DataCi
     tabela.verificarFinitos(0, tabela.linhas());
     PlanilhaXlsx planilha(nomePlanilhaIncerteza);
     planilha.novaLinha();
-    for (const auto nome : colunasIncerteza)
-        planilha.texto(nome);
+    for (std::size_t c = 0; c < tabela.colunas(); ++c)
+        planilha.texto(ColunasIncerteza::nome(c));
     std::optional<IsoPorDia> datas;
     if (dia0) {
         planilha.texto(colunaData);
         datas.emplace(*dia0);
     }
-    planilha.reservar(tabela.linhas() * colunas);
+    planilha.reservar(tabela.linhas() * tabela.colunas());
     for (std::size_t k = 0; k < tabela.linhas(); ++k) {
         planilha.novaLinha();
         const auto v = tabela.linha(k);
-        planilha.numeros(v.data(), colunas);
+        planilha.numeros(v.data(), tabela.colunas());
         if (datas)
             planilha.texto(datas->texto(v[0]));
     }

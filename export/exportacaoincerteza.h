@@ -56,4 +56,9 @@ inline constexpr std::array<std::string_view, 21> colunasIncerteza { "periodo", 
 // The last column with a date of day 0.
 inline constexpr std::string_view colunaData = "data";
 
+// With the hospital part, the occupancy's percentiles after the 21, persons like the cases.
+inline constexpr std::array<std::string_view, 10> colunasIncertezaLeitos { "enfermaria_p5",
+    "enfermaria_p25", "enfermaria_p50", "enfermaria_p75", "enfermaria_p95", "uti_p5", "uti_p25",
+    "uti_p50", "uti_p75", "uti_p95" };
+
 inline constexpr const char* nomePlanilhaIncerteza = "Incerteza";

@@ -13,9 +13,10 @@ std::string textoCsvResumo(const std::vector<LinhaResumo>& linhas)
 
 std::string bytesXlsxResumo(const std::vector<LinhaResumo>& linhas)
 {
+    const std::vector<std::string_view> colunas = colunasTabelaResumo(linhas);
     PlanilhaXlsx planilha(nomePlanilhaResumo);
     planilha.novaLinha();
-    for (const auto coluna : colunasResumo)
+    for (const auto coluna : colunas)
         planilha.texto(coluna);
     const bool fases = temFases(linhas);
     if (fases)
@@ -23,7 +24,7 @@ std::string bytesXlsxResumo(const std::vector<LinhaResumo>& linhas)
     for (const LinhaResumo& linha : linhas) {
         planilha.novaLinha();
         planilha.texto(linha.nome);
-        for (std::size_t c = 1; c < colunasResumo.size(); ++c) {
+        for (std::size_t c = 1; c < colunas.size(); ++c) {
             if (const auto valor = valorResumo(linha.resumo, c))
                 planilha.numero(*valor);
             else
@@ -37,8 +38,9 @@ std::string bytesXlsxResumo(const std::vector<LinhaResumo>& linhas)
 
 std::string textoJsonlResumo(const std::vector<LinhaResumo>& linhas)
 {
+    const std::vector<std::string_view> colunas = colunasTabelaResumo(linhas);
     nlohmann::ordered_json cabecalho = nlohmann::ordered_json::array();
-    for (const auto coluna : colunasResumo)
+    for (const auto coluna : colunas)
         cabecalho.push_back(std::string(coluna));
     const bool fases = temFases(linhas);
     if (fases)
@@ -47,9 +49,9 @@ std::string textoJsonlResumo(const std::vector<LinhaResumo>& linhas)
     for (const LinhaResumo& linha : linhas) {
         nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
         objeto[std::string(colunasResumo[0])] = linha.nome;
-        for (std::size_t c = 1; c < colunasResumo.size(); ++c) {
+        for (std::size_t c = 1; c < colunas.size(); ++c) {
             const auto valor = valorResumo(linha.resumo, c);
-            objeto[std::string(colunasResumo[c])]
+            objeto[std::string(colunas[c])]
                 = valor ? nlohmann::ordered_json(*valor) : nlohmann::ordered_json(nullptr);
         }
         if (fases)

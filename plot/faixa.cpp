@@ -187,3 +187,9 @@ void Faixa::setOrdem(double ordem)
 {
     _curva->setZ(ordem);
 }
+
+void Faixa::setNaLegenda(bool naLegenda)
+{
+    _curva->setItemAttribute(QwtPlotItem::Legend, naLegenda);
+    _figura->updateLegend(_curva.get());
+}

@@ -46,6 +46,8 @@ public:
 
     // Drawn over the lines of a lower order, under those of a higher one (see Linha).
     void setOrdem(double ordem);
+    // A band drawn without an entry of its own in the legend.
+    void setNaLegenda(bool naLegenda);
 
 private:
     void setCorBigodes(const QColor& cor, double espessura);

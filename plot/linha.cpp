@@ -178,6 +178,12 @@ void Linha::setOrdem(double ordem)
     _curva->setZ(ordem);
 }
 
+void Linha::setNaLegenda(bool naLegenda)
+{
+    _curva->setItemAttribute(QwtPlotItem::Legend, naLegenda);
+    _figura->updateLegend(_curva.get());
+}
+
 double Linha::distancia(const QPoint& ponto) const
 {
     double distancia = std::numeric_limits<double>::infinity();

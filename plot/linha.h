@@ -49,6 +49,8 @@ public:
     // Lines of a higher order are drawn over those of a lower one (equal orders: the later
     // line on top).
     void setOrdem(double ordem);
+    // A line drawn without an entry of its own in the legend (one that another entry names).
+    void setNaLegenda(bool naLegenda);
     // Distance in pixels of the figure on screen from `ponto` (in the plot area) to the
     // nearest point of the line; infinite for a hidden line or one without points.
     double distancia(const QPoint& ponto) const;

@@ -66,3 +66,9 @@ void Marcadores::setOrdem(double ordem)
 {
     _curva->setZ(ordem);
 }
+
+void Marcadores::setNaLegenda(bool naLegenda)
+{
+    _curva->setItemAttribute(QwtPlotItem::Legend, naLegenda);
+    _figura->updateLegend(_curva.get());
+}

@@ -30,6 +30,8 @@ public:
     QString rotulo() const;
     // Markers of a higher order are drawn over lines and markers of a lower one.
     void setOrdem(double ordem);
+    // Markers drawn without an entry of their own in the legend.
+    void setNaLegenda(bool naLegenda);
 
 private:
     QwtPlot* _figura;

@@ -139,6 +139,24 @@ void secaoParametros(
     }
 }
 
+// The hospital part's nine values, as the dialog "Leitos e datas" writes them.
+void tabelaDeLeitos(Composicao& doc, const ParametrosLeitos& leitos)
+{
+    doc.subsecao(QStringLiteral("Ocupação de leitos"));
+    TabelaRelatorio tabela;
+    tabela.linhas = { { QStringLiteral("Parâmetro"), QStringLiteral("Valor") } };
+    for (std::size_t i = 0; i < parametrosLeitos.size(); ++i) {
+        const ParametroLeitos& p = parametrosLeitos[i];
+        const bool naoDado
+            = (p.nome == "leitos" || p.nome == "leitos-uti") && leitos.valorMotor(i) <= 0;
+        tabela.linhas.push_back({ q(std::string(p.rotulo)),
+            naoDado ? QStringLiteral("não informado") : virgula(leitos.textoPainel(i)) });
+    }
+    tabela.larguras = { 0.7, 0.3 };
+    tabela.numericas = 2;
+    doc.tabela(tabela);
+}
+
 // The bands' medians and 90 % intervals, as the window's "Incerteza" dock shows them, with the
 // draws and the ranges they came from.
 void secaoIncerteza(Composicao& doc, const ResultadoIncerteza& faixas,
@@ -148,9 +166,17 @@ void secaoIncerteza(Composicao& doc, const ResultadoIncerteza& faixas,
     QString texto = QStringLiteral("%1 sorteios por hipercubo latino").arg(faixas.sorteios);
     if (pedido && !pedido->faixas.empty()) {
         QStringList faixasTexto;
-        for (const FaixaIncerteza& f : pedido->faixas)
+        for (const FaixaIncerteza& f : pedido->faixas) {
+            if (const ParametroLeitos* l = parametroLeitos(f.nome)) {
+                faixasTexto << QStringLiteral("%1 de %2 a %3")
+                                   .arg(q(std::string(l->rotulo)),
+                                       virgula(textoPainel(*l, f.minimo)),
+                                       virgula(textoPainel(*l, f.maximo)));
+                continue;
+            }
             faixasTexto << QStringLiteral("%1 %2").arg(rotulo(*parametroCenario(f.nome)),
                 intervaloDoParametro(f.nome, f.minimo, f.maximo));
+        }
         texto += QStringLiteral(" (semente %1), com %2")
                      .arg(QString::number(pedido->semente), faixasTexto.join(QStringLiteral("; ")));
     }
@@ -185,6 +211,14 @@ void secaoIncerteza(Composicao& doc, const ResultadoIncerteza& faixas,
     }
     tabela.numericas = 4;
     doc.tabela(tabela);
+    for (const auto& [tipo, parcela] : { std::pair { "enfermaria", faixas.faltaEnfermaria },
+             std::pair { "UTI", faixas.faltaUti } })
+        if (parcela) {
+            doc.espaco(3);
+            doc.paragrafo(q(fmt::format("Chance de faltar leitos de {}: {:.0f} % (dos {} sorteios)",
+                              tipo, 100.0 * *parcela, faixas.sorteios)),
+                Composicao::fonte(10));
+        }
 }
 
 void secaoResumo(Composicao& doc, const Estudo& estudo, const Resumo& resumo)
@@ -309,12 +343,19 @@ void secaoComparacao(Composicao& doc, const Estudo& estudo)
         QStringLiteral("Suscetíveis no fim (%)"), QStringLiteral("Início do controle"),
         QStringLiteral("Fim do controle"), QStringLiteral("Aderência (dia)") } };
     const std::vector<LinhaResumo> linhas = estudo.linhasComparacao();
+    const std::size_t colunas = colunasTabelaResumo(linhas).size();
+    if (colunas > colunasResumo.size())
+        tabela.linhas.front() << QStringLiteral("Pico de enfermaria")
+                              << QStringLiteral("Dia do pico") << QStringLiteral("Pico de UTI")
+                              << QStringLiteral("Dia do pico")
+                              << QStringLiteral("Falta de enfermaria (dia)")
+                              << QStringLiteral("Falta de UTI (dia)");
     const bool fases = temFases(linhas);
     if (fases)
         tabela.linhas.front() << QStringLiteral("Fases");
     for (const LinhaResumo& linha : linhas) {
         QStringList celulas { q(linha.nome) };
-        for (std::size_t c = 1; c < colunasResumo.size(); ++c)
+        for (std::size_t c = 1; c < colunas; ++c)
             celulas << virgula(textoColunaResumo(linha, c));
         if (fases)
             celulas << QString::number(fasesResumo(linha.resumo));
@@ -323,7 +364,7 @@ void secaoComparacao(Composicao& doc, const Estudo& estudo)
     tabela.cores.push_back(QColor());
     for (const ExecucaoFixada& f : estudo.fixadas())
         tabela.cores.push_back(QColor(QRgb(f.cor)));
-    tabela.numericas = int(colunasResumo.size()) + (fases ? 1 : 0);
+    tabela.numericas = int(colunas) + (fases ? 1 : 0);
     tabela.linhasDoNome = 2;
     tabela.pontos = 8;
     doc.tabela(tabela);
@@ -378,6 +419,12 @@ std::vector<FiguraRelatorio> figurasDoRelatorio(const Estudo& estudo)
                                             "95, o grosso do 25 ao 75, e a marca é a mediana.")
                            : QString()) },
     };
+    if (estudo.execucao()->leitos)
+        figuras.push_back({ estudo.figura(PaginaFigura::Leitos),
+            QStringLiteral("Leitos: pacientes internados em enfermaria (azul) e em UTI "
+                           "(vermelho) a cada dia; as linhas tracejadas são os leitos "
+                           "disponíveis e o círculo marca o primeiro momento em que faltam.")
+                + bandas + comparacao });
     // A legend line for every curve: a long name is cut short.
     for (FiguraRelatorio& f : figuras)
         for (CurvaDescrita& c : f.descricao.fixadas) {
@@ -426,8 +473,9 @@ Documento compor(const Estudo& estudo, const std::vector<FiguraRelatorio>& figur
     const ExecucaoEstudo& execucao = *estudo.execucao();
     cabecalho(doc, geracao, fixado);
     secaoParametros(doc, execucao.parametros, estudo.dataInicial());
-    secaoResumo(doc, estudo,
-        resumir(execucao.resultados, execucao.eventos, execucao.parametros.habitantes));
+    if (execucao.leitos)
+        tabelaDeLeitos(doc, *execucao.leitos);
+    secaoResumo(doc, estudo, resumir(execucao));
     if (estudo.observados())
         secaoAjuste(doc, estudo);
     if (!estudo.fixadas().empty())
@@ -571,6 +619,32 @@ std::vector<std::string> frasesResumo(const Resumo& r, const std::optional<DataC
             fmt::format("A região de aderência foi alcançada no dia {}.", dia(*e.aderencia)));
     else
         frases.push_back("A região de aderência não foi alcançada durante a simulação.");
+    if (r.leitos)
+        for (std::string& frase : frasesLeitos(*r.leitos, dia0))
+            frases.push_back(std::move(frase));
+    return frases;
+}
+
+std::vector<std::string> frasesLeitos(const ResumoLeitos& l, const std::optional<DataCivil>& dia0)
+{
+    const auto dia = [&dia0](double d) { return comVirgula(d, 2) + sufixoData(dia0, d); };
+    std::vector<std::string> frases {
+        fmt::format("A ocupação de leitos de enfermaria chega ao máximo no dia {}, com {:.0f} "
+                    "leitos ocupados.",
+            dia(l.diaPicoEnfermaria), l.picoEnfermaria),
+        fmt::format("A ocupação de leitos de UTI chega ao máximo no dia {}, com {:.0f} leitos "
+                    "ocupados.",
+            dia(l.diaPicoUti), l.picoUti),
+    };
+    const auto falta = [&](const char* tipo, int leitos, const std::optional<double>& quando) {
+        if (leitos <= 0)
+            return;
+        frases.push_back(quando
+                ? fmt::format("Leitos de {} esgotados a partir do dia {}.", tipo, dia(*quando))
+                : fmt::format("Os leitos de {} bastam durante toda a simulação.", tipo));
+    };
+    falta("enfermaria", l.leitos, l.faltaEnfermaria);
+    falta("UTI", l.leitosUti, l.faltaUti);
     return frases;
 }
 

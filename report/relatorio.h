@@ -23,6 +23,11 @@ std::string comVirgula(double valor, int casas);
 // of day 0, each day is followed by its date ("no dia 34,50 (19/04/2020)").
 std::vector<std::string> frasesResumo(
     const Resumo& resumo, const std::optional<DataCivil>& dia0 = {});
+// The hospital part's sentences, the numbers with the comma: the peaks and their days, and per
+// capacity given the first day over it or that the beds last; with the date of day 0, each day
+// is followed by its date.
+std::vector<std::string> frasesLeitos(
+    const ResumoLeitos& leitos, const std::optional<DataCivil>& dia0 = {});
 
 // The sample of the peak of infected (the first, if several), where the report's bar chart is
 // drawn; 0 for a run without samples.

@@ -2,6 +2,7 @@
 
 #include "datacivil.h"
 #include "incerteza.h"
+#include "parametrosleitos.h"
 #include "simulacao.h"
 
 #include <array>
@@ -15,7 +16,7 @@
 // A figure as plain data: which page, what it draws and how it is named. The same description
 // is drawn on screen inside a page, to a file by the runner and into the report.
 
-enum class PaginaFigura { Casos, Infectados, Suscetiveis, Circulacao, Barras };
+enum class PaginaFigura { Casos, Infectados, Suscetiveis, Circulacao, Barras, Leitos };
 
 // A colour as 0xRRGGBB.
 using CorRgb = std::uint32_t;
@@ -31,6 +32,8 @@ struct CurvaDescrita {
     CorRgb cor = 0;
     Resultados resultados;
     bool visivel = true;
+    // The run's hospital part, whose occupancy the beds page draws; none: off.
+    std::optional<ParametrosLeitos> leitos = std::nullopt;
 };
 
 struct DescricaoFigura {
@@ -46,6 +49,8 @@ struct DescricaoFigura {
     std::shared_ptr<const ResultadoIncerteza> faixas;
     // Observed cumulative cases (day, cases), drawn on the cases page only.
     std::vector<std::pair<int, double>> observados;
+    // The current run's hospital part (the beds page); none: off.
+    std::optional<ParametrosLeitos> leitos;
     // The sample the bar page shows; none for the page's first look at a run (red bars of
     // sample 0 under the title of day 0).
     std::optional<int> amostra;

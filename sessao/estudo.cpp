@@ -12,7 +12,17 @@ int confirmadosDoDia0(const SerieObservada& serie)
 
 Resumo resumir(const ExecucaoEstudo& execucao)
 {
-    return resumir(execucao.resultados, execucao.eventos, execucao.parametros.habitantes);
+    Resumo resumo = resumir(execucao.resultados, execucao.eventos, execucao.parametros.habitantes);
+    if (execucao.leitos && execucao.ocupacao.uti)
+        resumo.leitos
+            = resumirLeitos(*execucao.resultados.periodo, execucao.ocupacao, *execucao.leitos);
+    return resumo;
+}
+
+void ExecucaoEstudo::ocupar(std::optional<ParametrosLeitos> novos)
+{
+    leitos = std::move(novos);
+    ocupacao = leitos ? calcularOcupacao(resultados, *leitos) : OcupacaoLeitos {};
 }
 
 std::vector<std::pair<int, double>> Estudo::pontosObservados() const
@@ -128,7 +138,15 @@ ExecucaoEstudo Estudo::executarCenario(
     Simulacao simulacao;
     const int dias = parametros.aplicar(simulacao);
     simulacao.execute(dias, tLimPadrao, vLimPadrao, iLimPadrao, passoPadrao, progresso);
-    return { parametros, simulacao.resultados(), simulacao.eventos() };
+    return { parametros, simulacao.resultados(), simulacao.eventos(), std::nullopt, {} };
+}
+
+ExecucaoEstudo Estudo::executarCenario(const ParametrosExecucao& parametros,
+    const std::optional<ParametrosLeitos>& leitos, const ReceptorProgresso& progresso)
+{
+    ExecucaoEstudo execucao = executarCenario(parametros, progresso);
+    execucao.ocupar(leitos);
+    return execucao;
 }
 
 bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
@@ -143,6 +161,7 @@ bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
     if (_incerteza) {
         PedidoIncerteza pedido = *_incerteza;
         pedido.base = _parametros;
+        pedido.leitos = _leitos;
         ControleTrabalho trabalho;
         trabalho.cancelado = controle.cancelado;
         if (controle.progresso) {
@@ -156,7 +175,7 @@ bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
         // with the draws instead of after them.
         std::function<void()> junto;
         if (!controle.progresso)
-            junto = [&] { execucao = executarCenario(_parametros); };
+            junto = [&] { execucao = executarCenario(_parametros, _leitos); };
         std::optional<ResultadoIncerteza> feitas
             = executarIncerteza(pedido, pool ? *pool : proprio, trabalho, junto);
         if (!feitas)
@@ -172,7 +191,7 @@ bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
                 { ProgressoEstudo::Etapa::Execucao, static_cast<std::size_t>(percentual), 100 });
         };
     if (!execucao)
-        execucao = executarCenario(_parametros, receptor);
+        execucao = executarCenario(_parametros, _leitos, receptor);
     _execucao = std::move(*execucao);
     _faixas = std::move(faixas);
     return true;
@@ -260,10 +279,12 @@ DescricaoFigura Estudo::figura(PaginaFigura pagina, std::optional<int> amostra) 
     if (_execucao) {
         figura.atual = _execucao->resultados;
         figura.parametros = _execucao->parametros;
+        figura.leitos = _execucao->leitos;
         figura.eventos = _execucao->eventos;
     }
     for (const ExecucaoFixada& f : _fixadas)
-        figura.fixadas.push_back({ f.nome, f.cor, f.execucao.resultados, f.visivel });
+        figura.fixadas.push_back(
+            { f.nome, f.cor, f.execucao.resultados, f.visivel, f.execucao.leitos });
     figura.faixas = _faixas;
     if (pagina == PaginaFigura::Casos)
         figura.observados = pontosObservados();

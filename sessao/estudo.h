@@ -4,6 +4,7 @@
 #include "datacivil.h"
 #include "descricaofigura.h"
 #include "incerteza.h"
+#include "ocupacao.h"
 #include "parametrosexecucao.h"
 #include "pooltrabalho.h"
 #include "resumo.h"
@@ -24,6 +25,12 @@ struct ExecucaoEstudo {
     ParametrosExecucao parametros;
     Resultados resultados;
     EventosExecucao eventos;
+    // With the hospital part on: what it used and the occupancy of its beds.
+    std::optional<ParametrosLeitos> leitos;
+    OcupacaoLeitos ocupacao;
+
+    // The occupancy of `leitos` computed from the run's cases (none: the part off).
+    void ocupar(std::optional<ParametrosLeitos> leitos);
 };
 
 // A run pinned for comparison: its name, palette colour, run and whether the figures show it.
@@ -75,6 +82,11 @@ public:
     // ------------------------------------------------------------ what the next run uses
     const ParametrosExecucao& parametros() const { return _parametros; }
     void definirParametros(const ParametrosExecucao& parametros) { _parametros = parametros; }
+
+    // ------------------------------------------------------------ hospital part
+    // The beds of the next run; none while the hospital part is off (the default).
+    const std::optional<ParametrosLeitos>& leitos() const { return _leitos; }
+    void definirLeitos(std::optional<ParametrosLeitos> leitos) { _leitos = std::move(leitos); }
 
     // ------------------------------------------------------------ observed cases
     const std::optional<ObservadosEstudo>& observados() const { return _observados; }
@@ -155,6 +167,9 @@ public:
     // Runs `parametros` alone, without touching the study (a scenario to pin).
     static ExecucaoEstudo executarCenario(
         const ParametrosExecucao& parametros, const ReceptorProgresso& progresso = {});
+    // The same with the hospital part of `leitos` (none: off).
+    static ExecucaoEstudo executarCenario(const ParametrosExecucao& parametros,
+        const std::optional<ParametrosLeitos>& leitos, const ReceptorProgresso& progresso = {});
 
     // ------------------------------------------------------------ pinned runs
     const std::vector<ExecucaoFixada>& fixadas() const { return _fixadas; }
@@ -184,6 +199,7 @@ public:
 
 private:
     ParametrosExecucao _parametros;
+    std::optional<ParametrosLeitos> _leitos;
     std::optional<ObservadosEstudo> _observados;
     std::optional<AjusteEstudo> _ajuste;
     std::optional<PedidoIncerteza> _incerteza;

@@ -40,7 +40,7 @@ std::string_view nomeFormato(FormatoDados formato)
 std::string bytesExecucao(
     const ExecucaoEstudo& execucao, FormatoDados formato, const std::optional<DataCivil>& dia0)
 {
-    const TabelaExportacao tabela(execucao.resultados);
+    const TabelaExportacao tabela(execucao.resultados, execucao.ocupacao);
     return noFormato(
         formato, [&] { return textoCsv(tabela, dia0); }, [&] { return bytesXlsx(tabela, dia0); },
         [&] { return textoJsonl(tabela, dia0); });
@@ -117,8 +117,22 @@ std::string textoResumoIncerteza(
                        "Pico de infectados: {:.0f} pessoas (de {:.0f} a {:.0f})\n"
                        "{}"
                        "Casos no fim da simulação: {:.0f} (de {:.0f} a {:.0f})\n",
-        r.sorteios, semente, r.pico.mediana, r.pico.p5, r.pico.p95, linhaDia, r.casosFim.mediana,
-        r.casosFim.p5, r.casosFim.p95);
+               r.sorteios, semente, r.pico.mediana, r.pico.p5, r.pico.p95, linhaDia,
+               r.casosFim.mediana, r.casosFim.p5, r.casosFim.p95)
+        + textoChanceFalta(r);
+}
+
+std::string textoChanceFalta(const ResultadoIncerteza& r)
+{
+    std::string texto;
+    const auto linha = [&](std::string_view tipo, const std::optional<double>& parcela) {
+        if (parcela)
+            texto += fmt::format("Chance de faltar leitos de {}: {:.0f}% (dos {} sorteios)\n", tipo,
+                100.0 * *parcela, r.sorteios);
+    };
+    linha("enfermaria", r.faltaEnfermaria);
+    linha("UTI", r.faltaUti);
+    return texto;
 }
 
 std::vector<std::pair<std::string_view, double>> valoresFixos(const AjusteEstudo& ajuste)

@@ -69,6 +69,9 @@ std::string textoResumoEstudo(const Estudo& estudo);
 // The medians and 90 % intervals of the bands' summary quantities, one a line.
 std::string textoResumoIncerteza(const ResultadoIncerteza& faixas, std::uint64_t semente,
     const std::optional<DataCivil>& dia0 = {});
+// Per capacity given, the share of the draws that run out of beds at some sample, one a line
+// ("Chance de faltar leitos de UTI: 37% (dos 500 sorteios)"); empty without the hospital part.
+std::string textoChanceFalta(const ResultadoIncerteza& faixas);
 
 // The one JSON line of a fit: {"ajuste": {nome: {"valor", "ic95"}, ...}, "fixos", "populacao",
 // "rmse_log", "pontos", "dia0", "correcoes"}, LF-terminated: the values in the panel's units

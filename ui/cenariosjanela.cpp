@@ -19,18 +19,18 @@ const char* const filtroCenario = "Cenário do Vastrel (*.vastrel)";
 // made unique among them, all on the study's date of day 0 `data`, which the figures show them
 // on.
 std::vector<CenarioNomeado> cenariosDoArquivo(const ParametrosExecucao& painel,
-    const std::vector<ExecucaoFixada>& fixadas, std::size_t primeira,
-    const std::optional<DataCivil>& data)
+    const std::optional<ParametrosLeitos>& leitos, const std::vector<ExecucaoFixada>& fixadas,
+    std::size_t primeira, const std::optional<DataCivil>& data)
 {
     std::vector<CenarioNomeado> cenarios;
     const auto existe = [&cenarios](const std::string& nome) {
         return std::any_of(cenarios.begin(), cenarios.end(),
             [&nome](const CenarioNomeado& c) { return c.nome == nome; });
     };
-    cenarios.push_back({ painel.nomePadrao(), painel, data });
+    cenarios.push_back({ painel.nomePadrao(), painel, data, leitos });
     for (std::size_t i = primeira; i < fixadas.size(); ++i)
-        cenarios.push_back(
-            { nomeUnico(fixadas[i].nome, existe), fixadas[i].execucao.parametros, data });
+        cenarios.push_back({ nomeUnico(fixadas[i].nome, existe), fixadas[i].execucao.parametros,
+            data, fixadas[i].execucao.leitos });
     return cenarios;
 }
 
@@ -66,6 +66,7 @@ bool WndPrincipal::abrirCenario(const QString& arquivo)
     // The runs pinned before stay, and are in no file.
     const std::size_t antes = _estudo.fixadas().size();
     definirParametros(lido.cenarios.front().parametros);
+    _estudo.definirLeitos(lido.cenarios.front().leitos);
     // The file's date of day 0 (none: days alone), shown on the pages as they are.
     _estudo.definirDataInicial(lido.cenarios.front().dataInicial);
     mostrarDataInicial();
@@ -92,7 +93,7 @@ void WndPrincipal::fixarCenarios(const std::vector<CenarioNomeado>& cenarios)
         };
         std::optional<ExecucaoEstudo> execucao;
         if (_estudo.podeFixar() && !recusado())
-            execucao = executarCenario(cenario.parametros);
+            execucao = executarCenario(cenario.parametros, cenario.leitos);
         if (!execucao) {
             deFora << QString::fromStdString(cenario.nome);
             continue;
@@ -113,8 +114,8 @@ std::optional<std::string> WndPrincipal::textoCenarios(std::size_t primeira) con
     if (_painel->ler(painel))
         return std::nullopt;
     try {
-        return textoArquivoCenario(
-            cenariosDoArquivo(painel, _estudo.fixadas(), primeira, _estudo.dataInicial()));
+        return textoArquivoCenario(cenariosDoArquivo(
+            painel, _estudo.leitos(), _estudo.fixadas(), primeira, _estudo.dataInicial()));
     } catch (const std::invalid_argument&) {
         return std::nullopt;
     }
@@ -127,8 +128,8 @@ bool WndPrincipal::salvarCenario(const QString& arquivo)
         return false;
     std::string texto;
     try {
-        texto = textoArquivoCenario(
-            cenariosDoArquivo(_estudo.parametros(), _estudo.fixadas(), 0, _estudo.dataInicial()));
+        texto = textoArquivoCenario(cenariosDoArquivo(
+            _estudo.parametros(), _estudo.leitos(), _estudo.fixadas(), 0, _estudo.dataInicial()));
         gravarArquivo(QFile::encodeName(arquivo).toStdString(), texto);
     } catch (const std::exception& erro) {
         _dialogos.warning(this, QStringLiteral("Salvar cenário"), QString::fromUtf8(erro.what()));

@@ -2,6 +2,8 @@
 
 #include "leitura.h"
 #include "parametrocenario.h"
+#include "parametrosleitos.h"
+#include "virgulacomoponto.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,13 +25,22 @@ QString comRotulos(std::string mensagem)
              onde = mensagem.find(curto, onde + rotulo.size()))
             mensagem.replace(onde, curto.size(), rotulo);
     }
+    for (const std::string_view nome : parametrosIncertezaLeitos) {
+        const std::string curto = fmt::format("\"{}\"", nome);
+        const std::string rotulo = fmt::format("\"{}\"", parametroLeitos(nome)->rotulo);
+        for (auto onde = mensagem.find(curto); onde != std::string::npos;
+             onde = mensagem.find(curto, onde + rotulo.size()))
+            mensagem.replace(onde, curto.size(), rotulo);
+    }
     return QString::fromStdString(mensagem);
 }
 
-DialogoIncerteza::DialogoIncerteza(
-    const ParametrosExecucao& base, const std::optional<PedidoIncerteza>& anterior, QWidget* parent)
+DialogoIncerteza::DialogoIncerteza(const ParametrosExecucao& base,
+    const std::optional<PedidoIncerteza>& anterior, QWidget* parent,
+    const std::optional<ParametrosLeitos>& leitos)
     : QDialog(parent)
     , _base(base)
+    , _leitos(leitos)
 {
     setupUi(this);
     bbIncerteza->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Executar"));
@@ -63,6 +74,54 @@ DialogoIncerteza::DialogoIncerteza(
         sbSorteios->setValue(anterior->sorteios);
         edSemente->setText(QString::number(anterior->semente));
     }
+    if (_leitos)
+        criarLinhasLeitos(anterior);
+}
+
+void DialogoIncerteza::criarLinhasLeitos(const std::optional<PedidoIncerteza>& anterior)
+{
+    auto* virgula = new VirgulaComoPonto(this);
+    int linha = glFaixas->rowCount();
+    for (const std::string_view nome : parametrosIncertezaLeitos) {
+        const std::size_t i = indiceParametroLeitos(nome);
+        const ParametroLeitos& p = parametrosLeitos[i];
+        LinhaFaixa faixa { p.nome.data(),
+            new QCheckBox(QString::fromUtf8(p.rotulo.data(), int(p.rotulo.size())), this),
+            new QLineEdit(this), new QLineEdit(this) };
+        faixa.marcada->setToolTip(QString::fromUtf8(p.descricao.data(), int(p.descricao.size())));
+        const QString valor = QString::fromStdString(textoPainel(p, _leitos->valorPainel(i)));
+        for (QLineEdit* campo : { faixa.minimo, faixa.maximo }) {
+            campo->setText(valor);
+            campo->setAlignment(Qt::AlignRight);
+            campo->installEventFilter(virgula);
+        }
+        if (anterior)
+            for (const FaixaIncerteza& f : anterior->faixas)
+                if (f.nome == nome) {
+                    faixa.marcada->setChecked(true);
+                    faixa.minimo->setText(QString::fromStdString(textoDecimalCurto(f.minimo)));
+                    faixa.maximo->setText(QString::fromStdString(textoDecimalCurto(f.maximo)));
+                }
+        const auto habilitar = [faixa](bool marcada) {
+            faixa.minimo->setEnabled(marcada);
+            faixa.maximo->setEnabled(marcada);
+        };
+        habilitar(faixa.marcada->isChecked());
+        connect(faixa.marcada, &QCheckBox::toggled, this, habilitar);
+        glFaixas->addWidget(faixa.marcada, linha, 0);
+        glFaixas->addWidget(faixa.minimo, linha, 1);
+        glFaixas->addWidget(faixa.maximo, linha, 2);
+        ++linha;
+        _linhasLeitos.push_back(faixa);
+    }
+}
+
+std::vector<DialogoIncerteza::LinhaFaixa> DialogoIncerteza::todasAsLinhas() const
+{
+    const auto dez = linhas();
+    std::vector<LinhaFaixa> todas(dez.begin(), dez.end());
+    todas.insert(todas.end(), _linhasLeitos.begin(), _linhasLeitos.end());
+    return todas;
 }
 
 std::array<DialogoIncerteza::LinhaFaixa, 6> DialogoIncerteza::linhas() const
@@ -87,7 +146,8 @@ std::optional<PedidoIncerteza> DialogoIncerteza::pedido(QString* motivo) const
     };
     PedidoIncerteza pedido;
     pedido.base = _base;
-    for (const LinhaFaixa& linha : linhas()) {
+    pedido.leitos = _leitos;
+    for (const LinhaFaixa& linha : todasAsLinhas()) {
         if (!linha.marcada->isChecked())
             continue;
         const QString rotulo = linha.marcada->text();

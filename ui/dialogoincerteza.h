@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -21,8 +22,9 @@ class DialogoIncerteza : public QDialog, public Ui_wIncerteza {
 public:
     // `base` is the panel's snapshot, whose values fill the ranges not yet given; `anterior`
     // the request of the bands shown, whose ranges, draws and seed the form starts from.
+    // With the hospital part `leitos`, rows for its five shares and times follow the six.
     DialogoIncerteza(const ParametrosExecucao& base, const std::optional<PedidoIncerteza>& anterior,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, const std::optional<ParametrosLeitos>& leitos = std::nullopt);
 
     // The request the form holds, checked (verificarIncerteza), or the reason it cannot run.
     std::optional<PedidoIncerteza> pedido(QString* motivo = nullptr) const;
@@ -37,12 +39,20 @@ public:
         QLineEdit* maximo;
     };
     std::array<LinhaFaixa, 6> linhas() const;
+    // The hospital part's rows, none while it is off.
+    const std::vector<LinhaFaixa>& linhasLeitos() const { return _linhasLeitos; }
 
 public slots:
     void accept() override;
 
 private:
+    void criarLinhasLeitos(const std::optional<PedidoIncerteza>& anterior);
+    // The rows of the ten's ranges and of the hospital part's, in that order.
+    std::vector<LinhaFaixa> todasAsLinhas() const;
+
     ParametrosExecucao _base;
+    std::optional<ParametrosLeitos> _leitos;
+    std::vector<LinhaFaixa> _linhasLeitos;
     PedidoIncerteza _aceito;
 };
 

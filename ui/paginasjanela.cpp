@@ -8,6 +8,7 @@
 #include "pagegraphcasos.h"
 #include "pagegraphcirculacao.h"
 #include "pagegraphinfectados.h"
+#include "pagegraphleitos.h"
 #include "pagegraphsuscetiveis.h"
 #include "pagetable.h"
 #include "paginaresultados.h"
@@ -75,12 +76,36 @@ void PaginasJanela::mostrar(const Estudo& estudo)
     if (primeira)
         criar();
     const ExecucaoEstudo& execucao = *estudo.execucao();
+    mostrarLeitos(estudo);
     mostrarDataInicial(estudo);
-    for (PaginaResultados* pagina : qAsConst(_paginas))
+    for (PaginaResultados* pagina : qAsConst(_paginas)) {
+        pagina->setLeitos(execucao.leitos);
         pagina->mostrarExecucao(execucao.resultados, execucao.parametros, execucao.eventos);
+    }
     if (primeira)
         mostrarObservados(estudo);
     mostrarFaixas(estudo);
+}
+
+void PaginasJanela::mostrarLeitos(const Estudo& estudo)
+{
+    // Right after "Circulação", the fourth of the pages.
+    constexpr int posicao = 4;
+    const std::optional<ParametrosLeitos>& leitos = estudo.execucao()->leitos;
+    if (leitos && !_leitos) {
+        _leitos = new PageGraphLeitos;
+        _paginas.insert(posicao, _leitos);
+        _abas->insertTab(posicao, _leitos, QStringLiteral("Leitos"));
+        _leitos->setFaixas(estudo.faixas());
+        std::vector<CurvaFixada> curvas;
+        for (const CurvaDescrita& curva : estudo.figura(PaginaFigura::Leitos).fixadas)
+            curvas.push_back(curvaFixada(curva));
+        _leitos->setCurvasFixadas(curvas);
+    } else if (!leitos && _leitos) {
+        _paginas.removeOne(_leitos);
+        delete _leitos; // its tab goes with it
+        _leitos = nullptr;
+    }
 }
 
 void PaginasJanela::mostrarFaixas(const Estudo& estudo)

@@ -4,6 +4,7 @@
 
 class Canvas;
 class Estudo;
+class PageGraphLeitos;
 class PaginaResultados;
 class QTabWidget;
 
@@ -25,6 +26,9 @@ public:
     // The study's date of day 0 on every page (dates on the time axes and in the table).
     void mostrarDataInicial(const Estudo& estudo);
 
+    // The "Leitos" tab after "Circulação", while the current run has the hospital part.
+    PageGraphLeitos* paginaLeitos() const { return _leitos; }
+
     // The figure of the tab shown, or nullptr on a tab without one (the table, the comparison).
     const Canvas* canvasAtual() const;
     // The pages, in the order they were made (none before the first run).
@@ -32,7 +36,10 @@ public:
 
 private:
     void criar();
+    // Makes or takes away the beds page as the current run has the hospital part or not.
+    void mostrarLeitos(const Estudo& estudo);
 
     QTabWidget* _abas; // owns the pages
     QList<PaginaResultados*> _paginas;
+    PageGraphLeitos* _leitos = nullptr;
 };

@@ -48,9 +48,15 @@ ResumoIncerteza::ResumoIncerteza(QWidget* parent)
     _tabela->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _tabela->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+    _falta = new QLabel(conteudo);
+    _falta->setObjectName(QStringLiteral("lbChanceFalta"));
+    _falta->setWordWrap(true);
+    _falta->hide();
+
     auto* layout = new QVBoxLayout(conteudo);
     layout->addWidget(_sorteios);
     layout->addWidget(_tabela);
+    layout->addWidget(_falta);
     layout->addStretch();
     setWidget(conteudo);
 }
@@ -82,4 +88,13 @@ void ResumoIncerteza::mostrar(
     _tabela->setFixedSize(
         _tabela->verticalHeader()->width() + _tabela->horizontalHeader()->length() + moldura,
         _tabela->horizontalHeader()->height() + _tabela->verticalHeader()->length() + moldura);
+    QStringList falta;
+    for (const auto& [tipo, parcela] : { std::pair { "enfermaria", resultado.faltaEnfermaria },
+             std::pair { "UTI", resultado.faltaUti } })
+        if (parcela)
+            falta << QString::fromStdString(
+                fmt::format("Chance de faltar leitos de {}: {:.0f} % (dos {} sorteios)", tipo,
+                    100.0 * *parcela, resultado.sorteios));
+    _falta->setText(falta.join(QLatin1Char('\n')));
+    _falta->setVisible(!falta.isEmpty());
 }

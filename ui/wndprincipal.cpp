@@ -213,6 +213,8 @@ void WndPrincipal::conectarAcoes()
     connect(_ui.actionFases, &QAction::triggered, this, &WndPrincipal::editarFases);
     connect(_ui.btIncerteza, &QPushButton::clicked, _ui.actionIncerteza, &QAction::trigger);
     connect(_ui.actionRemoverIncerteza, &QAction::triggered, this, &WndPrincipal::removerIncerteza);
+    connect(_ui.actionLeitos, &QAction::triggered, this, &WndPrincipal::pedirLeitos);
+    connect(_ui.actionMetaLeitos, &QAction::triggered, this, &WndPrincipal::pedirMetaLeitos);
     connect(
         _ui.actionAbrir_cenario, &QAction::triggered, this, &WndPrincipal::pedirCenarioParaAbrir);
     connect(
@@ -350,13 +352,14 @@ bool WndPrincipal::executarEstudo(std::optional<PedidoIncerteza> incerteza)
     return true;
 }
 
-std::optional<ExecucaoEstudo> WndPrincipal::executarCenario(const ParametrosExecucao& parametros)
+std::optional<ExecucaoEstudo> WndPrincipal::executarCenario(
+    const ParametrosExecucao& parametros, const std::optional<ParametrosLeitos>& leitos)
 {
     std::optional<ExecucaoEstudo> feita;
     Trabalho trabalho(this, aspectoExecucao());
-    trabalho.executar([&feita, &parametros](Andamento& andamento) {
+    trabalho.executar([&feita, &parametros, &leitos](Andamento& andamento) {
         feita = Estudo::executarCenario(
-            parametros, [&andamento](int percentual) { andamento.informar(percentual); });
+            parametros, leitos, [&andamento](int percentual) { andamento.informar(percentual); });
         return true;
     });
     if (trabalho.fim() == Trabalho::Fim::Falhou) {
@@ -409,7 +412,7 @@ void WndPrincipal::pedirIncerteza()
     // The ranges must hold the values the panel would run with now.
     if (!lerPainel(tituloParametros))
         return;
-    DialogoIncerteza dialogo(_estudo.parametros(), _estudo.incerteza(), this);
+    DialogoIncerteza dialogo(_estudo.parametros(), _estudo.incerteza(), this, _estudo.leitos());
     if (dialogo.exec() == QDialog::Accepted)
         executarEstudo(dialogo.aceito());
 }

@@ -103,7 +103,8 @@ private:
     bool executarEstudo(std::optional<PedidoIncerteza> incerteza);
     // A scenario run alone as one job (Estudo::executarCenario); nothing, and the user told,
     // when it failed.
-    std::optional<ExecucaoEstudo> executarCenario(const ParametrosExecucao& parametros);
+    std::optional<ExecucaoEstudo> executarCenario(const ParametrosExecucao& parametros,
+        const std::optional<ParametrosLeitos>& leitos = std::nullopt);
     void avisarFalhaDaSimulacao(const QString& erro);
     void mostrarExecucao();
     // The bands' dock and "Remover incerteza" as the study's bands are.
@@ -114,6 +115,10 @@ private:
     // next run when accepted.
     void editarFases();
     void abrirSobre();
+    // "Leitos e datas...": the study's hospital part, run again when a run is shown.
+    void pedirLeitos();
+    // "Encontrar restrição que cabe nos leitos...": the search, and "Aplicar" runs its value.
+    void pedirMetaLeitos();
 
     // Pins a completed run (Estudo::fixar) and shows it.
     void fixar(const std::string& nome, ExecucaoEstudo execucao);

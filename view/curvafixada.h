@@ -1,10 +1,12 @@
 #pragma once
 
+#include "parametrosleitos.h"
 #include "simulacao.h"
 
 #include <QColor>
 #include <QString>
 #include <array>
+#include <optional>
 
 // A pinned run as the plot pages draw it: its name in the legend, its colour, its own result
 // series (shared, never changed by a later run) and whether it is shown.
@@ -13,6 +15,7 @@ struct CurvaFixada {
     QColor cor;
     Resultados resultados;
     bool visivel = true;
+    std::optional<ParametrosLeitos> leitos = std::nullopt; // the beds page's
 };
 
 // The colours of pinned runs (paletaFixadas) as the pages draw them, in the order they are

@@ -67,9 +67,10 @@ const FiguraCurva::Estilo& FiguraCurva::estilo(PaginaFigura pagina)
     case PaginaFigura::Circulacao:
         return circulacao;
     case PaginaFigura::Barras:
+    case PaginaFigura::Leitos:
         break;
     }
-    throw std::logic_error("a página de barras não desenha uma curva");
+    throw std::logic_error("as páginas de barras e de leitos não desenham uma curva");
 }
 
 FiguraCurva::FiguraCurva(Canvas& canvas, PaginaFigura pagina)

@@ -2,17 +2,18 @@
 
 #include "figurabarras.h"
 #include "figuracurva.h"
+#include "figuraleitos.h"
 
 CurvaFixada curvaFixada(const CurvaDescrita& curva)
 {
     return { QString::fromStdString(curva.nome), QColor(static_cast<QRgb>(curva.cor)),
-        curva.resultados, curva.visivel };
+        curva.resultados, curva.visivel, curva.leitos };
 }
 
 CurvaDescrita curvaDescrita(const CurvaFixada& curva)
 {
     return { curva.nome.toStdString(), static_cast<CorRgb>(curva.cor.rgb() & 0xFFFFFF),
-        curva.resultados, curva.visivel };
+        curva.resultados, curva.visivel, curva.leitos };
 }
 
 QDate dataQt(DataCivil data)
@@ -24,11 +25,14 @@ std::unique_ptr<FiguraResultados> criarFigura(PaginaFigura pagina, Canvas& canva
 {
     if (pagina == PaginaFigura::Barras)
         return std::make_unique<FiguraBarras>(canvas);
+    if (pagina == PaginaFigura::Leitos)
+        return std::make_unique<FiguraLeitos>(canvas);
     return std::make_unique<FiguraCurva>(canvas, pagina);
 }
 
 void aplicarDescricao(FiguraResultados& figura, const DescricaoFigura& descricao)
 {
+    figura.setLeitos(descricao.leitos);
     figura.setEventos(descricao.eventos);
     if (descricao.dataInicial)
         figura.setDataInicial(descricao.dataInicial);

@@ -36,6 +36,8 @@ public:
     // Observed cumulative cases (day, cases); no points takes them away.
     virtual void setObservados(const std::vector<std::pair<int, double>>&) { }
     virtual void mostrarAmostra(int) { }
+    // The current run's hospital part, before its run is shown; the beds page alone draws it.
+    virtual void setLeitos(const std::optional<ParametrosLeitos>&) { }
     // The date of day 0, which the line figures' time axis then shows; none shows days.
     virtual void setDataInicial(const std::optional<DataCivil>&) { }
 };

@@ -8,6 +8,10 @@ namespace {
 const char* const titulos[] = { "Nome", "Pico de infectados", "Dia do pico", "Casos no fim",
     "Suscetíveis no fim (%)", "Início do controle", "Fim do controle", "Aderência" };
 static_assert(std::size(titulos) == colunasResumo.size());
+// Those of colunasLeitos, while a row has the hospital part.
+const char* const titulosLeitos[] = { "Pico de enfermaria", "Dia do pico de enfermaria",
+    "Pico de UTI", "Dia do pico de UTI", "Falta de enfermaria (dia)", "Falta de UTI (dia)" };
+static_assert(std::size(titulosLeitos) == colunasLeitos.size());
 } // namespace
 
 ModeloComparacao::ModeloComparacao(QObject* parent)
@@ -23,7 +27,7 @@ int ModeloComparacao::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return static_cast<int>(colunasResumo.size() + (temFases(_linhas) ? 1 : 0));
+    return static_cast<int>(colunasTabelaResumo(_linhas).size() + (temFases(_linhas) ? 1 : 0));
 }
 
 QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
@@ -32,7 +36,7 @@ QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
         return {};
     const LinhaResumo& linha = _linhas[static_cast<std::size_t>(index.row())];
     const auto coluna = static_cast<std::size_t>(index.column());
-    if (coluna == colunasResumo.size())
+    if (coluna == colunasTabelaResumo(_linhas).size())
         return dadoFases(linha, role);
     switch (role) {
     case Qt::DisplayRole:
@@ -72,9 +76,11 @@ QVariant ModeloComparacao::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= columnCount())
             return {};
-        if (static_cast<std::size_t>(section) == colunasResumo.size())
+        const auto c = static_cast<std::size_t>(section);
+        if (c == colunasTabelaResumo(_linhas).size())
             return QStringLiteral("Fases");
-        return QString::fromUtf8(titulos[section]);
+        return QString::fromUtf8(
+            c < colunasResumo.size() ? titulos[c] : titulosLeitos[c - colunasResumo.size()]);
     }
     return section + 1;
 }

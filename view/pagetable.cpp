@@ -42,6 +42,8 @@ void PageTable::execucaoMostrada()
 {
     const Resultados& r = resultados();
     modelo->updateData(r.result, r.periodo, r.casos, r.circulacao);
+    modelo->setOcupacao(
+        _leitos && r.amostras() > 0 ? calcularOcupacao(r, *_leitos) : OcupacaoLeitos {});
     ajustarCabecalhos();
 }
 

@@ -31,6 +31,10 @@ public:
     // or takes them away with nullptr.
     void setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas) override;
 
+    // The hospital part of the run shown next: its occupancy in the columns "Enfermaria" and
+    // "UTI"; none takes them away.
+    void setLeitos(const std::optional<ParametrosLeitos>& leitos) override { _leitos = leitos; }
+
     // The date beside the time in each row's header (TableModel::setDataInicial).
     void setDataInicial(const std::optional<DataCivil>& dia0) override;
 
@@ -49,4 +53,5 @@ private:
     QHeaderView* titulo;
     QHeaderView* indice;
     bool _ajustando = false;
+    std::optional<ParametrosLeitos> _leitos;
 };

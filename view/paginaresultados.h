@@ -4,6 +4,7 @@
 #include "datacivil.h"
 #include "incerteza.h"
 #include "parametrosexecucao.h"
+#include "parametrosleitos.h"
 #include "simulacao.h"
 
 #include <QWidget>
@@ -35,6 +36,8 @@ public:
     virtual void setObservados(const std::vector<std::pair<int, double>>& pontos);
     // Pinned runs shown beside the current one, each in its colour.
     virtual void setCurvasFixadas(const std::vector<CurvaFixada>& curvas);
+    // The hospital part of the run shown next, which only the beds page draws.
+    virtual void setLeitos(const std::optional<ParametrosLeitos>&) { }
     // The date of day 0, which the pages show beside (or instead of) the days; none: days.
     virtual void setDataInicial(const std::optional<DataCivil>& dia0);
     // The figure the page shows, which its exports save; nullptr for a page without one.

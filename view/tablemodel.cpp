@@ -132,12 +132,25 @@ void TableModel::preencherExtras()
                 _extras.push_back({ QStringLiteral("%1 %2").arg(
                                         QString::fromUtf8(nome), QString::fromUtf8(rotulo)),
                     valores });
+    if (_ocupacao.enfermaria && _ocupacao.uti) {
+        _extras.push_back({ QStringLiteral("Enfermaria"), _ocupacao.enfermaria });
+        _extras.push_back({ QStringLiteral("UTI"), _ocupacao.uti });
+    }
+}
+
+void TableModel::setOcupacao(const OcupacaoLeitos& ocupacao)
+{
+    beginResetModel();
+    _ocupacao = ocupacao;
+    preencherExtras();
+    endResetModel();
 }
 
 void TableModel::setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas)
 {
     const int primeira = colunasDaExecucao + (_observados.empty() ? 0 : 1);
-    const int antes = colunasDaExecucao + static_cast<int>(_extras.size()) - primeira;
+    // The bands' six columns; the occupancy's, after them, stay.
+    const int antes = _faixas ? 6 : 0;
     if (antes > 0) {
         beginRemoveColumns({}, primeira, primeira + antes - 1);
         _faixas = nullptr;

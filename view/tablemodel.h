@@ -2,6 +2,7 @@
 
 #include "datacivil.h"
 #include "incerteza.h"
+#include "ocupacao.h"
 #include "simulacao.h"
 
 #include <QAbstractTableModel>
@@ -43,6 +44,10 @@ public:
     // nullptr takes them away. Announced as columns removed and inserted.
     void setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas);
 
+    // With the hospital part, the columns "Enfermaria" and "UTI" after the others but the
+    // blank one; an occupancy without series takes them away.
+    void setOcupacao(const OcupacaoLeitos& ocupacao);
+
     // With a date of day 0, each row's header is the sample's time and its date,
     // "34.50 (19/04/2020)"; none: the time alone. Announced as a change of the headers.
     void setDataInicial(const std::optional<DataCivil>& dia0);
@@ -64,6 +69,7 @@ private:
 
     std::vector<std::pair<int, double>> _observados;
     std::shared_ptr<const ResultadoIncerteza> _faixas;
+    OcupacaoLeitos _ocupacao;
     std::vector<ColunaExtra> _extras;
     std::optional<DataCivil> _dataInicial;
     Estado _dados;

@@ -157,7 +157,7 @@ TEST(RunnerDatas, JsonComAChaveData)
 
 std::string conjuntoComDatas()
 {
-    return textoArquivoCenario({ { "A", {}, DataCivil::lerIso("2020-12-31") },
+    return textoArquivoCenario({ { "A", ParametrosExecucao {}, DataCivil::lerIso("2020-12-31") },
         { "B", ParametrosExecucao {}, DataCivil::lerIso("2021-06-01") } });
 }
 
@@ -183,7 +183,7 @@ TEST(RunnerDatas, ADataDoCenarioEACadaArquivoASua)
 
     // One scenario of a file: its date in the summary.
     escreverArquivo(pasta / "um.vastrel",
-        textoArquivoCenario({ { "A", {}, DataCivil::lerIso("2020-03-16") } }));
+        textoArquivoCenario({ { "A", ParametrosExecucao {}, DataCivil::lerIso("2020-03-16") } }));
     const Execucao um = rodar({ "--cenario", pasta / "um.vastrel", "--resumo" });
     ASSERT_EQ(um.status, 0) << um.erro;
     EXPECT_EQ(um.saida, rodar({ "--data-inicial", "2020-03-16", "--resumo" }).saida);

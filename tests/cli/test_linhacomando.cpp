@@ -213,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, LinhaComandoErros,
         Erro { "repetida", { "--dias", "3", "--dias", "4" },
             "A opção --dias foi dada mais de uma vez." },
         Erro { "paginaDesconhecida", { "--figura", "mortes:png:x.png" },
-            "Página desconhecida: \"mortes\"; use casos, infectados, suscetiveis, circulacao ou "
-            "barras." },
+            "Página desconhecida: \"mortes\"; use casos, infectados, suscetiveis, circulacao, "
+            "barras ou leitos." },
         Erro { "formatoDesconhecido", { "--figura", "casos:gif:x.gif" },
             "Formato desconhecido: \"gif\"; use pdf, png, jpg ou svg." },
         Erro { "figuraSemArquivo", { "--figura", "casos:png" },

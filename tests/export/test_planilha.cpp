@@ -1,9 +1,12 @@
 #include "apoioteste.h"
 #include "errogravacao.h"
 #include "exportacao.h"
+#include "ocupacao.h"
 #include "planilhaxlsx.h"
+#include "simulacao.h"
 #include "tabelaexportacao.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -290,3 +293,81 @@ INSTANTIATE_TEST_SUITE_P(Nomes, NomeDePlanilha,
         std::make_tuple("casos/dia", false), std::make_tuple("[casos]", false),
         std::make_tuple("a:b", false), std::make_tuple("quê?", false),
         std::make_tuple("'casos'", false), std::make_tuple("dos 'casos' de hoje", true)));
+
+namespace {
+
+// ---- the occupancy columns, read back from the workbook ---------------------------------------
+
+// The cases at τ between the exported samples found by bisection, those of the first sample
+// before it.
+double casosLidos(const std::vector<double>& t, const std::vector<double>& c, double tau)
+{
+    if (tau <= t.front())
+        return c.front();
+    const auto j = static_cast<std::size_t>(std::upper_bound(t.begin(), t.end(), tau) - t.begin());
+    if (j >= t.size())
+        return c.back();
+    const double f = (tau - t[j - 1]) / (t[j] - t[j - 1]);
+    return (1 - f) * c[j - 1] + f * c[j];
+}
+
+struct CasoPlanilhaLeitos {
+    const char* nome;
+    double uti; // fraction
+    double atraso;
+    double permanencia;
+    double permanenciaUti;
+};
+
+class PlanilhaLeitos : public ::testing::TestWithParam<CasoPlanilhaLeitos> { };
+
+// The ward and ICU columns hold exactly the formula over the exported time and cases.
+TEST_P(PlanilhaLeitos, ColunasEnfermariaEUtiSeguemAFormulaDosValoresExportados)
+{
+    const CasoPlanilhaLeitos& caso = GetParam();
+    ParametrosLeitos leitos;
+    leitos.uti = caso.uti;
+    leitos.atrasoInternacao = caso.atraso;
+    leitos.permanencia = caso.permanencia;
+    leitos.permanenciaUti = caso.permanenciaUti;
+    leitos.internadosInicio = 12;
+    leitos.utiInicio = 5;
+    Simulacao simulacao;
+    const Resultados r = simulacao.execute(60);
+    const TabelaExportacao tabela(r, calcularOcupacao(r, leitos));
+    ASSERT_EQ(tabela.largura(), 8u);
+    const json lida = lerBytes(bytesXlsx(tabela));
+    const json& linhas = lida.at("linhas");
+    ASSERT_EQ(linhas.size(), r.amostras());
+    std::vector<double> t, c, e, u;
+    for (const json& linha : linhas) {
+        ASSERT_EQ(linha.size(), 8u);
+        const auto numero
+            = [&](std::size_t k) { return apoio::numeroExato(linha[k][1].get<std::string>()); };
+        t.push_back(numero(0));
+        c.push_back(numero(2));
+        e.push_back(numero(6));
+        u.push_back(numero(7));
+    }
+    const double h = leitos.internacao;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        const double entrada = casosLidos(t, c, t[k] - caso.atraso);
+        const double enfermaria = h * (1 - caso.uti)
+                * (entrada - casosLidos(t, c, t[k] - caso.atraso - caso.permanencia))
+            + 12 * std::max(0.0, 1 - t[k] / caso.permanencia);
+        const double uti
+            = h * caso.uti * (entrada - casosLidos(t, c, t[k] - caso.atraso - caso.permanenciaUti))
+            + 5 * std::max(0.0, 1 - t[k] / caso.permanenciaUti);
+        ASSERT_NEAR(e[k], enfermaria, 1e-9 * (1 + enfermaria)) << "t = " << t[k];
+        ASSERT_NEAR(u[k], uti, 1e-9 * (1 + uti)) << "t = " << t[k];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PlanilhaLeitos,
+    ::testing::Values(CasoPlanilhaLeitos { "padrao", 0.3, 7, 7, 9 },
+        CasoPlanilhaLeitos { "semUti", 0.0, 3, 10, 4 },
+        CasoPlanilhaLeitos { "soUti", 1.0, 0, 2.5, 14.5 },
+        CasoPlanilhaLeitos { "atrasoLongo", 0.5, 20.5, 1, 30 }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace

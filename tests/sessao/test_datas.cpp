@@ -143,7 +143,8 @@ TEST(SaidasComDatas, OsDadosDoEstudoTemADataEOResumoTambem)
     EXPECT_EQ(com.substr(com.size() - 11), "2021-01-04\n");
     const Resumo resumo = resumir(*estudo.execucao());
     EXPECT_EQ(textoResumoEstudo(estudo), textoResumo(resumo, estudo.dataInicial()));
-    estudo.definirIncerteza(PedidoIncerteza { {}, { { "r0", 2.0, 2.5 } }, 4, 1 });
+    estudo.definirIncerteza(
+        PedidoIncerteza { ParametrosExecucao {}, { { "r0", 2.0, 2.5 } }, 4, 1 });
     ASSERT_TRUE(estudo.executar());
     const std::string faixas = bytesDados(estudo, FormatoDados::Csv);
     EXPECT_EQ(faixas.substr(faixas.find('\n') - 5, 5), ";data");

@@ -19,6 +19,7 @@ std::unique_ptr<QObject> criarTesteObservados();
 std::unique_ptr<QObject> criarTesteIncerteza();
 std::unique_ptr<QObject> criarTesteTrabalho();
 std::unique_ptr<QObject> criarTesteRoteiro();
+std::unique_ptr<QObject> criarTesteLeitos();
 std::unique_ptr<QObject> criarTesteFases();
 std::unique_ptr<QObject> criarTesteDatas();
 
@@ -40,6 +41,7 @@ inline std::vector<GrupoDeTeste> gruposDeTeste()
         { "Incerteza", criarTesteIncerteza },
         { "Trabalho", criarTesteTrabalho },
         { "Roteiro", criarTesteRoteiro },
+        { "Leitos", criarTesteLeitos },
         { "Fases", criarTesteFases },
         { "Datas", criarTesteDatas },
     };

@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(achados[0]->parent()->objectName(), pai);
     }
 
-    // The twenty-three actions are the window's only actions and are created in this order.
+    // The twenty-five actions are the window's only actions and are created in this order.
     void ordemDasAcoes()
     {
         QStringList nomes;
@@ -230,7 +230,7 @@ private slots:
                 "acTOLM", "actionExportar_como_SVG", "actionAjuda", "actionAbrir_cenario",
                 "actionSalvar_cenario", "actionImportar_dados", "actionAjustar_dados",
                 "actionRemover_dados", "actionFixar", "actionFases", "actionIncerteza",
-                "actionRemoverIncerteza", "actionDesfazer" }));
+                "actionRemoverIncerteza", "actionLeitos", "actionMetaLeitos", "actionDesfazer" }));
     }
 
     void janelaPrincipal()
@@ -288,7 +288,8 @@ private slots:
         QTest::newRow("menuSimulacao")
             << "&Simulação"
             << QStringList({ "actionFixar", "actionFases", "-", "actionAjustar_dados",
-                   "actionRemover_dados", "-", "actionIncerteza", "actionRemoverIncerteza" });
+                   "actionRemover_dados", "-", "actionIncerteza", "actionRemoverIncerteza", "-",
+                   "actionLeitos", "actionMetaLeitos" });
         QTest::newRow("menuExportar")
             << "&Exportar..." << QStringList({ "menuGrafico", "menuDados", "actionRelatorio_PDF" });
         QTest::newRow("menuGrafico")

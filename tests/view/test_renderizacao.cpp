@@ -8,6 +8,7 @@
 #include "pagegraphcasos.h"
 #include "pagegraphcirculacao.h"
 #include "pagegraphinfectados.h"
+#include "pagegraphleitos.h"
 #include "pagegraphsuscetiveis.h"
 #include "renderizacao.h"
 
@@ -213,6 +214,8 @@ const Caso casos[] = {
     { "circulacaoComFaixas", PaginaFigura::Circulacao, true, false, true, true, 0 },
     { "barrasComBigodesNaAmostra", PaginaFigura::Barras, true, true, true, false, 150 },
     { "barrasNaPrimeiraAmostra", PaginaFigura::Barras, true, false, false, false, 0 },
+    { "leitosComFixadaEFaixas", PaginaFigura::Leitos, true, true, true, false, 0 },
+    { "leitosSoFixadas", PaginaFigura::Leitos, false, true, false, false, 0 },
 };
 
 DescricaoFigura descrever(const Caso& c)
@@ -227,6 +230,14 @@ DescricaoFigura descrever(const Caso& c)
     if (c.observados)
         descricao.observados = observados;
     descricao.amostra = c.amostra;
+    if (c.pagina == PaginaFigura::Leitos) {
+        ParametrosLeitos leitos;
+        leitos.leitos = 40;
+        leitos.leitosUti = 15;
+        descricao.leitos = leitos;
+        for (CurvaDescrita& curva : descricao.fixadas)
+            curva.leitos = leitos;
+    }
     return descricao;
 }
 
@@ -241,6 +252,8 @@ std::unique_ptr<PaginaResultados> paginaDe(PaginaFigura pagina)
         return std::make_unique<PageGraphSuscetiveis>();
     case PaginaFigura::Circulacao:
         return std::make_unique<PageGraphCirculacao>();
+    case PaginaFigura::Leitos:
+        return std::make_unique<PageGraphLeitos>();
     case PaginaFigura::Barras:
         break;
     }
@@ -250,9 +263,12 @@ std::unique_ptr<PaginaResultados> paginaDe(PaginaFigura pagina)
 // The description shown as the window shows a run and what goes with it.
 void mostrarNaPagina(PaginaResultados& pagina, const DescricaoFigura& descricao)
 {
+    pagina.setLeitos(descricao.leitos);
     pagina.mostrarExecucao(descricao.atual.value_or(Resultados {}), descricao.parametros);
     if (auto* grafico = qobject_cast<PageGraph*>(&pagina); grafico && !descricao.atual)
         grafico->setCurvaAtualVisivel(false);
+    if (auto* leitos = qobject_cast<PageGraphLeitos*>(&pagina); leitos && !descricao.atual)
+        leitos->setCurvaAtualVisivel(false);
     std::vector<CurvaFixada> curvas;
     for (const CurvaDescrita& curva : descricao.fixadas)
         curvas.push_back(curvaFixada(curva));
