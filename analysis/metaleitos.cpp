@@ -118,8 +118,13 @@ std::string_view nomeResultado(ResultadoMetaLeitos::Tipo tipo)
 
 std::size_t candidatosMeta(const PedidoMetaLeitos& pedido)
 {
-    if (pedido.ajustar == AjusteMetaLeitos::InicioControle)
-        return static_cast<std::size_t>(std::max(pedido.base.dias, 0)) + 1;
+    if (pedido.ajustar == AjusteMetaLeitos::InicioControle) {
+        int ultimo = std::max(pedido.base.dias, 0);
+        // With a plan in phases the first phase starts before the second.
+        if (!pedido.base.fases.empty())
+            ultimo = std::min(ultimo, pedido.base.fases.front().inicio - 1);
+        return static_cast<std::size_t>(std::max(ultimo, 0)) + 1;
+    }
     // Tenths of a point up to the circulation, as the panel writes it.
     const double decimos = std::round(pedido.base.circulacao * 1000.0);
     return static_cast<std::size_t>(std::max(decimos, 1.0));

@@ -165,8 +165,10 @@ TEST(ComparacaoComTudo, FasesDepoisDasColunasDosLeitos)
 
 struct CasoMetaComFases {
     const char* nome;
-    std::vector<std::string> argumentos;
+    std::vector<std::string> plano; // the panel's start and the phases
+    const char* ajustar; // "controle" or "inicio-controle"
     const char* mensagem; // empty: the search runs
+    double limite; // the value found stays below it
 };
 
 void PrintTo(const CasoMetaComFases& caso, std::ostream* saida)
@@ -176,14 +178,15 @@ void PrintTo(const CasoMetaComFases& caso, std::ostream* saida)
 
 class MetaComFases : public ::testing::TestWithParam<CasoMetaComFases> { };
 
-// The search's whole range must keep the plan: before phase 2's start for the start of the
-// control, refused before any run otherwise; a value found is a plan the runner accepts.
+// The search keeps the plan: the start of the control is searched only before phase 2's start,
+// a plan that breaks the rules is refused before any run, and a value found is a plan the
+// runner accepts.
 TEST_P(MetaComFases, AFaixaDaBuscaRespeitaOPlano)
 {
     const CasoMetaComFases& caso = GetParam();
-    const Execucao e = rodar(com({ "--controle", "1.2", "--inicio-controle", "20", "--leitos-uti",
-                                     "60", "--meta-leitos", "uti" },
-        caso.argumentos));
+    const std::vector<std::string> base = com({ "--controle", "1.2" }, caso.plano);
+    const Execucao e = rodar(com(
+        base, { "--leitos-uti", "60", "--meta-leitos", "uti", "--meta-ajustar", caso.ajustar }));
     if (*caso.mensagem) {
         EXPECT_EQ(e.status, 2);
         EXPECT_TRUE(e.saida.empty());
@@ -195,20 +198,25 @@ TEST_P(MetaComFases, AFaixaDaBuscaRespeitaOPlano)
     ASSERT_EQ(linha["resultado"], "encontrado") << e.saida;
     const double valor = linha["valor"].get<double>();
     EXPECT_GE(valor, 0.1);
+    EXPECT_LT(valor, caso.limite);
     // The scenario found, typed as options, runs with its phases.
-    const Execucao r = rodar(
-        com({ "--controle", fmt::format("{:.1f}", valor), "--inicio-controle", "20", "--resumo" },
-            caso.argumentos));
+    std::vector<std::string> achado = com({ "--controle", "1.2" }, caso.plano);
+    for (std::size_t k = 0; k + 1 < achado.size(); ++k)
+        if (achado[k] == std::string("--") + caso.ajustar)
+            achado[k + 1] = fmt::format("{}", valor);
+    const Execucao r = rodar(com(achado, { "--resumo" }));
     EXPECT_EQ(r.status, 0) << r.erro;
     EXPECT_NE(r.saida.find("Fase 2:"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, MetaComFases,
     ::testing::Values(
-        CasoMetaComFases { "inicioAlemDaFase2",
-            { "--meta-ajustar", "inicio-controle", "--fase", "50:60:7" },
-            "A busca por \"Início do controle\" não é aceita: A fase 2 deve começar depois" },
-        CasoMetaComFases { "controleComFases", { "--fase", "50:60:7" }, "" }),
+        CasoMetaComFases { "inicioAntesDaFase2", { "--inicio-controle", "20", "--fase", "30:60:7" },
+            "inicio-controle", "", 30.0 },
+        CasoMetaComFases { "controleComFases", { "--inicio-controle", "20", "--fase", "50:60:7" },
+            "controle", "", 100.0 },
+        CasoMetaComFases { "planoRecusado", { "--inicio-controle", "60", "--fase", "50:60:7" },
+            "inicio-controle", "A fase 2 deve começar depois do dia 60", 0.0 }),
     [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace
