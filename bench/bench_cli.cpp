@@ -1,14 +1,12 @@
 #include "lote.h"
+#include "processomedido.h"
 #include "varredura.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -114,33 +112,19 @@ static void BM_LoteArquivo(benchmark::State& state)
     }
     double picoMb = 0.0;
     for (auto _ : state) {
-        const pid_t filho = ::fork();
-        if (filho == 0) {
-            if (!noArquivo) {
-                const int descritor = ::open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                ::dup2(descritor, STDOUT_FILENO);
-            }
-            std::vector<std::string> args { VASTREL_SIM, "--lote", entrada, "--lote-series",
-                "--nucleos", nucleos };
-            if (noArquivo) {
-                args.push_back("--jsonl");
-                args.push_back(saida);
-            }
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
+        std::vector<std::string> argumentos { VASTREL_SIM, "--lote", entrada, "--lote-series",
+            "--nucleos", nucleos };
+        if (noArquivo) {
+            argumentos.push_back("--jsonl");
+            argumentos.push_back(saida);
         }
-        int status = 0;
-        rusage uso {};
-        ::wait4(filho, &status, 0, &uso);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const std::optional<double> pico
+            = picoDoProcesso(std::move(argumentos), noArquivo ? std::string() : saida);
+        if (!pico) {
             state.SkipWithError("o lote falhou");
             break;
         }
-        picoMb = std::max(picoMb, static_cast<double>(uso.ru_maxrss) / 1024.0);
+        picoMb = std::max(picoMb, *pico);
     }
     state.counters["pico_MB"] = picoMb;
     std::filesystem::remove_all(pasta);

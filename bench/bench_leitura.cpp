@@ -1,12 +1,11 @@
+#include "processomedido.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -69,27 +68,13 @@ static void BM_LerPainelNacional(benchmark::State& state)
     const auto tamanho = std::filesystem::file_size(painel);
     double picoMb = 0.0;
     for (auto _ : state) {
-        const pid_t filho = ::fork();
-        if (filho == 0) {
-            const int nulo = ::open("/dev/null", O_WRONLY);
-            ::dup2(nulo, STDOUT_FILENO);
-            std::vector<std::string> args { VASTREL_SIM, "--dados", painel, "--local",
-                "São Pedro 2785/BA", "--resumo" };
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        rusage uso {};
-        ::wait4(filho, &status, 0, &uso);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const std::optional<double> pico = picoDoProcesso(
+            { VASTREL_SIM, "--dados", painel, "--local", "São Pedro 2785/BA", "--resumo" });
+        if (!pico) {
             state.SkipWithError("a leitura falhou");
             break;
         }
-        picoMb = std::max(picoMb, static_cast<double>(uso.ru_maxrss) / 1024.0);
+        picoMb = std::max(picoMb, *pico);
     }
     state.counters["pico_MB"] = picoMb;
     state.counters["arquivo_MB"] = static_cast<double>(tamanho) / (1024.0 * 1024.0);

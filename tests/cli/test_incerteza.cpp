@@ -16,13 +16,6 @@ const std::vector<std::string> faixas { "--dias", "40", "--amostras", "24", "--i
     "r0=1.8:3", "--incerteza", "circulacao=80:100", "--incerteza", "inicio-controle=20:35",
     "--incerteza", "controle=0,5:3" };
 
-std::vector<std::string> com(
-    std::vector<std::string> argumentos, const std::vector<std::string>& mais)
-{
-    argumentos.insert(argumentos.end(), mais.begin(), mais.end());
-    return argumentos;
-}
-
 // The same ensemble made by the library, the reference for what the runner writes.
 ResultadoIncerteza esperado(std::uint64_t semente = 1)
 {

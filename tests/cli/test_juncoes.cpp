@@ -13,31 +13,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::vector<std::string> linhas(const std::string& texto)
-{
-    std::vector<std::string> todas;
-    std::istringstream entrada(texto);
-    for (std::string linha; std::getline(entrada, linha);)
-        todas.push_back(linha);
-    return todas;
-}
-
-std::vector<std::string> campos(const std::string& linha)
-{
-    std::vector<std::string> todos;
-    std::istringstream entrada(linha);
-    for (std::string campo; std::getline(entrada, campo, ';');)
-        todos.push_back(campo);
-    return todos;
-}
-
-// The arguments `base` followed by `mais`.
-std::vector<std::string> com(std::vector<std::string> base, const std::vector<std::string>& mais)
-{
-    base.insert(base.end(), mais.begin(), mais.end());
-    return base;
-}
-
 // Day t of a run that starts on 16/03/2020, by Qt's calendar.
 QDate dataDoDia(const std::string& dia)
 {

@@ -10,24 +10,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::vector<std::string> linhas(const std::string& texto)
-{
-    std::vector<std::string> todas;
-    std::istringstream entrada(texto);
-    for (std::string linha; std::getline(entrada, linha);)
-        todas.push_back(linha);
-    return todas;
-}
-
-std::vector<std::string> campos(const std::string& linha)
-{
-    std::vector<std::string> todos;
-    std::istringstream entrada(linha);
-    for (std::string campo; std::getline(entrada, campo, ';');)
-        todos.push_back(campo);
-    return todos;
-}
-
 // ---- the goal search ------------------------------------------------------------------------
 
 struct CasoMeta {

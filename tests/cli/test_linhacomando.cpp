@@ -29,12 +29,6 @@ const std::vector<std::string> opcoesDoCenario { "--habitantes", "500000", "--co
     "--r0", "2.5", "--tempo-infeccao", "6", "--recuperados", "40", "--circulacao", "80.0", "--dias",
     "120", "--controle", "5", "--inicio-controle", "20", "--efetivacao", "10" };
 
-std::vector<std::string> com(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 class LinhaComandoArquivos : public ::testing::Test {
 protected:
     QTemporaryDir pasta;
