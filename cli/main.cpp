@@ -11,6 +11,10 @@
 #include <iostream>
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The runner's standard error carries its own one-line messages only; Qt's diagnostics
@@ -23,11 +27,26 @@ void semDiagnosticos(QtMsgType tipo, const QMessageLogContext&, const QString& m
     }
 }
 
+// Ensembles, sweeps and batches free each run's series and allocate the next one's at once.
+// glibc would hand the freed megabytes back to the system after every run (its thresholds
+// follow the largest block freed), and the next run would fault them in again, each page
+// cleared: the freed memory stays in the process instead, up to the size of a long run's
+// series.
+void guardarMemoriaLiberada()
+{
+#ifdef __GLIBC__
+    constexpr int bytes = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, bytes);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // glibc's largest
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The same hash order in every run: a report's bytes depend only on its study.
+    guardarMemoriaLiberada();
     qSetGlobalQHashSeed(0);
     qInstallMessageHandler(semDiagnosticos);
     // The runner never opens a window; figures are drawn offscreen.
