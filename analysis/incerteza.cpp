@@ -318,8 +318,13 @@ public:
         , _valores(series * sorteios * amostras)
     { }
 
-    // Tasks of the percentiles: one per block of one series.
+    // Tasks of the percentiles: one per block of one series, block after block, so that the
+    // blocks are complete mostly in the order of their samples.
     std::size_t tarefas() const { return series * _blocos; }
+    std::size_t blocoDaTarefa(std::size_t tarefa) const { return tarefa / series; }
+    // The samples [primeira, fim) of a block.
+    std::size_t primeiraDo(std::size_t bloco) const { return bloco * _porBloco; }
+    std::size_t fimDo(std::size_t bloco) const { return primeiraDo(bloco) + noBloco(bloco); }
 
     // Draw i's run written into its pieces.
     void guardar(std::size_t i, const Resultados& r) const
@@ -339,11 +344,12 @@ public:
 
     // The percentiles per sample of one task's block, into saidas[serie * k + q]: the block's
     // values are gathered sample-major so each sample's draws lie together.
-    void percentisDaTarefa(std::size_t tarefa, std::vector<std::vector<double>>& saidas) const
+    void percentisDaTarefa(
+        std::size_t tarefa, const std::array<double*, series * percentisBanda.size()>& saidas) const
     {
         constexpr std::size_t k = percentisBanda.size();
-        const std::size_t serie = tarefa / _blocos;
-        const std::size_t b = tarefa % _blocos;
+        const std::size_t serie = tarefa % series;
+        const std::size_t b = blocoDaTarefa(tarefa);
         const std::size_t s0 = b * _porBloco;
         const std::size_t m = noBloco(b);
         const std::size_t n = _sorteios;
@@ -407,15 +413,27 @@ Resultados executarSorteio(const ParametrosExecucao& sorteio, std::size_t i, std
     return r;
 }
 
-// The five percentile series of series `serie`, moved out of saidas.
-PercentisSerie compartilhar(std::vector<std::vector<double>>& saidas, std::size_t serie)
-{
-    constexpr std::size_t k = percentisBanda.size();
-    const auto pegar = [&](std::size_t q) {
-        return std::make_shared<const std::vector<double>>(std::move(saidas[serie * k + q]));
-    };
-    return PercentisSerie { pegar(0), pegar(1), pegar(2), pegar(3), pegar(4) };
-}
+constexpr std::size_t seriesPercentis = BlocosSorteios::series * percentisBanda.size();
+
+// The percentile series, written by the percentile tasks and then shared read-only.
+struct SaidasPercentis {
+    explicit SaidasPercentis(std::vector<std::vector<double>>& saidas)
+    {
+        for (std::size_t c = 0; c < seriesPercentis; ++c) {
+            series[c] = std::make_shared<std::vector<double>>(std::move(saidas[c]));
+            destinos[c] = series[c]->data();
+        }
+    }
+    // The five percentile series of series `serie`.
+    PercentisSerie compartilhar(std::size_t serie) const
+    {
+        constexpr std::size_t k = percentisBanda.size();
+        const auto s = [&](std::size_t q) { return series[serie * k + q]; };
+        return PercentisSerie { s(0), s(1), s(2), s(3), s(4) };
+    }
+    std::array<std::shared_ptr<std::vector<double>>, seriesPercentis> series;
+    std::array<double*, seriesPercentis> destinos {};
+};
 
 IntervaloIncerteza intervalo(std::vector<double>& v)
 {
@@ -454,8 +472,30 @@ private:
 
 } // namespace
 
+namespace {
+
+// The percentiles of every block of the draws' series into `saidas`; with `prontas`, each
+// block's samples are told once all of its series are done. False when cancelled.
+bool percentisDosBlocos(const BlocosSorteios& blocos, const SaidasPercentis& saidas,
+    const ResultadoIncerteza& parciais, const PoolTrabalho& pool, const ControleTrabalho& controle,
+    const AmostrasProntas& prontas)
+{
+    std::vector<std::atomic<unsigned>> seriesFeitas(blocos.tarefas() / BlocosSorteios::series);
+    return pool.executar(blocos.tarefas(),
+        [&](std::size_t tarefa) {
+            blocos.percentisDaTarefa(tarefa, saidas.destinos);
+            const std::size_t b = blocos.blocoDaTarefa(tarefa);
+            if (prontas && seriesFeitas[b].fetch_add(1) + 1 == BlocosSorteios::series)
+                prontas(parciais, blocos.primeiraDo(b), blocos.fimDo(b));
+        },
+        { controle.cancelado, {} });
+}
+
+} // namespace
+
 std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedido,
-    const PoolTrabalho& pool, const ControleTrabalho& controle, const std::function<void()>& junto)
+    const PoolTrabalho& pool, const ControleTrabalho& controle, const std::function<void()>& junto,
+    const AmostrasProntas& prontas)
 {
     const std::vector<ParametrosExecucao> sorteios = sortearParametros(pedido);
     const std::size_t n = sorteios.size();
@@ -463,8 +503,7 @@ std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedid
     const BlocosSorteios blocos(n, amostras, pool.threads());
     ResumosSorteios resumos(n);
     std::shared_ptr<const std::vector<double>> periodo;
-    constexpr std::size_t k = percentisBanda.size();
-    std::vector<std::vector<double>> saidas(BlocosSorteios::series * k);
+    std::vector<std::vector<double>> saidas(seriesPercentis);
     const std::size_t extra = junto ? 1 : 0;
     std::exception_ptr erroJunto;
     ProgressoSorteios progresso(controle);
@@ -493,19 +532,19 @@ std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedid
         progresso.controle());
     if (!completo)
         return std::nullopt;
+    if (erroJunto && prontas)
+        std::rethrow_exception(erroJunto);
 
-    const bool percentisCompletos = pool.executar(blocos.tarefas(),
-        [&](std::size_t tarefa) { blocos.percentisDaTarefa(tarefa, saidas); },
-        { controle.cancelado, {} });
-    if (!percentisCompletos)
-        return std::nullopt;
-
+    const SaidasPercentis percentisSeries(saidas);
     ResultadoIncerteza resultado;
     resultado.periodo = periodo;
-    resultado.casos = compartilhar(saidas, 0);
-    resultado.infectados = compartilhar(saidas, 1);
-    resultado.suscetiveis = compartilhar(saidas, 2);
-    resultado.circulacao = compartilhar(saidas, 3);
+    resultado.casos = percentisSeries.compartilhar(0);
+    resultado.infectados = percentisSeries.compartilhar(1);
+    resultado.suscetiveis = percentisSeries.compartilhar(2);
+    resultado.circulacao = percentisSeries.compartilhar(3);
+    if (!percentisDosBlocos(blocos, percentisSeries, resultado, pool, controle, prontas))
+        return std::nullopt;
+
     resultado.pico = intervalo(resumos.pico);
     resultado.diaPico = intervalo(resumos.diaPico);
     resultado.casosFim = intervalo(resumos.casosFim);

@@ -1,12 +1,19 @@
 #include "ajustecomando.h"
 #include "comandos.h"
+#include "errogravacao.h"
 #include "errouso.h"
 #include "exportacao.h"
+#include "exportacaoincerteza.h"
 #include "figurasestudo.h"
+#include "gravacaoemordem.h"
 #include "incertezacomando.h"
 #include "saidas.h"
 #include "saidascomando.h"
 #include "varredura.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -61,16 +68,62 @@ void ajustarEstudo(const OpcoesDadas& opcoes, Estudo& estudo, const PoolTrabalho
     estudo.aplicarAjuste();
 }
 
+// Whether the bands' --csv file is written while the percentiles are made: when it is the
+// command's one file, a regular file or a new one (a FIFO or a device is written with the
+// others, after them all).
+bool faixasDuranteOsPercentis(const ComandoLido& comando)
+{
+    const OpcoesDadas& opcoes = comando.opcoes;
+    if (!opcoes.tem("incerteza") || !opcoes.tem("csv") || opcoes.tem("xlsx") || opcoes.tem("jsonl")
+        || opcoes.tem("relatorio") || !comando.figuras.empty())
+        return false;
+    const std::string arquivo = opcoes.valor("csv");
+    if (arquivo == "-")
+        return false;
+    std::error_code erro;
+    const auto tipo = std::filesystem::status(arquivo, erro).type();
+    return tipo == std::filesystem::file_type::regular
+        || tipo == std::filesystem::file_type::not_found;
+}
+
+// The bands' CSV text as its samples' percentiles are made, written in order to `arquivo`
+// (opened with the first rows): the same bytes as bytesDados.
+class FaixasCsvEmArquivo {
+public:
+    explicit FaixasCsvEmArquivo(const std::string& arquivo)
+        : _gravacao([arquivo] { return std::make_unique<GravacaoAtomica>(arquivo); })
+    { }
+
+    AmostrasProntas receptor()
+    {
+        return [this](const ResultadoIncerteza& faixas, std::size_t de, std::size_t ate) {
+            std::string texto = linhasCsvIncerteza(faixas, de, ate);
+            if (de == 0)
+                texto.insert(0, cabecalhoCsvIncerteza());
+            _gravacao.entregar(de, ate, std::move(texto));
+        };
+    }
+
+    std::unique_ptr<GravacaoAtomica> concluida(const Estudo& estudo)
+    {
+        return _gravacao.concluida(estudo.faixas()->periodo->size());
+    }
+
+private:
+    GravacaoEmOrdem _gravacao;
+};
+
 // Everything the command asks of the study, made in memory in the order it is written: the
 // data files, the figures, the report, then standard output (the fit's line, the summary, or
-// the data when nothing else is asked). The bands' text is formatted on the pool.
-std::vector<Saida> saidasDoEstudo(
-    const ComandoLido& comando, const Estudo& estudo, const PoolTrabalho& pool)
+// the data when nothing else is asked). The bands' text is formatted on the pool; with
+// `csvGravado`, the bands' --csv file is written already.
+std::vector<Saida> saidasDoEstudo(const ComandoLido& comando, const Estudo& estudo,
+    const PoolTrabalho& pool, bool csvGravado = false)
 {
     const OpcoesDadas& opcoes = comando.opcoes;
     std::vector<Saida> saidas;
     for (const FormatoDados formato : formatosDados)
-        if (opcoes.tem(nomeFormato(formato))) {
+        if (opcoes.tem(nomeFormato(formato)) && !(csvGravado && formato == FormatoDados::Csv)) {
             const std::string arquivo = opcoes.valor(nomeFormato(formato));
             saidas.push_back({ arquivo,
                 bytesPara(arquivo, [&] { return bytesDados(estudo, formato, &pool); }) });
@@ -80,7 +133,7 @@ std::vector<Saida> saidasDoEstudo(
         saidas.push_back({ comando.figuras[k].arquivo, figuras[k].toStdString() });
     if (opcoes.tem("relatorio"))
         saidas.push_back({ opcoes.valor("relatorio"), relatorioDoEstudo(estudo).toStdString() });
-    const bool comArquivos = !saidas.empty();
+    const bool comArquivos = csvGravado || !saidas.empty();
     if (estudo.ajuste())
         saidas.push_back({ "-", linhaJsonAjuste(estudo) });
     else if (opcoes.tem("resumo"))
@@ -114,9 +167,22 @@ int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida)
         pedirFaixas(opcoes, estudo);
     if (opcoes.tem("ajustar"))
         ajustarEstudo(opcoes, estudo, pool);
-    estudo.executar({}, &pool);
+    std::optional<FaixasCsvEmArquivo> csv;
+    ControleEstudo controle;
+    if (faixasDuranteOsPercentis(comando)) {
+        csv.emplace(opcoes.valor("csv"));
+        controle.faixasProntas = csv->receptor();
+    }
+    std::unique_ptr<GravacaoAtomica> gravada;
+    try {
+        estudo.executar(controle, &pool);
+        if (csv)
+            gravada = csv->concluida(estudo);
+    } catch (const ErroGravacao& e) {
+        throw ErroUso(e.what());
+    }
     for (const PedidoFigura& f : comando.figuras)
         verificarPedidoFigura(estudo.execucao()->resultados, f);
-    gravarSaidas(saidasDoEstudo(comando, estudo, pool), saida);
+    gravarSaidas(saidasDoEstudo(comando, estudo, pool, csv.has_value()), saida, std::move(gravada));
     return 0;
 }

@@ -106,7 +106,7 @@ std::string emBlocos(
     return texto;
 }
 
-std::string textoCsv(const ColunasIncerteza& tabela, const PoolTrabalho* pool)
+std::string cabecalhoCsv()
 {
     std::string cabecalho;
     for (std::size_t c = 0; c < colunas; ++c) {
@@ -115,22 +115,31 @@ std::string textoCsv(const ColunasIncerteza& tabela, const PoolTrabalho* pool)
         cabecalho += colunasIncerteza[c];
     }
     cabecalho += '\n';
-    return emBlocos(
-        std::move(cabecalho), tabela.linhas(), pool, [&](std::size_t de, std::size_t ate) {
-            fmt::memory_buffer texto;
-            const auto saida = std::back_inserter(texto);
-            for (std::size_t k = de; k < ate; ++k) {
-                const auto v = tabela.linha(k);
-                // The single run's formats: time "%6.2f", persons "%6.0f", circulation "%5.3f".
-                fmt::format_to(saida, FMT_COMPILE("{:6.2f}"), v[0]);
-                for (std::size_t c = 1; c < 1 + 3 * porSerie; ++c)
-                    fmt::format_to(saida, FMT_COMPILE(";{:6.0f}"), v[c]);
-                for (std::size_t c = 1 + 3 * porSerie; c < colunas; ++c)
-                    fmt::format_to(saida, FMT_COMPILE(";{:5.3f}"), v[c]);
-                texto.push_back('\n');
-            }
-            return fmt::to_string(texto);
-        });
+    return cabecalho;
+}
+
+// Rows [de, ate) in the single run's formats: time "%6.2f", persons "%6.0f", circulation
+// "%5.3f".
+std::string linhasCsv(const ColunasIncerteza& tabela, std::size_t de, std::size_t ate)
+{
+    fmt::memory_buffer texto;
+    const auto saida = std::back_inserter(texto);
+    for (std::size_t k = de; k < ate; ++k) {
+        const auto v = tabela.linha(k);
+        fmt::format_to(saida, FMT_COMPILE("{:6.2f}"), v[0]);
+        for (std::size_t c = 1; c < 1 + 3 * porSerie; ++c)
+            fmt::format_to(saida, FMT_COMPILE(";{:6.0f}"), v[c]);
+        for (std::size_t c = 1 + 3 * porSerie; c < colunas; ++c)
+            fmt::format_to(saida, FMT_COMPILE(";{:5.3f}"), v[c]);
+        texto.push_back('\n');
+    }
+    return fmt::to_string(texto);
+}
+
+std::string textoCsv(const ColunasIncerteza& tabela, const PoolTrabalho* pool)
+{
+    return emBlocos(cabecalhoCsv(), tabela.linhas(), pool,
+        [&](std::size_t de, std::size_t ate) { return linhasCsv(tabela, de, ate); });
 }
 
 std::string textoJsonl(const ColunasIncerteza& tabela, const PoolTrabalho* pool)
@@ -174,6 +183,19 @@ std::string bytesXlsx(const ColunasIncerteza& tabela)
 std::string textoCsvIncerteza(const ResultadoIncerteza& resultado)
 {
     return textoCsv(ColunasIncerteza(resultado), nullptr);
+}
+
+std::string cabecalhoCsvIncerteza()
+{
+    return cabecalhoCsv();
+}
+
+std::string linhasCsvIncerteza(const ResultadoIncerteza& resultado, std::size_t de, std::size_t ate)
+{
+    const ColunasIncerteza tabela(resultado);
+    if (de > ate || ate > tabela.linhas())
+        throw std::invalid_argument("linhas fora das séries de percentis");
+    return linhasCsv(tabela, de, ate);
 }
 
 std::string bytesXlsxIncerteza(const ResultadoIncerteza& resultado)

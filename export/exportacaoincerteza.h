@@ -31,6 +31,14 @@ std::string textoJsonlIncertezaEmBlocos(
     const ResultadoIncerteza& resultado, const PoolTrabalho& pool);
 inline constexpr std::size_t linhasPorBlocoIncerteza = 512;
 
+// The pieces of textoCsvIncerteza, which is the header then the rows of every sample: the
+// header line, and the rows of samples [de, ate). The rows read only those samples'
+// percentiles (AmostrasProntas). Raises std::invalid_argument when a percentile series is
+// missing or its length is not the period's.
+std::string cabecalhoCsvIncerteza();
+std::string linhasCsvIncerteza(
+    const ResultadoIncerteza& resultado, std::size_t de, std::size_t ate);
+
 void exportarCsvIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);
 void exportarXlsxIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);
 void exportarJsonlIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);

@@ -283,6 +283,15 @@ void GravacaoAtomica::gravar(std::string_view dados)
         falharDoSistema(codigo);
 }
 
+void GravacaoAtomica::adiantar()
+{
+#ifdef __linux__
+    // Advice only: a system or file system that cannot do it leaves the work to the sync.
+    if (_descritor >= 0 && !_noLugar)
+        (void)::sync_file_range(_descritor, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 void GravacaoAtomica::concluir()
 {
     if (_concluida)
