@@ -90,8 +90,8 @@ bool faixasDuranteOsPercentis(const ComandoLido& comando)
 // (opened with the first rows): the same bytes as bytesDados.
 class FaixasCsvEmArquivo {
 public:
-    explicit FaixasCsvEmArquivo(const std::string& arquivo)
-        : _gravacao([arquivo] { return std::make_unique<GravacaoAtomica>(arquivo); })
+    FaixasCsvEmArquivo(const std::string& arquivo, std::size_t amostras)
+        : _gravacao([arquivo] { return std::make_unique<GravacaoAtomica>(arquivo); }, amostras)
     { }
 
     AmostrasProntas receptor()
@@ -104,10 +104,7 @@ public:
         };
     }
 
-    std::unique_ptr<GravacaoAtomica> concluida(const Estudo& estudo)
-    {
-        return _gravacao.concluida(estudo.faixas()->periodo->size());
-    }
+    std::unique_ptr<GravacaoAtomica> concluida() { return _gravacao.concluida(); }
 
 private:
     GravacaoEmOrdem _gravacao;
@@ -170,14 +167,14 @@ int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida)
     std::optional<FaixasCsvEmArquivo> csv;
     ControleEstudo controle;
     if (faixasDuranteOsPercentis(comando)) {
-        csv.emplace(opcoes.valor("csv"));
+        csv.emplace(opcoes.valor("csv"), amostrasExecucao(estudo.parametros().dias));
         controle.faixasProntas = csv->receptor();
     }
     std::unique_ptr<GravacaoAtomica> gravada;
     try {
         estudo.executar(controle, &pool);
         if (csv)
-            gravada = csv->concluida(estudo);
+            gravada = csv->concluida();
     } catch (const ErroGravacao& e) {
         throw ErroUso(e.what());
     }

@@ -11,8 +11,10 @@ constexpr std::size_t bytesPorAdiantamento = std::size_t { 1 } << 20;
 
 } // namespace
 
-GravacaoEmOrdem::GravacaoEmOrdem(std::function<std::unique_ptr<GravacaoAtomica>()> abrir)
+GravacaoEmOrdem::GravacaoEmOrdem(
+    std::function<std::unique_ptr<GravacaoAtomica>()> abrir, std::size_t unidades)
     : _abrir(std::move(abrir))
+    , _unidades(unidades)
 { }
 
 void GravacaoEmOrdem::entregar(std::size_t de, std::size_t ate, std::string dados)
@@ -20,7 +22,7 @@ void GravacaoEmOrdem::entregar(std::size_t de, std::size_t ate, std::string dado
     std::unique_lock<std::mutex> trava(_guarda);
     if (_erro)
         std::rethrow_exception(_erro);
-    if (ate < de || de < _proxima
+    if (ate < de || de < _proxima || ate > _unidades
         || !_esperando.emplace(de, std::make_pair(ate, std::move(dados))).second)
         throw std::logic_error("peça repetida numa gravação em ordem");
     // Another thread is writing: it takes this piece too when its turn comes.
@@ -51,7 +53,9 @@ void GravacaoEmOrdem::gravarSeguintes(std::unique_lock<std::mutex>& trava)
             _gravacao = _abrir();
         _gravacao->gravar(dados);
         _desdeAdiantar += dados.size();
-        if (_desdeAdiantar >= bytesPorAdiantamento) {
+        if (ate == _unidades) {
+            _gravacao->concluir();
+        } else if (_desdeAdiantar >= bytesPorAdiantamento) {
             _gravacao->adiantar();
             _desdeAdiantar = 0;
         }
@@ -60,14 +64,15 @@ void GravacaoEmOrdem::gravarSeguintes(std::unique_lock<std::mutex>& trava)
     }
 }
 
-std::unique_ptr<GravacaoAtomica> GravacaoEmOrdem::concluida(std::size_t unidades)
+std::unique_ptr<GravacaoAtomica> GravacaoEmOrdem::concluida()
 {
     const std::lock_guard<std::mutex> trava(_guarda);
     if (_erro)
         std::rethrow_exception(_erro);
-    if (_gravando || _proxima != unidades || !_esperando.empty())
+    if (_gravando || _proxima != _unidades || !_esperando.empty())
         throw std::logic_error("gravação em ordem sem todas as peças");
     if (!_gravacao)
         _gravacao = _abrir();
+    _gravacao->concluir();
     return std::move(_gravacao);
 }

@@ -18,8 +18,10 @@
 class GravacaoEmOrdem {
 public:
     // `abrir` makes the file's write (a GravacaoAtomica of a regular file) when the first
-    // piece is written, not before.
-    explicit GravacaoEmOrdem(std::function<std::unique_ptr<GravacaoAtomica>()> abrir);
+    // piece is written, not before. The file holds `unidades` units: the thread that writes
+    // the last of them also concludes the write (GravacaoAtomica::concluir), so the sync
+    // overlaps what other threads still do.
+    GravacaoEmOrdem(std::function<std::unique_ptr<GravacaoAtomica>()> abrir, std::size_t unidades);
     GravacaoEmOrdem(const GravacaoEmOrdem&) = delete;
     GravacaoEmOrdem& operator=(const GravacaoEmOrdem&) = delete;
 
@@ -28,9 +30,9 @@ public:
     // here and in every call after it; the file then stays unfinished.
     void entregar(std::size_t de, std::size_t ate, std::string dados);
 
-    // Once units [0, unidades) were all given: the write, every byte written (for
+    // Once every unit was given: the write, every byte written and concluded (for
     // GravacaoConjunta). Raises std::logic_error when a piece is missing.
-    std::unique_ptr<GravacaoAtomica> concluida(std::size_t unidades);
+    std::unique_ptr<GravacaoAtomica> concluida();
 
 private:
     // Writes the pieces that follow the last one written; called with `trava` held by the one
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<GravacaoAtomica> _gravacao;
     std::mutex _guarda;
     std::map<std::size_t, std::pair<std::size_t, std::string>> _esperando; // by first unit
+    std::size_t _unidades;
     std::size_t _proxima = 0; // the first unit not written
     std::size_t _desdeAdiantar = 0; // bytes written since the last GravacaoAtomica::adiantar
     bool _gravando = false;

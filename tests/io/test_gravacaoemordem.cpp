@@ -58,10 +58,12 @@ TEST_P(PecasFora, TheFileHoldsThePiecesInOrder)
         std::reverse(ordem.begin(), ordem.end());
 
     std::atomic<int> aberturas { 0 };
-    GravacaoEmOrdem gravacao([&] {
-        ++aberturas;
-        return std::make_unique<GravacaoAtomica>(alvo);
-    });
+    GravacaoEmOrdem gravacao(
+        [&] {
+            ++aberturas;
+            return std::make_unique<GravacaoAtomica>(alvo);
+        },
+        pecas * 10);
     std::atomic<std::size_t> proxima { 0 };
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < GetParam().threads; ++t)
@@ -75,7 +77,7 @@ TEST_P(PecasFora, TheFileHoldsThePiecesInOrder)
     EXPECT_EQ(apoio::lerArquivo(alvo), "anterior\n") << "the target changes only when confirmed";
 
     GravacaoConjunta conjunta;
-    conjunta.adicionar(gravacao.concluida(pecas * 10));
+    conjunta.adicionar(gravacao.concluida());
     conjunta.confirmar();
     EXPECT_EQ(apoio::lerArquivo(alvo), todas(pecas));
     struct stat depois { };
@@ -97,7 +99,7 @@ TEST(GravacaoEmOrdem, AFailedOpeningIsRaisedAgainAndLeavesNothing)
 {
     apoio::PastaTemporaria pasta;
     const std::string alvo = pasta / "falta/saida.csv";
-    GravacaoEmOrdem gravacao([&] { return std::make_unique<GravacaoAtomica>(alvo); });
+    GravacaoEmOrdem gravacao([&] { return std::make_unique<GravacaoAtomica>(alvo); }, 30);
     const std::string esperada
         = "Não foi possível gravar o arquivo \"" + alvo + "\": a pasta não existe";
     // Piece 1 waits for piece 0: nothing is opened yet.
@@ -110,7 +112,7 @@ TEST(GravacaoEmOrdem, AFailedOpeningIsRaisedAgainAndLeavesNothing)
             EXPECT_EQ(e.what(), esperada);
         }
     }
-    EXPECT_THROW(gravacao.concluida(30), ErroGravacao);
+    EXPECT_THROW(gravacao.concluida(), ErroGravacao);
     EXPECT_TRUE(pasta.conteudo().empty());
 }
 
@@ -121,13 +123,13 @@ TEST(GravacaoEmOrdem, MissingOrRepeatedPiecesAreRefused)
     apoio::PastaTemporaria pasta;
     {
         GravacaoEmOrdem gravacao(
-            [&] { return std::make_unique<GravacaoAtomica>(pasta / "saida.csv"); });
+            [&] { return std::make_unique<GravacaoAtomica>(pasta / "saida.csv"); }, 30);
         gravacao.entregar(0, 10, peca(0));
         gravacao.entregar(20, 30, peca(2));
         EXPECT_THROW(gravacao.entregar(0, 10, peca(0)), std::logic_error);
         EXPECT_THROW(gravacao.entregar(20, 30, peca(2)), std::logic_error);
-        EXPECT_THROW(gravacao.concluida(30), std::logic_error);
-        EXPECT_THROW(gravacao.concluida(10), std::logic_error);
+        EXPECT_THROW(gravacao.entregar(30, 40, peca(3)), std::logic_error) << "beyond the end";
+        EXPECT_THROW(gravacao.concluida(), std::logic_error);
     }
     EXPECT_TRUE(pasta.conteudo().empty());
 }
