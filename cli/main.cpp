@@ -2,6 +2,7 @@
 #include "errogravacao.h"
 #include "gravacaoatomica.h"
 #include "linhacomando.h"
+#include "opcoes.h"
 #include "saidadescritor.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
 
 #ifdef __GLIBC__
@@ -53,12 +55,19 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Q_INIT_RESOURCE(res);
-    QApplication app(argc, argv);
+    // The graphical application object only for the commands that draw: the others start
+    // without its platform, the same arguments and messages.
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos.push_back(QString::fromLocal8Bit(argv[i]));
+    const std::unique_ptr<QCoreApplication> app = precisaDeAplicacaoGrafica(argumentos)
+        ? std::make_unique<QApplication>(argc, argv)
+        : std::make_unique<QCoreApplication>(argc, argv);
     // An interrupted export leaves neither a temporary file nor half a target.
     instalarLimpezaAoInterromper();
     SaidaDescritor saidaPadrao(STDOUT_FILENO);
     std::ostream saida(&saidaPadrao);
-    int status = executarLinhaComando(app.arguments(), saida, std::cerr);
+    int status = executarLinhaComando(app->arguments(), saida, std::cerr);
     if (!saida.flush() && status == 0) {
         if (saidaPadrao.codigo() != EPIPE)
             std::cerr << "vastrel-sim: Não foi possível escrever na saída padrão: "

@@ -284,6 +284,22 @@ OpcoesDadas lerOpcoes(const QStringList& argumentos)
     return dadas;
 }
 
+bool precisaDeAplicacaoGrafica(const QStringList& argumentos)
+{
+    const std::vector<QCommandLineOption> opcoes = tabelaDeOpcoes();
+    for (int i = 1; i < argumentos.size(); ++i) {
+        const QString& argumento = argumentos[i];
+        if (!argumento.startsWith(QLatin1Char('-')) || argumento == QLatin1String("-"))
+            continue;
+        QString nome = argumento.mid(argumento.startsWith(QLatin1String("--")) ? 2 : 1);
+        nome = nome.left(nome.indexOf(QLatin1Char('=')));
+        if (nome == QLatin1String("figura") || nome == QLatin1String("relatorio")
+            || !ehNomeDeOpcao(argumento, opcoes))
+            return true;
+    }
+    return false;
+}
+
 std::string textoAjuda()
 {
     QCommandLineParser parser;
