@@ -91,7 +91,16 @@ bool faixasDuranteOsPercentis(const ComandoLido& comando)
 class FaixasCsvEmArquivo {
 public:
     FaixasCsvEmArquivo(const std::string& arquivo, std::size_t amostras)
-        : _gravacao([arquivo] { return std::make_unique<GravacaoAtomica>(arquivo); }, amostras)
+        : _gravacao(
+            [arquivo] {
+                auto gravacao = std::make_unique<GravacaoAtomica>(arquivo);
+                // A regular file or a new one before the run: a FIFO or device put there since
+                // is not written in pieces.
+                if (gravacao->noLugar())
+                    gravacao->falhar("o arquivo mudou de tipo enquanto era aberto");
+                return gravacao;
+            },
+            amostras)
     { }
 
     AmostrasProntas receptor()
