@@ -394,8 +394,13 @@ public:
     { }
 
     std::size_t series() const { return _series; }
-    // Tasks of the percentiles: one per block of one series.
+    // Tasks of the percentiles: one per block of one series, block after block, so that the
+    // blocks are complete mostly in the order of their samples.
     std::size_t tarefas() const { return _series * _blocos; }
+    std::size_t blocoDaTarefa(std::size_t tarefa) const { return tarefa / _series; }
+    // The samples [primeira, fim) of a block.
+    std::size_t primeiraDo(std::size_t bloco) const { return bloco * _porBloco; }
+    std::size_t fimDo(std::size_t bloco) const { return primeiraDo(bloco) + noBloco(bloco); }
 
     // Draw i's run (and its occupancy, with the hospital part) written into its pieces.
     void guardar(std::size_t i, const Resultados& r, const OcupacaoLeitos& o) const
@@ -417,11 +422,11 @@ public:
 
     // The percentiles per sample of one task's block, into saidas[serie * k + q]: the block's
     // values are gathered sample-major so each sample's draws lie together.
-    void percentisDaTarefa(std::size_t tarefa, std::vector<std::vector<double>>& saidas) const
+    void percentisDaTarefa(std::size_t tarefa, const std::vector<double*>& saidas) const
     {
         constexpr std::size_t k = percentisBanda.size();
-        const std::size_t serie = tarefa / _blocos;
-        const std::size_t b = tarefa % _blocos;
+        const std::size_t serie = tarefa % _series;
+        const std::size_t b = blocoDaTarefa(tarefa);
         const std::size_t s0 = b * _porBloco;
         const std::size_t m = noBloco(b);
         const std::size_t n = _sorteios;
@@ -500,15 +505,27 @@ Resultados executarSorteio(const Sorteios& sorteios, std::size_t i, std::size_t 
     return r;
 }
 
-// The five percentile series of series `serie`, moved out of saidas.
-PercentisSerie compartilhar(std::vector<std::vector<double>>& saidas, std::size_t serie)
-{
-    constexpr std::size_t k = percentisBanda.size();
-    const auto pegar = [&](std::size_t q) {
-        return std::make_shared<const std::vector<double>>(std::move(saidas[serie * k + q]));
-    };
-    return PercentisSerie { pegar(0), pegar(1), pegar(2), pegar(3), pegar(4) };
-}
+// The percentile series, written by the percentile tasks and then shared read-only.
+struct SaidasPercentis {
+    explicit SaidasPercentis(std::vector<std::vector<double>>& saidas)
+        : series(saidas.size())
+        , destinos(saidas.size())
+    {
+        for (std::size_t c = 0; c < saidas.size(); ++c) {
+            series[c] = std::make_shared<std::vector<double>>(std::move(saidas[c]));
+            destinos[c] = series[c]->data();
+        }
+    }
+    // The five percentile series of series `serie`.
+    PercentisSerie compartilhar(std::size_t serie) const
+    {
+        constexpr std::size_t k = percentisBanda.size();
+        const auto s = [&](std::size_t q) { return series[serie * k + q]; };
+        return PercentisSerie { s(0), s(1), s(2), s(3), s(4) };
+    }
+    std::vector<std::shared_ptr<std::vector<double>>> series;
+    std::vector<double*> destinos;
+};
 
 IntervaloIncerteza intervalo(std::vector<double>& v)
 {
@@ -546,11 +563,11 @@ private:
 };
 
 // The occupancy's bands and, per capacity given, the share of draws that ran out.
-void leitosDasFaixas(const ParametrosLeitos& leitos, std::vector<std::vector<double>>& saidas,
+void leitosDasFaixas(const ParametrosLeitos& leitos, const SaidasPercentis& saidas,
     const ResumosSorteios& resumos, ResultadoIncerteza& resultado)
 {
-    resultado.enfermaria = compartilhar(saidas, 4);
-    resultado.uti = compartilhar(saidas, 5);
+    resultado.enfermaria = saidas.compartilhar(4);
+    resultado.uti = saidas.compartilhar(5);
     const auto parcela = [&](const std::vector<char>& faltas) {
         const auto vezes = std::count(faltas.begin(), faltas.end(), 1);
         return static_cast<double>(vezes) / static_cast<double>(faltas.size());
@@ -563,8 +580,30 @@ void leitosDasFaixas(const ParametrosLeitos& leitos, std::vector<std::vector<dou
 
 } // namespace
 
+namespace {
+
+// The percentiles of every block of the draws' series into `saidas`; with `prontas`, each
+// block's samples are told once all of its series are done. False when cancelled.
+bool percentisDosBlocos(const BlocosSorteios& blocos, const SaidasPercentis& saidas,
+    const ResultadoIncerteza& parciais, const PoolTrabalho& pool, const ControleTrabalho& controle,
+    const AmostrasProntas& prontas)
+{
+    std::vector<std::atomic<unsigned>> seriesFeitas(blocos.tarefas() / blocos.series());
+    return pool.executar(blocos.tarefas(),
+        [&](std::size_t tarefa) {
+            blocos.percentisDaTarefa(tarefa, saidas.destinos);
+            const std::size_t b = blocos.blocoDaTarefa(tarefa);
+            if (prontas && seriesFeitas[b].fetch_add(1) + 1 == blocos.series())
+                prontas(parciais, blocos.primeiraDo(b), blocos.fimDo(b));
+        },
+        { controle.cancelado, {} });
+}
+
+} // namespace
+
 std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedido,
-    const PoolTrabalho& pool, const ControleTrabalho& controle, const std::function<void()>& junto)
+    const PoolTrabalho& pool, const ControleTrabalho& controle, const std::function<void()>& junto,
+    const AmostrasProntas& prontas)
 {
     const Sorteios sorteios = sortear(pedido);
     const std::size_t n = sorteios.parametros.size();
@@ -572,8 +611,7 @@ std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedid
     const BlocosSorteios blocos(n, amostras, pool.threads(), pedido.leitos.has_value());
     ResumosSorteios resumos(n);
     std::shared_ptr<const std::vector<double>> periodo;
-    constexpr std::size_t k = percentisBanda.size();
-    std::vector<std::vector<double>> saidas(blocos.series() * k);
+    std::vector<std::vector<double>> saidas(blocos.series() * percentisBanda.size());
     const std::size_t extra = junto ? 1 : 0;
     std::exception_ptr erroJunto;
     ProgressoSorteios progresso(controle);
@@ -602,21 +640,21 @@ std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedid
         progresso.controle());
     if (!completo)
         return std::nullopt;
+    if (erroJunto && prontas)
+        std::rethrow_exception(erroJunto);
 
-    const bool percentisCompletos = pool.executar(blocos.tarefas(),
-        [&](std::size_t tarefa) { blocos.percentisDaTarefa(tarefa, saidas); },
-        { controle.cancelado, {} });
-    if (!percentisCompletos)
-        return std::nullopt;
-
+    const SaidasPercentis percentisSeries(saidas);
     ResultadoIncerteza resultado;
     resultado.periodo = periodo;
-    resultado.casos = compartilhar(saidas, 0);
-    resultado.infectados = compartilhar(saidas, 1);
-    resultado.suscetiveis = compartilhar(saidas, 2);
-    resultado.circulacao = compartilhar(saidas, 3);
+    resultado.casos = percentisSeries.compartilhar(0);
+    resultado.infectados = percentisSeries.compartilhar(1);
+    resultado.suscetiveis = percentisSeries.compartilhar(2);
+    resultado.circulacao = percentisSeries.compartilhar(3);
     if (pedido.leitos)
-        leitosDasFaixas(*pedido.leitos, saidas, resumos, resultado);
+        leitosDasFaixas(*pedido.leitos, percentisSeries, resumos, resultado);
+    if (!percentisDosBlocos(blocos, percentisSeries, resultado, pool, controle, prontas))
+        return std::nullopt;
+
     resultado.pico = intervalo(resumos.pico);
     resultado.diaPico = intervalo(resumos.diaPico);
     resultado.casosFim = intervalo(resumos.casosFim);

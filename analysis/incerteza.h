@@ -117,12 +117,23 @@ struct ResultadoIncerteza {
     int sorteios = 0;
 };
 
+// Told that the percentiles of samples [de, ate) are final in every series of `parciais`:
+// bands whose period and percentile series have their full length, but of whose percentiles
+// only the ranges told so far are final (the summary intervals and the count not yet). Called
+// on the pool's threads, concurrently for different ranges, once per range; the ranges are
+// disjoint and cover every sample, mostly in increasing order. What it raises stops the
+// percentiles and is raised by executarIncerteza.
+using AmostrasProntas
+    = std::function<void(const ResultadoIncerteza& parciais, std::size_t de, std::size_t ate)>;
+
 // Runs every draw (Simulacao::execute of its snapshot) and the percentiles on the pool, and
 // gives the bands, the same bytes whatever the pool's threads. Progress counts the draws run.
 // Nothing when cancelled. Raises ErroIncerteza for a request that cannot run, and the error of
 // the lowest-numbered draw that failed. `junto`, when given, is one more task handed out
 // before the draws (the scenario's own run, say); what it raises is raised once the bands are
-// complete.
+// complete, or, with `prontas`, once the draws are, before any samples are told ready.
+// `prontas`, when given, is told of the samples as their percentiles are made (a file of the
+// bands can be written meanwhile).
 std::optional<ResultadoIncerteza> executarIncerteza(const PedidoIncerteza& pedido,
     const PoolTrabalho& pool, const ControleTrabalho& controle = {},
-    const std::function<void()>& junto = {});
+    const std::function<void()>& junto = {}, const AmostrasProntas& prontas = {});

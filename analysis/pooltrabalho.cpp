@@ -7,8 +7,23 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+unsigned processadoresDisponiveis()
+{
+#ifdef __linux__
+    cpu_set_t permitidos;
+    CPU_ZERO(&permitidos);
+    if (sched_getaffinity(0, sizeof permitidos, &permitidos) == 0 && CPU_COUNT(&permitidos) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&permitidos));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 PoolTrabalho::PoolTrabalho(unsigned threads)
-    : _threads(threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency()))
+    : _threads(threads > 0 ? threads : processadoresDisponiveis())
 { }
 
 bool PoolTrabalho::executar(std::size_t n, const std::function<void(std::size_t)>& tarefa,

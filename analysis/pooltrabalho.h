@@ -11,12 +11,18 @@ struct ControleTrabalho {
     std::function<void(std::size_t)> progresso;
 };
 
+// The processors this process may run on: its affinity set (what taskset, a batch system or
+// an MPI starter's binding leaves it), which is the machine's processors when nothing binds
+// it. At least 1.
+unsigned processadoresDisponiveis();
+
 // The worker threads of ensembles, sweeps and fits: runs the tasks of one job on a fixed
 // number of std::threads and returns when they are all done. Tasks are handed out in index
 // order; which thread runs a task never changes what the task computes.
 class PoolTrabalho {
 public:
-    // `threads` workers; 0 takes one per core of the machine.
+    // `threads` workers; 0 takes one per processor the process may run on
+    // (processadoresDisponiveis).
     explicit PoolTrabalho(unsigned threads = 0);
 
     unsigned threads() const { return _threads; }

@@ -1,15 +1,21 @@
 #include "ajustecomando.h"
 #include "comandos.h"
+#include "errogravacao.h"
 #include "errouso.h"
 #include "exportacao.h"
+#include "exportacaoincerteza.h"
 #include "figurasestudo.h"
+#include "gravacaoemordem.h"
 #include "incertezacomando.h"
 #include "metacomando.h"
 #include "saidas.h"
 #include "saidascomando.h"
 #include "varredura.h"
 
+#include <filesystem>
 #include <fmt/format.h>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -98,16 +104,71 @@ void avisarPopulacao(const OpcoesDadas& opcoes, const Estudo& estudo, std::ostre
         estudo.ajuste()->resultado.ajustados.habitantes);
 }
 
+// Whether the bands' --csv file is written while the percentiles are made: when it is the
+// command's one file, a regular file or a new one (a FIFO or a device is written with the
+// others, after them all).
+bool faixasDuranteOsPercentis(const ComandoLido& comando)
+{
+    const OpcoesDadas& opcoes = comando.opcoes;
+    if (!opcoes.tem("incerteza") || !opcoes.tem("csv") || opcoes.tem("xlsx") || opcoes.tem("jsonl")
+        || opcoes.tem("relatorio") || !comando.figuras.empty())
+        return false;
+    const std::string arquivo = opcoes.valor("csv");
+    if (arquivo == "-")
+        return false;
+    std::error_code erro;
+    const auto tipo = std::filesystem::status(arquivo, erro).type();
+    return tipo == std::filesystem::file_type::regular
+        || tipo == std::filesystem::file_type::not_found;
+}
+
+// The bands' CSV text as its samples' percentiles are made, written in order to `arquivo`
+// (opened with the first rows): the same bytes as bytesDados.
+class FaixasCsvEmArquivo {
+public:
+    FaixasCsvEmArquivo(
+        const std::string& arquivo, std::size_t amostras, std::optional<DataCivil> dia0)
+        : _dia0(std::move(dia0))
+        , _gravacao(
+              [arquivo] {
+                  auto gravacao = std::make_unique<GravacaoAtomica>(arquivo);
+                  // A regular file or a new one before the run: a FIFO or device put there since
+                  // is not written in pieces.
+                  if (gravacao->noLugar())
+                      gravacao->falhar("o arquivo mudou de tipo enquanto era aberto");
+                  return gravacao;
+              },
+              amostras)
+    { }
+
+    AmostrasProntas receptor()
+    {
+        return [this](const ResultadoIncerteza& faixas, std::size_t de, std::size_t ate) {
+            std::string texto = linhasCsvIncerteza(faixas, de, ate, _dia0);
+            if (de == 0)
+                texto.insert(0, cabecalhoCsvIncerteza(faixas, _dia0));
+            _gravacao.entregar(de, ate, std::move(texto));
+        };
+    }
+
+    std::unique_ptr<GravacaoAtomica> concluida() { return _gravacao.concluida(); }
+
+private:
+    std::optional<DataCivil> _dia0;
+    GravacaoEmOrdem _gravacao;
+};
+
 // Everything the command asks of the study, made in memory in the order it is written: the
 // data files, the figures, the report, then standard output (the fit's line, the summary, or
-// the data when nothing else is asked). The bands' text is formatted on the pool.
-std::vector<Saida> saidasDoEstudo(
-    const ComandoLido& comando, const Estudo& estudo, const PoolTrabalho& pool)
+// the data when nothing else is asked). The bands' text is formatted on the pool; with
+// `csvGravado`, the bands' --csv file is written already.
+std::vector<Saida> saidasDoEstudo(const ComandoLido& comando, const Estudo& estudo,
+    const PoolTrabalho& pool, bool csvGravado = false)
 {
     const OpcoesDadas& opcoes = comando.opcoes;
     std::vector<Saida> saidas;
     for (const FormatoDados formato : formatosDados)
-        if (opcoes.tem(nomeFormato(formato))) {
+        if (opcoes.tem(nomeFormato(formato)) && !(csvGravado && formato == FormatoDados::Csv)) {
             const std::string arquivo = opcoes.valor(nomeFormato(formato));
             saidas.push_back({ arquivo,
                 bytesPara(arquivo, [&] { return bytesDados(estudo, formato, &pool); }) });
@@ -117,7 +178,7 @@ std::vector<Saida> saidasDoEstudo(
         saidas.push_back({ comando.figuras[k].arquivo, figuras[k].toStdString() });
     if (opcoes.tem("relatorio"))
         saidas.push_back({ opcoes.valor("relatorio"), relatorioDoEstudo(estudo).toStdString() });
-    const bool comArquivos = !saidas.empty();
+    const bool comArquivos = csvGravado || !saidas.empty();
     if (opcoes.tem("meta-leitos"))
         return saidas;
     if (estudo.ajuste())
@@ -169,12 +230,26 @@ int executarCenarioUnico(const ComandoLido& comando, std::ostream& saida, std::o
         avisarPopulacao(opcoes, estudo, erro);
     }
     const std::string meta = opcoes.tem("meta-leitos") ? procurarMeta(opcoes, estudo) : "";
-    estudo.executar({}, &pool);
+    std::optional<FaixasCsvEmArquivo> csv;
+    ControleEstudo controle;
+    if (faixasDuranteOsPercentis(comando)) {
+        csv.emplace(
+            opcoes.valor("csv"), amostrasExecucao(estudo.parametros().dias), estudo.dataInicial());
+        controle.faixasProntas = csv->receptor();
+    }
+    std::unique_ptr<GravacaoAtomica> gravada;
+    try {
+        estudo.executar(controle, &pool);
+        if (csv)
+            gravada = csv->concluida();
+    } catch (const ErroGravacao& e) {
+        throw ErroUso(e.what());
+    }
     for (const PedidoFigura& f : comando.figuras)
         verificarPedidoFigura(estudo.execucao()->resultados, f);
-    std::vector<Saida> saidas = saidasDoEstudo(comando, estudo, pool);
+    std::vector<Saida> saidas = saidasDoEstudo(comando, estudo, pool, csv.has_value());
     if (!meta.empty())
         saidas.push_back({ "-", meta });
-    gravarSaidas(std::move(saidas), saida);
+    gravarSaidas(std::move(saidas), saida, std::move(gravada));
     return 0;
 }

@@ -187,8 +187,12 @@ public:
 
     unsigned nucleosPorRank() const override
     {
-        const unsigned nucleos = PoolTrabalho().threads();
-        return std::max(1u, nucleos / static_cast<unsigned>(std::max(1, _ranksNoHost)));
+        // A rank the starter bound to some of the host's processors runs on those; an
+        // unbound one shares them with the other ranks on its host.
+        const unsigned disponiveis = processadoresDisponiveis();
+        if (disponiveis < std::thread::hardware_concurrency())
+            return disponiveis;
+        return std::max(1u, disponiveis / static_cast<unsigned>(std::max(1, _ranksNoHost)));
     }
 
     int trabalhar(std::ostream* progresso) override

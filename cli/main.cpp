@@ -2,6 +2,7 @@
 #include "errogravacao.h"
 #include "gravacaoatomica.h"
 #include "linhacomando.h"
+#include "opcoes.h"
 #include "saidadescritor.h"
 
 #include <QApplication>
@@ -9,7 +10,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -23,23 +29,45 @@ void semDiagnosticos(QtMsgType tipo, const QMessageLogContext&, const QString& m
     }
 }
 
+// Ensembles, sweeps and batches free each run's series and allocate the next one's at once.
+// glibc would hand the freed megabytes back to the system after every run (its thresholds
+// follow the largest block freed), and the next run would fault them in again, each page
+// cleared: the freed memory stays in the process instead, up to the size of a long run's
+// series.
+void guardarMemoriaLiberada()
+{
+#ifdef __GLIBC__
+    constexpr int bytes = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, bytes);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // glibc's largest
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The same hash order in every run: a report's bytes depend only on its study.
+    guardarMemoriaLiberada();
     qSetGlobalQHashSeed(0);
     qInstallMessageHandler(semDiagnosticos);
     // The runner never opens a window; figures are drawn offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Q_INIT_RESOURCE(res);
-    QApplication app(argc, argv);
+    // The graphical application object only for the commands that draw: the others start
+    // without its platform, the same arguments and messages.
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos.push_back(QString::fromLocal8Bit(argv[i]));
+    const std::unique_ptr<QCoreApplication> app = precisaDeAplicacaoGrafica(argumentos)
+        ? std::make_unique<QApplication>(argc, argv)
+        : std::make_unique<QCoreApplication>(argc, argv);
     // An interrupted export leaves neither a temporary file nor half a target.
     instalarLimpezaAoInterromper();
     SaidaDescritor saidaPadrao(STDOUT_FILENO);
     std::ostream saida(&saidaPadrao);
-    int status = executarLinhaComando(app.arguments(), saida, std::cerr);
+    int status = executarLinhaComando(app->arguments(), saida, std::cerr);
     if (!saida.flush() && status == 0) {
         if (saidaPadrao.codigo() != EPIPE)
             std::cerr << "vastrel-sim: Não foi possível escrever na saída padrão: "

@@ -77,8 +77,9 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
         "linha por valor: valor;pico de infectados;dia do pico;casos no fim.",
         "NOME=INICIO:FIM:PASSO" },
     { "nucleos",
-        "Número de núcleos da varredura, do lote ou dos sorteios (padrão: todos; com mpirun, os do "
-        "computador divididos pelos processos nele).",
+        "Número de núcleos da varredura, do lote ou dos sorteios (padrão: um por processador "
+        "que o processo pode usar, todos a menos que taskset, o Slurm ou o mpirun o prendam a "
+        "alguns; com mpirun sem prender, os do computador divididos pelos processos nele).",
         "N" },
     { "lote",
         "Executa um lote: uma linha JSON por cenário (\"-\" para a entrada padrão) e uma linha "
@@ -273,7 +274,8 @@ constexpr const char* comoCombinam
       "\"resumo\" (ou \"erro\" e \"linha\"), na ordem da entrada; só --jsonl, "
       "--lote-series, --progresso e --nucleos combinam com --lote. Lançado por mpirun ou "
       "srun, o lote se divide entre os processos, e cada um usa os núcleos do seu computador "
-      "divididos pelos processos nele (ou --nucleos). Um processo por computador com todos os "
+      "divididos pelos processos nele, ou os processadores a que foi preso (ou --nucleos). "
+      "Um processo por computador com todos os "
       "seus núcleos: mpirun --map-by ppr:1:node --bind-to none, ou no Slurm "
       "--ntasks-per-node=1 --cpus-per-task=N com --nucleos N.\n"
       "\nCom --dados, o dia 0 é o primeiro dia do lugar com pelo menos --dados-minimo "
@@ -369,6 +371,22 @@ OpcoesDadas lerOpcoes(const QStringList& argumentos)
     for (const QString& argumento : parser.positionalArguments())
         dadas.posicionais.push_back(argumento.toStdString());
     return dadas;
+}
+
+bool precisaDeAplicacaoGrafica(const QStringList& argumentos)
+{
+    const std::vector<QCommandLineOption> opcoes = tabelaDeOpcoes();
+    for (int i = 1; i < argumentos.size(); ++i) {
+        const QString& argumento = argumentos[i];
+        if (!argumento.startsWith(QLatin1Char('-')) || argumento == QLatin1String("-"))
+            continue;
+        QString nome = argumento.mid(argumento.startsWith(QLatin1String("--")) ? 2 : 1);
+        nome = nome.left(nome.indexOf(QLatin1Char('=')));
+        if (nome == QLatin1String("figura") || nome == QLatin1String("relatorio")
+            || !ehNomeDeOpcao(argumento, opcoes))
+            return true;
+    }
+    return false;
 }
 
 std::string textoAjuda()

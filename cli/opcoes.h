@@ -34,6 +34,13 @@ private:
 // Raises ErroUso, in Portuguese, for an unknown option or a missing or unexpected value.
 OpcoesDadas lerOpcoes(const QStringList& argumentos);
 
+// Whether the command line needs Qt's graphical application object (QApplication), else a
+// QCoreApplication does: it asks for figures (--figura) or a report (--relatorio), or holds an
+// argument that starts with "-" and is neither "-" nor one of the runner's options, which a
+// graphical application may take for itself (-platform, -style, -reverse and the like). With
+// none of them, both give arguments() the same list.
+bool precisaDeAplicacaoGrafica(const QStringList& argumentos);
+
 // --ajuda: the options with their descriptions and how they work together.
 std::string textoAjuda();
 // --versao.

@@ -5,11 +5,14 @@
 #include "gravacaoconjunta.h"
 #include "saidadescritor.h"
 
-void gravarSaidas(std::vector<Saida> saidas, std::ostream& saida)
+void gravarSaidas(
+    std::vector<Saida> saidas, std::ostream& saida, std::unique_ptr<GravacaoAtomica> gravada)
 {
     GravacaoConjunta conjunta;
     const Saida* padrao = nullptr;
     try {
+        if (gravada)
+            conjunta.adicionar(std::move(gravada));
         for (Saida& s : saidas) {
             if (s.arquivo == "-")
                 padrao = &s;

@@ -117,8 +117,7 @@ std::string emBlocos(
     return texto;
 }
 
-std::string textoCsv(
-    const ColunasIncerteza& tabela, const PoolTrabalho* pool, const std::optional<DataCivil>& dia0)
+std::string cabecalhoCsv(const ColunasIncerteza& tabela, const std::optional<DataCivil>& dia0)
 {
     std::string cabecalho;
     for (std::size_t c = 0; c < tabela.colunas(); ++c) {
@@ -131,30 +130,40 @@ std::string textoCsv(
         cabecalho += colunaData;
     }
     cabecalho += '\n';
-    return emBlocos(
-        std::move(cabecalho), tabela.linhas(), pool, [&](std::size_t de, std::size_t ate) {
-            fmt::memory_buffer texto;
-            const auto saida = std::back_inserter(texto);
-            std::optional<IsoPorDia> datas;
-            if (dia0)
-                datas.emplace(*dia0);
-            for (std::size_t k = de; k < ate; ++k) {
-                const auto v = tabela.linha(k);
-                // The single run's formats: time "%6.2f", persons "%6.0f", circulation "%5.3f".
-                fmt::format_to(saida, FMT_COMPILE("{:6.2f}"), v[0]);
-                for (std::size_t c = 1; c < 1 + 3 * porSerie; ++c)
-                    fmt::format_to(saida, FMT_COMPILE(";{:6.0f}"), v[c]);
-                for (std::size_t c = 1 + 3 * porSerie; c < colunasModelo; ++c)
-                    fmt::format_to(saida, FMT_COMPILE(";{:5.3f}"), v[c]);
-                // Beds taken, persons like the cases.
-                for (std::size_t c = colunasModelo; c < tabela.colunas(); ++c)
-                    fmt::format_to(saida, FMT_COMPILE(";{:6.0f}"), v[c]);
-                if (datas)
-                    fmt::format_to(saida, FMT_COMPILE(";{}"), datas->texto(v[0]));
-                texto.push_back('\n');
-            }
-            return fmt::to_string(texto);
-        });
+    return cabecalho;
+}
+
+// Rows [de, ate) in the single run's formats: time "%6.2f", persons "%6.0f", circulation
+// "%5.3f"; beds taken as persons; with a date of day 0, the date last.
+std::string linhasCsv(const ColunasIncerteza& tabela, std::size_t de, std::size_t ate,
+    const std::optional<DataCivil>& dia0)
+{
+    fmt::memory_buffer texto;
+    const auto saida = std::back_inserter(texto);
+    std::optional<IsoPorDia> datas;
+    if (dia0)
+        datas.emplace(*dia0);
+    for (std::size_t k = de; k < ate; ++k) {
+        const auto v = tabela.linha(k);
+        fmt::format_to(saida, FMT_COMPILE("{:6.2f}"), v[0]);
+        for (std::size_t c = 1; c < 1 + 3 * porSerie; ++c)
+            fmt::format_to(saida, FMT_COMPILE(";{:6.0f}"), v[c]);
+        for (std::size_t c = 1 + 3 * porSerie; c < colunasModelo; ++c)
+            fmt::format_to(saida, FMT_COMPILE(";{:5.3f}"), v[c]);
+        for (std::size_t c = colunasModelo; c < tabela.colunas(); ++c)
+            fmt::format_to(saida, FMT_COMPILE(";{:6.0f}"), v[c]);
+        if (datas)
+            fmt::format_to(saida, FMT_COMPILE(";{}"), datas->texto(v[0]));
+        texto.push_back('\n');
+    }
+    return fmt::to_string(texto);
+}
+
+std::string textoCsv(
+    const ColunasIncerteza& tabela, const PoolTrabalho* pool, const std::optional<DataCivil>& dia0)
+{
+    return emBlocos(cabecalhoCsv(tabela, dia0), tabela.linhas(), pool,
+        [&](std::size_t de, std::size_t ate) { return linhasCsv(tabela, de, ate, dia0); });
 }
 
 std::string textoJsonl(
@@ -245,6 +254,21 @@ std::string textoJsonlIncertezaEmBlocos(const ResultadoIncerteza& resultado,
 std::string textoCsvIncerteza(const ResultadoIncerteza& resultado)
 {
     return textoCsvIncerteza(resultado, std::nullopt);
+}
+
+std::string cabecalhoCsvIncerteza(
+    const ResultadoIncerteza& resultado, const std::optional<DataCivil>& dia0)
+{
+    return cabecalhoCsv(ColunasIncerteza(resultado), dia0);
+}
+
+std::string linhasCsvIncerteza(const ResultadoIncerteza& resultado, std::size_t de, std::size_t ate,
+    const std::optional<DataCivil>& dia0)
+{
+    const ColunasIncerteza tabela(resultado);
+    if (de > ate || ate > tabela.linhas())
+        throw std::invalid_argument("linhas fora das séries de percentis");
+    return linhasCsv(tabela, de, ate, dia0);
 }
 
 std::string bytesXlsxIncerteza(const ResultadoIncerteza& resultado)

@@ -44,6 +44,16 @@ std::string textoJsonlIncertezaEmBlocos(const ResultadoIncerteza& resultado,
     const PoolTrabalho& pool, const std::optional<DataCivil>& dia0);
 inline constexpr std::size_t linhasPorBlocoIncerteza = 512;
 
+// The pieces of textoCsvIncerteza, which is the header then the rows of every sample: the
+// header line (its columns as the bands have them: with the hospital part, the occupancy's;
+// with a date of day 0, "data"), and the rows of samples [de, ate). The rows read only those
+// samples' percentiles (AmostrasProntas). Raises std::invalid_argument when a percentile series
+// is missing or its length is not the period's.
+std::string cabecalhoCsvIncerteza(
+    const ResultadoIncerteza& resultado, const std::optional<DataCivil>& dia0 = {});
+std::string linhasCsvIncerteza(const ResultadoIncerteza& resultado, std::size_t de, std::size_t ate,
+    const std::optional<DataCivil>& dia0 = {});
+
 void exportarCsvIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);
 void exportarXlsxIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);
 void exportarJsonlIncerteza(const ResultadoIncerteza& resultado, const std::string& arquivo);

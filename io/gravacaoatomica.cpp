@@ -98,6 +98,19 @@ bool ligacaoConfiavel(const std::string& ligacao, const struct stat& daLigacao)
     return !compartilhada || daLigacao.st_uid == ::geteuid() || daLigacao.st_uid == daPasta.st_uid;
 }
 
+// The file a rename replaces goes away with it, and the system then drops its pages from the
+// cache, which for a large file written a moment ago (the previous run's output) takes
+// milliseconds: they are dropped now, while the new file is written, instead of in the
+// rename. The file itself stays as it is; nothing happens when it cannot be read.
+void soltarDaMemoria(const std::string& arquivo)
+{
+    const int descritor = ::open(arquivo.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descritor < 0)
+        return;
+    (void)::posix_fadvise(descritor, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(descritor);
+}
+
 } // namespace
 
 int gravarDescritor(int descritor, std::string_view dados)
@@ -256,6 +269,7 @@ void GravacaoAtomica::criarTemporario(const struct stat* anterior)
 
     // A replaced file keeps its owner (only root may give it) and its permissions.
     if (anterior) {
+        soltarDaMemoria(_destino);
         if (::geteuid() == 0)
             (void)::fchown(_descritor, anterior->st_uid, anterior->st_gid);
         if (::fchmod(_descritor, anterior->st_mode & 07777) != 0)
@@ -281,6 +295,15 @@ void GravacaoAtomica::gravar(std::string_view dados)
     const int codigo = gravarDescritor(_descritor, dados);
     if (codigo != 0)
         falharDoSistema(codigo);
+}
+
+void GravacaoAtomica::adiantar()
+{
+#ifdef __linux__
+    // Advice only: a system or file system that cannot do it leaves the work to the sync.
+    if (_descritor >= 0 && !_noLugar)
+        (void)::sync_file_range(_descritor, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 void GravacaoAtomica::concluir()

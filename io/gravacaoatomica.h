@@ -33,6 +33,9 @@ public:
 
     // Appends to the temporary file (or to the FIFO or device).
     void gravar(std::string_view dados);
+    // Starts sending what was written so far to the disk, without waiting for it, so that
+    // concluir() has less left to wait for. Nothing for a FIFO or device.
+    void adiantar();
     // Syncs and closes the temporary file; after it only confirmar() or the destructor.
     void concluir();
     // Concludes if needed and puts the temporary file in the target's place.

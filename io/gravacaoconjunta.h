@@ -19,11 +19,17 @@ public:
 
     // Adds one output. Two outputs that name the same file are refused.
     void adicionar(const std::string& arquivo, std::string dados);
+    // Adds a regular file's write whose bytes are all written already (GravacaoEmOrdem, say);
+    // it is concluded here, as the outputs above are once written.
+    void adicionar(std::unique_ptr<GravacaoAtomica> gravacao);
     void confirmar();
 
     std::size_t tamanho() const { return _saidas.size(); }
 
 private:
+    // Refuses a regular file that another output already writes.
+    void verificarUnica(const GravacaoAtomica& gravacao) const;
+
     struct Saida {
         std::unique_ptr<GravacaoAtomica> gravacao;
         std::string dados; // kept until confirmar() for a FIFO or device only

@@ -176,8 +176,8 @@ bool Estudo::executar(const ControleEstudo& controle, const PoolTrabalho* pool)
         std::function<void()> junto;
         if (!controle.progresso)
             junto = [&] { execucao = executarCenario(_parametros, _leitos); };
-        std::optional<ResultadoIncerteza> feitas
-            = executarIncerteza(pedido, pool ? *pool : proprio, trabalho, junto);
+        std::optional<ResultadoIncerteza> feitas = executarIncerteza(
+            pedido, pool ? *pool : proprio, trabalho, junto, controle.faixasProntas);
         if (!feitas)
             return false;
         faixas = std::make_shared<const ResultadoIncerteza>(std::move(*feitas));

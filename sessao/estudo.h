@@ -68,6 +68,8 @@ struct ProgressoEstudo {
 struct ControleEstudo {
     std::function<bool()> cancelado;
     std::function<void(const ProgressoEstudo&)> progresso;
+    // Told of the bands' samples as their percentiles are made (AmostrasProntas).
+    AmostrasProntas faixasProntas;
 };
 
 // The study: what the user asked (the parameters, observed cases, a fit, uncertainty ranges,

@@ -5,12 +5,14 @@
 #include "simulacao.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -335,6 +337,76 @@ TEST_P(Conjunto, WhatTheOtherTaskRaisesComesOnceTheDrawsAreDone)
         EXPECT_STREQ(e.what(), "a outra tarefa falhou");
     }
     EXPECT_EQ(feitos, 60u);
+}
+
+// What a receiver of the ready samples reads of them is what the bands end with: each sample
+// told once, all of them told, every value final when told.
+TEST_P(Conjunto, ReadySamplesAreToldOnceWithTheirFinalPercentiles)
+{
+    std::mutex guarda;
+    std::vector<int> vezes;
+    std::vector<std::array<double, 4>>
+        vistos; // casos p5, infectados p50, suscetiveis p95, circulacao p25
+    std::size_t chamadas = 0;
+    const AmostrasProntas prontas
+        = [&](const ResultadoIncerteza& parciais, std::size_t de, std::size_t ate) {
+              ASSERT_TRUE(parciais.periodo);
+              const std::size_t n = parciais.periodo->size();
+              ASSERT_LE(de, ate);
+              ASSERT_LE(ate, n);
+              ASSERT_EQ(parciais.casos.p5->size(), n);
+              const std::lock_guard<std::mutex> trava(guarda);
+              ++chamadas;
+              vezes.resize(n);
+              vistos.resize(n);
+              for (std::size_t s = de; s < ate; ++s) {
+                  ++vezes[s];
+                  vistos[s] = { (*parciais.casos.p5)[s], (*parciais.infectados.p50)[s],
+                      (*parciais.suscetiveis.p95)[s], (*parciais.circulacao.p25)[s] };
+              }
+          };
+    const auto r = executarIncerteza(
+        pedidoComSeisFaixas(60, 120), PoolTrabalho(GetParam()), {}, {}, prontas);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(mesmosBytes(r->casos, referencia->casos));
+    EXPECT_TRUE(mesmosBytes(r->pico, referencia->pico));
+    const std::size_t n = referencia->periodo->size();
+    ASSERT_EQ(vezes.size(), n);
+    // 481 samples: more than one block on every thread count.
+    EXPECT_GT(chamadas, 1u);
+    for (std::size_t s = 0; s < n; ++s) {
+        EXPECT_EQ(vezes[s], 1) << "amostra " << s;
+        EXPECT_EQ(vistos[s][0], (*referencia->casos.p5)[s]) << "amostra " << s;
+        EXPECT_EQ(vistos[s][1], (*referencia->infectados.p50)[s]) << "amostra " << s;
+        EXPECT_EQ(vistos[s][2], (*referencia->suscetiveis.p95)[s]) << "amostra " << s;
+        EXPECT_EQ(vistos[s][3], (*referencia->circulacao.p25)[s]) << "amostra " << s;
+    }
+}
+
+// A receiver that fails stops the bands with its error; the other task's error comes before
+// any sample is told ready.
+TEST_P(Conjunto, ReadySamplesReceiverErrorsAreRaised)
+{
+    const auto falha = [](const ResultadoIncerteza&, std::size_t, std::size_t) {
+        throw std::runtime_error("o receptor falhou");
+    };
+    try {
+        executarIncerteza(pedidoComSeisFaixas(20, 120), PoolTrabalho(GetParam()), {}, {}, falha);
+        ADD_FAILURE() << "the receiver's error was lost";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "o receptor falhou");
+    }
+    std::atomic<int> contadas { 0 };
+    try {
+        executarIncerteza(
+            pedidoComSeisFaixas(20, 120), PoolTrabalho(GetParam()), {},
+            [] { throw std::runtime_error("a outra tarefa falhou"); },
+            [&](const ResultadoIncerteza&, std::size_t, std::size_t) { ++contadas; });
+        ADD_FAILURE() << "the error of the other task was lost";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "a outra tarefa falhou");
+    }
+    EXPECT_EQ(contadas.load(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, Conjunto, ::testing::Values(1u, 2u, 8u));

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,6 +64,35 @@ TEST(PoolTrabalho, ZeroTakesTheCores)
     EXPECT_GE(PoolTrabalho(0).threads(), 1u);
     EXPECT_EQ(PoolTrabalho(3).threads(), 3u);
     EXPECT_TRUE(PoolTrabalho(4).executar(0, [](std::size_t) { FAIL(); }));
+}
+
+// A process bound to some processors (taskset, a batch system, an MPI starter) runs one thread
+// per processor it may use, not one per processor of the machine.
+TEST(PoolTrabalho, ZeroFollowsTheAffinitySet)
+{
+    cpu_set_t antes;
+    CPU_ZERO(&antes);
+    ASSERT_EQ(sched_getaffinity(0, sizeof antes, &antes), 0);
+    std::vector<int> permitidos;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &antes))
+            permitidos.push_back(cpu);
+    ASSERT_FALSE(permitidos.empty());
+    EXPECT_EQ(processadoresDisponiveis(), permitidos.size());
+
+    for (const std::size_t quantos : { std::size_t { 1 }, std::size_t { 2 } }) {
+        if (quantos > permitidos.size())
+            continue;
+        cpu_set_t alguns;
+        CPU_ZERO(&alguns);
+        for (std::size_t k = 0; k < quantos; ++k)
+            CPU_SET(permitidos[k], &alguns);
+        ASSERT_EQ(sched_setaffinity(0, sizeof alguns, &alguns), 0);
+        EXPECT_EQ(processadoresDisponiveis(), quantos);
+        EXPECT_EQ(PoolTrabalho(0).threads(), quantos);
+        EXPECT_EQ(PoolTrabalho(5).threads(), 5u) << "an explicit count is kept";
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof antes, &antes), 0);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,6 +100,69 @@ TEST(IncertezaNaLinhaDeComando, MesmosBytesComQualquerNumeroDeNucleos)
     }
     // Another seed draws other scenarios.
     EXPECT_TRUE(rodar(com(faixas, { "--semente", "2" })).saida != um.saida);
+}
+
+// The bands' --csv file alone is written while the percentiles are made, block after block of
+// samples: the bytes are those written to standard output whatever the cores, a replaced
+// file keeps its permissions and no temporary file stays; a target that cannot be written is
+// one line, status 2, and nothing else is written.
+TEST(IncertezaNaLinhaDeComando, ArquivoCsvGravadoEnquantoSaemOsPercentis)
+{
+    // 1601 samples: several blocks whatever the cores.
+    const std::vector<std::string> longa { "--dias", "400", "--amostras", "12", "--incerteza",
+        "r0=1.8:3", "--incerteza", "controle=0,5:3" };
+    const auto naSaida = rodar(com(longa, { "--nucleos", "2" }));
+    ASSERT_EQ(naSaida.status, 0) << naSaida.erro;
+    EXPECT_EQ(std::count(naSaida.saida.begin(), naSaida.saida.end(), '\n'), 1601 + 1);
+    const std::string resumo = rodar(com(longa, { "--resumo" })).saida;
+    apoio::PastaTemporaria pasta;
+    escreverArquivo(pasta / "b.csv", "anterior\n");
+    ASSERT_EQ(::chmod((pasta / "b.csv").c_str(), 0640), 0);
+    for (const char* nucleos : { "1", "3", "16" }) {
+        const auto r
+            = rodar(com(longa, { "--nucleos", nucleos, "--csv", pasta / "b.csv", "--resumo" }));
+        ASSERT_EQ(r.status, 0) << r.erro;
+        EXPECT_EQ(r.saida, resumo) << nucleos << " núcleos";
+        EXPECT_EQ(lerArquivo(pasta / "b.csv"), naSaida.saida) << nucleos << " núcleos";
+        struct stat depois { };
+        ASSERT_EQ(::stat((pasta / "b.csv").c_str(), &depois), 0);
+        EXPECT_EQ(depois.st_mode & 07777, 0640u);
+        EXPECT_EQ(pasta.conteudo(), (std::set<std::string> { "b.csv" }));
+    }
+
+    const std::string semPasta = pasta / "falta/b.csv";
+    const auto r = rodar(com(longa, { "--nucleos", "3", "--csv", semPasta, "--resumo" }));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.erro,
+        "vastrel-sim: Não foi possível gravar o arquivo \"" + semPasta
+            + "\": a pasta não existe\n");
+    EXPECT_TRUE(r.saida.empty());
+    EXPECT_EQ(pasta.conteudo(), (std::set<std::string> { "b.csv" }));
+}
+
+// Written while the percentiles are made, the file holds every column the bands have: the
+// occupancy's with the hospital part, the date last with a date of day 0, a plan in phases.
+TEST(IncertezaNaLinhaDeComando, ArquivoCsvDuranteOsPercentisComLeitosDatasEFases)
+{
+    const std::vector<std::string> longa { "--dias", "400", "--amostras", "12", "--incerteza",
+        "r0=1.8:3", "--nucleos", "3" };
+    const std::vector<std::pair<std::vector<std::string>, std::size_t>> casos {
+        { { "--leitos-uti", "60" }, 31 },
+        { { "--data-inicial", "2020-02-28" }, 22 },
+        { { "--leitos", "150", "--data-inicial", "2020-12-20", "--fase", "90:60:7" }, 32 },
+    };
+    apoio::PastaTemporaria pasta;
+    for (const auto& [extra, colunas] : casos) {
+        const auto naSaida = rodar(com(longa, extra));
+        ASSERT_EQ(naSaida.status, 0) << naSaida.erro;
+        const std::string cabecalho = naSaida.saida.substr(0, naSaida.saida.find('\n'));
+        EXPECT_EQ(static_cast<std::size_t>(std::count(cabecalho.begin(), cabecalho.end(), ';')) + 1,
+            colunas)
+            << cabecalho;
+        const auto r = rodar(com(com(longa, extra), { "--csv", pasta / "b.csv" }));
+        ASSERT_EQ(r.status, 0) << r.erro;
+        EXPECT_EQ(lerArquivo(pasta / "b.csv"), naSaida.saida) << cabecalho;
+    }
 }
 
 TEST(IncertezaNaLinhaDeComando, VirgulaOuPontoEArquivoDeCenario)

@@ -1,10 +1,13 @@
 #include "apoio.h"
 #include "exportacao.h"
+#include "opcoes.h"
 #include "simulacao.h"
 
 #include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -295,3 +298,37 @@ TEST(LinhaComandoProcesso, StatusDeSaidaDoPrograma)
 }
 
 } // namespace
+
+// The runner starts without Qt's graphical application only when nothing it runs draws and no
+// argument could be one that a graphical application takes out of the list for itself.
+struct CasoAplicacao {
+    const char* nome;
+    std::vector<const char*> argumentos;
+    bool grafica;
+};
+
+class AplicacaoDoExecutor : public ::testing::TestWithParam<CasoAplicacao> { };
+
+TEST_P(AplicacaoDoExecutor, GraficaSoParaDesenharOuParaOpcoesQueNaoSaoDoExecutor)
+{
+    QStringList argumentos { "vastrel-sim" };
+    for (const char* a : GetParam().argumentos)
+        argumentos.push_back(QString::fromUtf8(a));
+    EXPECT_EQ(precisaDeAplicacaoGrafica(argumentos), GetParam().grafica);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, AplicacaoDoExecutor,
+    ::testing::Values(CasoAplicacao { "SemArgumentos", {}, false },
+        CasoAplicacao { "Dados", { "--dias", "30", "--csv", "a.csv", "--resumo" }, false },
+        CasoAplicacao { "SaidaPadraoETracoSimples", { "--csv", "-", "--r0=2.5" }, false },
+        CasoAplicacao { "OpcoesComUmTraco", { "-r0", "2.5", "-resumo", "-h" }, false },
+        CasoAplicacao { "IncertezaELote", { "--incerteza", "r0=2:3", "--lote", "x.jsonl" }, false },
+        CasoAplicacao { "Figura", { "--figura", "infectados:png:a.png" }, true },
+        CasoAplicacao { "FiguraComIgual", { "-figura=infectados:png:a.png" }, true },
+        CasoAplicacao { "Relatorio", { "--dias", "30", "--relatorio", "r.pdf" }, true },
+        CasoAplicacao { "OpcaoDaPlataforma", { "-platform", "offscreen", "--resumo" }, true },
+        CasoAplicacao { "OpcaoDoQtComDoisTracos", { "--reverse", "--resumo" }, true },
+        CasoAplicacao { "EstiloComIgual", { "-style=fusion" }, true },
+        CasoAplicacao { "OpcaoDesconhecida", { "--xyz" }, true },
+        CasoAplicacao { "ValorQueComecaComTraco", { "--r0", "-3" }, true }),
+    [](const auto& info) { return std::string(info.param.nome); });
