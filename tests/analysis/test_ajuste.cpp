@@ -488,6 +488,11 @@ struct CasoTexto {
     std::optional<double> valor; // none: refused
 };
 
+void PrintTo(const CasoTexto& caso, std::ostream* saida)
+{
+    *saida << '"' << caso.texto << '"';
+}
+
 class TextoDoAtraso : public ::testing::TestWithParam<CasoTexto> { };
 class TextoDosNotificados : public ::testing::TestWithParam<CasoTexto> { };
 
