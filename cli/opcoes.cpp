@@ -154,7 +154,7 @@ constexpr DefinicaoOpcao opcoesDepoisDosParametros[] = {
 // The bed goal search, after the others.
 constexpr DefinicaoOpcao opcoesDeLeitos[] = {
     { "meta-leitos",
-        "Procura a restrição que mantém a ocupação de leitos de uti ou de enfermaria dentro de "
+        "Procura a restrição que mantém a ocupação de leitos de UTI ou de enfermaria dentro de "
         "--leitos-uti ou --leitos durante toda a simulação, e escreve uma linha JSON com o "
         "resultado.",
         "uti|enfermaria" },
@@ -186,7 +186,7 @@ std::vector<QCommandLineOption> tabelaDeOpcoes()
             "VALOR");
     for (const ParametroLeitos& p : parametrosLeitos)
         opcoes.emplace_back(q(p.nome),
-            q(fmt::format("Leitos: {} (padrão: {}). Qualquer opção de leitos liga o cálculo de "
+            q(fmt::format("{} (padrão: {}). Qualquer opção de leitos liga o cálculo de "
                           "ocupação.",
                 p.descricao, textoPainel(p, p.painel(p.lerRegistro(parametrosLeitosPadrao))))),
             "VALOR");
