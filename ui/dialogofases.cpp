@@ -5,30 +5,27 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 
 namespace {
 
-// The columns, as the panel's fields of the first phase: their parameters and input masks.
+// The form's columns, as the panel's fields of the first phase: their parameters and input masks.
 struct Coluna {
-    const char* titulo;
     const char* parametro;
     const char* mascara;
 };
 constexpr std::array<Coluna, 3> colunas { {
-    { "Início", "inicio-controle", "0009" },
-    { "Circulação (%)", "controle", "000.0" },
-    { "Efetivação (dias)", "efetivacao", "009" },
+    { "inicio-controle", "0009" },
+    { "controle", "000.0" },
+    { "efetivacao", "009" },
 } };
 
 // A new phase: a month after the last one, at its circulation, over five days.
@@ -50,77 +47,49 @@ DialogoFases::DialogoFases(const ParametrosExecucao& parametros, QWidget* parent
     : QDialog(parent)
     , _parametros(parametros)
     , _fases(parametros.fases)
-    , _tabela(new QTableWidget(0, static_cast<int>(colunas.size()), this))
-    , _adicionar(new QPushButton(QStringLiteral("Adicionar fase"), this))
-    , _remover(new QPushButton(QStringLiteral("Remover fase"), this))
-    , _erro(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("Fases do controle"));
-    auto* texto = new QLabel(QStringLiteral("A primeira fase é o controle do painel. Cada fase "
-                                            "começa logo depois do seu dia de início e leva a "
-                                            "circulação ao seu percentual no seu tempo de "
-                                            "efetivação; os inícios crescem de fase em fase "
-                                            "(até 20 fases)."),
-        this);
-    texto->setWordWrap(true);
-    criarTabela();
-    _adicionar->setObjectName(QStringLiteral("btAdicionarFase"));
-    _remover->setObjectName(QStringLiteral("btRemoverFase"));
-    _erro->setObjectName(QStringLiteral("lbErroFases"));
-    _erro->setWordWrap(true);
-    // Light enough to read on the dark style sheet.
-    _erro->setStyleSheet(QStringLiteral("color: #ff7a7a;"));
-    connect(_adicionar, &QPushButton::clicked, this, &DialogoFases::adicionarFase);
-    connect(_remover, &QPushButton::clicked, this, &DialogoFases::removerFase);
-    // The row of the field being edited is the one "Remover fase" removes.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
-        for (int linha = 1; linha < _tabela->rowCount(); ++linha)
-            for (int coluna = 0; coluna < _tabela->columnCount(); ++coluna)
-                if (agora && _tabela->cellWidget(linha, coluna) == agora)
-                    // Selected without moving the current cell, which would take the focus.
-                    _tabela->selectionModel()->select(_tabela->model()->index(linha, 0),
-                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    });
-
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    connect(botoes, &QDialogButtonBox::accepted, this, &DialogoFases::accept);
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* linhaBotoes = new QHBoxLayout;
-    linhaBotoes->addWidget(_adicionar);
-    linhaBotoes->addWidget(_remover);
-    linhaBotoes->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(texto);
-    layout->addWidget(_tabela);
-    layout->addLayout(linhaBotoes);
-    layout->addWidget(_erro);
-    layout->addWidget(botoes);
-    resize(460, 420);
+    _ui.setupUi(this);
+    prepararTabela();
+    prepararBotoes();
+    selecionarAoEditar();
     atualizarBotoes();
 }
 
-void DialogoFases::criarTabela()
+// The columns share the width; phase 1, then the phases to edit.
+void DialogoFases::prepararTabela()
 {
-    _tabela->setObjectName(QStringLiteral("twFases"));
-    QStringList titulos;
-    for (const Coluna& c : colunas)
-        titulos << QString::fromUtf8(c.titulo);
-    _tabela->setHorizontalHeaderLabels(titulos);
-    _tabela->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    _tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
-    _tabela->setSelectionMode(QAbstractItemView::SingleSelection);
-    _tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    _tabela->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _ui.twFases->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     mostrarPrimeiraFase();
     for (const FaseControle& fase : _fases)
         adicionarLinha(fase);
 }
 
+void DialogoFases::prepararBotoes()
+{
+    connect(_ui.btAdicionarFase, &QPushButton::clicked, this, &DialogoFases::adicionarFase);
+    connect(_ui.btRemoverFase, &QPushButton::clicked, this, &DialogoFases::removerFase);
+    _ui.bbFases->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    connect(_ui.bbFases, &QDialogButtonBox::accepted, this, &DialogoFases::accept);
+    connect(_ui.bbFases, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+// The row of the field being edited is the one "Remover fase" removes.
+void DialogoFases::selecionarAoEditar()
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+        QTableWidget* tabela = _ui.twFases;
+        for (int linha = 1; linha < tabela->rowCount(); ++linha)
+            for (int coluna = 0; coluna < tabela->columnCount(); ++coluna)
+                if (agora && tabela->cellWidget(linha, coluna) == agora)
+                    // Selected without moving the current cell, which would take the focus.
+                    tabela->selectionModel()->select(tabela->model()->index(linha, 0),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+}
+
 void DialogoFases::mostrarPrimeiraFase()
 {
-    _tabela->insertRow(0);
+    _ui.twFases->insertRow(0);
     const std::array<double, 3> valores { static_cast<double>(_parametros.inicioControle),
         _parametros.controle, static_cast<double>(_parametros.deltaT) };
     for (std::size_t c = 0; c < colunas.size(); ++c) {
@@ -129,19 +98,19 @@ void DialogoFases::mostrarPrimeiraFase()
         item->setFlags(Qt::NoItemFlags);
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         item->setToolTip(QStringLiteral("A primeira fase é o controle do painel."));
-        _tabela->setItem(0, static_cast<int>(c), item);
+        _ui.twFases->setItem(0, static_cast<int>(c), item);
     }
 }
 
 void DialogoFases::adicionarLinha(const FaseControle& fase)
 {
-    const int linha = _tabela->rowCount();
-    _tabela->insertRow(linha);
+    const int linha = _ui.twFases->rowCount();
+    _ui.twFases->insertRow(linha);
     const std::array<double, 3> valores { static_cast<double>(fase.inicio), fase.controle,
         static_cast<double>(fase.efetivacao) };
     auto* virgula = new VirgulaComoPonto(this);
     for (std::size_t c = 0; c < colunas.size(); ++c) {
-        auto* campo = new QLineEdit(_tabela);
+        auto* campo = new QLineEdit(_ui.twFases);
         campo->setObjectName(QStringLiteral("edFase%1_%2").arg(linha + 1).arg(c));
         campo->setInputMask(QString::fromLatin1(colunas[c].mascara));
         campo->setText(textoDoCampo(c, valores[c], true));
@@ -149,23 +118,28 @@ void DialogoFases::adicionarLinha(const FaseControle& fase)
         campo->setFrame(false);
         if (c == 1)
             campo->installEventFilter(virgula);
-        _tabela->setCellWidget(linha, static_cast<int>(c), campo);
+        _ui.twFases->setCellWidget(linha, static_cast<int>(c), campo);
     }
-    _tabela->setVerticalHeaderItem(linha, new QTableWidgetItem(QString::number(linha + 1)));
+    _ui.twFases->setVerticalHeaderItem(linha, new QTableWidgetItem(QString::number(linha + 1)));
 }
 
 QLineEdit* DialogoFases::campo(int linha, int coluna) const
 {
-    return qobject_cast<QLineEdit*>(_tabela->cellWidget(linha, coluna));
+    return qobject_cast<QLineEdit*>(_ui.twFases->cellWidget(linha, coluna));
+}
+
+QString DialogoFases::titulo(std::size_t coluna) const
+{
+    return _ui.twFases->horizontalHeaderItem(static_cast<int>(coluna))->text();
 }
 
 void DialogoFases::adicionarFase()
 {
-    if (static_cast<std::size_t>(_tabela->rowCount()) >= maximoFases)
+    if (static_cast<std::size_t>(_ui.twFases->rowCount()) >= maximoFases)
         return;
     FaseControle nova { _parametros.inicioControle + intervaloNovaFase, _parametros.controle,
         efetivacaoNovaFase };
-    const int ultima = _tabela->rowCount() - 1;
+    const int ultima = _ui.twFases->rowCount() - 1;
     if (ultima >= 1) {
         const ParametroCenario& inicio = *parametroCenario("inicio-controle");
         const ParametroCenario& controle = *parametroCenario("controle");
@@ -178,30 +152,31 @@ void DialogoFases::adicionarFase()
     if (nova.controle * 100.0 < controleMinimoFase)
         nova.controle = controleMinimoFase / 100.0;
     adicionarLinha(nova);
-    _tabela->selectRow(_tabela->rowCount() - 1);
-    _tabela->scrollToBottom();
-    campo(_tabela->rowCount() - 1, 0)->setFocus();
+    _ui.twFases->selectRow(_ui.twFases->rowCount() - 1);
+    _ui.twFases->scrollToBottom();
+    campo(_ui.twFases->rowCount() - 1, 0)->setFocus();
     atualizarBotoes();
 }
 
 void DialogoFases::removerFase()
 {
-    if (_tabela->rowCount() <= 1)
+    if (_ui.twFases->rowCount() <= 1)
         return;
-    const QModelIndexList selecionadas = _tabela->selectionModel()->selectedRows();
+    const QModelIndexList selecionadas = _ui.twFases->selectionModel()->selectedRows();
     int linha = selecionadas.isEmpty() ? -1 : selecionadas.front().row();
     if (linha < 1)
-        linha = _tabela->rowCount() - 1;
-    _tabela->removeRow(linha);
-    for (int i = 1; i < _tabela->rowCount(); ++i)
-        _tabela->setVerticalHeaderItem(i, new QTableWidgetItem(QString::number(i + 1)));
+        linha = _ui.twFases->rowCount() - 1;
+    _ui.twFases->removeRow(linha);
+    for (int i = 1; i < _ui.twFases->rowCount(); ++i)
+        _ui.twFases->setVerticalHeaderItem(i, new QTableWidgetItem(QString::number(i + 1)));
     atualizarBotoes();
 }
 
 void DialogoFases::atualizarBotoes()
 {
-    _adicionar->setEnabled(static_cast<std::size_t>(_tabela->rowCount()) < maximoFases);
-    _remover->setEnabled(_tabela->rowCount() > 1);
+    _ui.btAdicionarFase->setEnabled(
+        static_cast<std::size_t>(_ui.twFases->rowCount()) < maximoFases);
+    _ui.btRemoverFase->setEnabled(_ui.twFases->rowCount() > 1);
 }
 
 std::optional<QString> DialogoFases::ler(std::vector<FaseControle>& fases) const
@@ -213,7 +188,7 @@ std::optional<QString> DialogoFases::ler(std::vector<FaseControle>& fases) const
         c->selectAll();
         return mensagem;
     };
-    for (int linha = 1; linha < _tabela->rowCount(); ++linha) {
+    for (int linha = 1; linha < _ui.twFases->rowCount(); ++linha) {
         std::array<double, 3> valores {};
         for (std::size_t c = 0; c < colunas.size(); ++c) {
             const ParametroCenario& p = *parametroCenario(colunas[c].parametro);
@@ -222,7 +197,7 @@ std::optional<QString> DialogoFases::ler(std::vector<FaseControle>& fases) const
                 return recusar(linha, static_cast<int>(c),
                     QStringLiteral("Na fase %1, o campo \"%2\" não contém um número válido.")
                         .arg(linha + 1)
-                        .arg(QString::fromUtf8(colunas[c].titulo)));
+                        .arg(titulo(c)));
             valores[c] = *valor;
         }
         lidas.push_back({ static_cast<int>(valores[0]), valores[1], static_cast<int>(valores[2]) });
@@ -233,7 +208,7 @@ std::optional<QString> DialogoFases::ler(std::vector<FaseControle>& fases) const
         const QString mensagem = QString::fromUtf8(e.what());
         // Phase 1 is the panel's: nothing here to focus.
         const int linha = static_cast<int>(e.fase()) - 1;
-        if (linha < 1 || linha >= _tabela->rowCount())
+        if (linha < 1 || linha >= _ui.twFases->rowCount())
             return mensagem;
         const int coluna = mensagem.contains(QStringLiteral("circulação")) ? 1
             : mensagem.contains(QStringLiteral("efetivação"))              ? 2
@@ -247,7 +222,7 @@ std::optional<QString> DialogoFases::ler(std::vector<FaseControle>& fases) const
 void DialogoFases::accept()
 {
     if (const auto erro = ler(_fases)) {
-        _erro->setText(*erro);
+        _ui.lbErroFases->setText(*erro);
         return;
     }
     QDialog::accept();

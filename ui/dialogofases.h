@@ -1,16 +1,12 @@
 #pragma once
 
 #include "parametrosexecucao.h"
+#include "ui_wFases.h"
 
 #include <QDialog>
 #include <QString>
 #include <optional>
 #include <vector>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 // "Simulação › Fases do controle...": the plan's phases as a table (Início, Circulação (%),
 // Efetivação (dias)). Its first row is the panel's own control, shown greyed; the rows below it
@@ -34,7 +30,10 @@ public:
     void accept() override;
 
 private:
-    void criarTabela();
+    // Steps of the constructor.
+    void prepararTabela();
+    void prepararBotoes();
+    void selecionarAoEditar();
     void mostrarPrimeiraFase();
     // A row for a phase, below the others.
     void adicionarLinha(const FaseControle& fase);
@@ -42,11 +41,10 @@ private:
     void removerFase();
     void atualizarBotoes();
     QLineEdit* campo(int linha, int coluna) const;
+    // A column's title, as the form writes it.
+    QString titulo(std::size_t coluna) const;
 
+    Ui::wFases _ui;
     ParametrosExecucao _parametros;
     std::vector<FaseControle> _fases;
-    QTableWidget* _tabela;
-    QPushButton* _adicionar;
-    QPushButton* _remover;
-    QLabel* _erro;
 };

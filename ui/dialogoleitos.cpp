@@ -6,20 +6,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 #include <cmath>
 #include <fmt/format.h>
 
 namespace {
-
-const QString tituloLeitos = QStringLiteral("Leitos e datas");
-const QString tituloMeta = QStringLiteral("Restrição que cabe nos leitos");
 
 QString q(std::string_view texto)
 {
@@ -81,19 +76,25 @@ DialogoLeitos::DialogoLeitos(const std::optional<ParametrosLeitos>& leitos,
     const std::optional<DataCivil>& dataDada, const std::optional<DataCivil>& dataDosDados,
     QWidget* parent)
     : QDialog(parent)
-    , _calcular(new QCheckBox(QStringLiteral("Calcular ocupação de leitos"), this))
-    , _data(new QLineEdit(this))
-    , _notaData(new QLabel(this))
     , _dataDada(dataDada)
     , _dataDosDados(dataDosDados.has_value())
 {
-    setWindowTitle(tituloLeitos);
+    // The dialog's own name, which setupUi keeps (it names only an unnamed widget).
     setObjectName(QStringLiteral("DialogoLeitos"));
-    _calcular->setObjectName(QStringLiteral("cbCalcularLeitos"));
-    _calcular->setToolTip(QStringLiteral("Mostra a ocupação de leitos de enfermaria e de UTI na "
-                                         "aba Leitos, no resumo, na tabela e nas exportações"));
-    auto* formulario = new QFormLayout;
+    _ui.setupUi(this);
+    criarCampos();
+    prepararBotoes();
+    mostrarData(dataDosDados);
+    prepararMarca(leitos.has_value());
+    mostrar(leitos.value_or(ParametrosLeitos {}));
+}
+
+// A row for each hospital parameter, above the date's, with the panel's mask and tool tip; in
+// the tab order between the date and the buttons.
+void DialogoLeitos::criarCampos()
+{
     auto* virgula = new VirgulaComoPonto(this);
+    QWidget* anterior = _ui.edDataInicial;
     for (std::size_t i = 0; i < parametrosLeitos.size(); ++i) {
         const ParametroLeitos& p = parametrosLeitos[i];
         auto* campo = new QLineEdit(this);
@@ -105,55 +106,44 @@ DialogoLeitos::DialogoLeitos(const std::optional<ParametrosLeitos>& leitos,
             campo->installEventFilter(virgula);
         auto* rotulo = new QLabel(q(p.rotulo), this);
         rotulo->setBuddy(campo);
-        formulario->addRow(rotulo, campo);
+        _ui.layoutCampos->insertRow(static_cast<int>(i), rotulo, campo);
+        setTabOrder(anterior, campo);
+        anterior = campo;
         _campos[i] = campo;
     }
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    connect(botoes, &QDialogButtonBox::accepted, this, &DialogoLeitos::accept);
-    connect(botoes, &QDialogButtonBox::rejected, this, &DialogoLeitos::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(_calcular);
-    adicionarData(formulario, dataDosDados);
-    layout->addLayout(formulario);
-    layout->addWidget(botoes);
+}
 
+void DialogoLeitos::prepararBotoes()
+{
+    _ui.bbLeitos->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    connect(_ui.bbLeitos, &QDialogButtonBox::accepted, this, &DialogoLeitos::accept);
+    connect(_ui.bbLeitos, &QDialogButtonBox::rejected, this, &DialogoLeitos::reject);
+}
+
+// The date typed before, or the observed data's greyed with its note.
+void DialogoLeitos::mostrarData(const std::optional<DataCivil>& dataDosDados)
+{
+    if (dataDosDados) {
+        _ui.edDataInicial->setText(q(dataDosDados->diaMesAno()));
+        _ui.edDataInicial->setEnabled(false);
+        _ui.lbDataDosDados->setEnabled(false);
+    } else {
+        if (_dataDada)
+            _ui.edDataInicial->setText(q(_dataDada->diaMesAno()));
+        _ui.lbDataDosDados->hide();
+    }
+}
+
+// The hospital fields follow "Calcular ocupação de leitos".
+void DialogoLeitos::prepararMarca(bool ligada)
+{
     const auto habilitar = [this](bool ligado) {
         for (QLineEdit* campo : _campos)
             campo->setEnabled(ligado);
     };
-    connect(_calcular, &QCheckBox::toggled, this, habilitar);
-    _calcular->setChecked(leitos.has_value());
-    habilitar(leitos.has_value());
-    mostrar(leitos.value_or(ParametrosLeitos {}));
-}
-
-void DialogoLeitos::adicionarData(
-    QFormLayout* formulario, const std::optional<DataCivil>& dataDosDados)
-{
-    _data->setObjectName(QStringLiteral("edDataInicial"));
-    _data->setPlaceholderText(QStringLiteral("DD/MM/AAAA"));
-    _data->setAlignment(Qt::AlignRight);
-    _data->setToolTip(QStringLiteral("A data do dia 0 da simulação: os eixos, a tabela, o resumo "
-                                     "e as exportações mostram as datas ao lado dos dias. Vazio: "
-                                     "só os dias."));
-    _notaData->setObjectName(QStringLiteral("lbDataDosDados"));
-    _notaData->setWordWrap(true);
-    if (dataDosDados) {
-        _data->setText(q(dataDosDados->diaMesAno()));
-        _data->setEnabled(false);
-        _notaData->setText(QStringLiteral("Data dos dados observados, que dão o dia 0 enquanto "
-                                          "estiverem carregados."));
-        _notaData->setEnabled(false);
-    } else {
-        if (_dataDada)
-            _data->setText(q(_dataDada->diaMesAno()));
-        _notaData->hide();
-    }
-    auto* rotulo = new QLabel(QStringLiteral("Data do dia 0"), this);
-    rotulo->setBuddy(_data);
-    formulario->addRow(rotulo, _data);
-    formulario->addRow(_notaData);
+    connect(_ui.cbCalcularLeitos, &QCheckBox::toggled, this, habilitar);
+    _ui.cbCalcularLeitos->setChecked(ligada);
+    habilitar(ligada);
 }
 
 std::optional<FalhaLeitura> DialogoLeitos::lerData(std::optional<DataCivil>& data) const
@@ -163,7 +153,7 @@ std::optional<FalhaLeitura> DialogoLeitos::lerData(std::optional<DataCivil>& dat
         data = _dataDada;
         return std::nullopt;
     }
-    const QString texto = _data->text().trimmed();
+    const QString texto = _ui.edDataInicial->text().trimmed();
     if (texto.isEmpty()) {
         data.reset();
         return std::nullopt;
@@ -171,7 +161,7 @@ std::optional<FalhaLeitura> DialogoLeitos::lerData(std::optional<DataCivil>& dat
     QString motivo;
     data = dataDoTexto(texto, motivo);
     if (!data)
-        return FalhaLeitura { _data, motivo };
+        return FalhaLeitura { _ui.edDataInicial, motivo };
     return std::nullopt;
 }
 
@@ -183,7 +173,7 @@ void DialogoLeitos::mostrar(const ParametrosLeitos& leitos)
 
 std::optional<FalhaLeitura> DialogoLeitos::ler(std::optional<ParametrosLeitos>& leitos) const
 {
-    if (!_calcular->isChecked()) {
+    if (!_ui.cbCalcularLeitos->isChecked()) {
         leitos.reset();
         return std::nullopt;
     }
@@ -210,7 +200,7 @@ void DialogoLeitos::accept()
     if (!falha)
         falha = lerData(data);
     if (falha) {
-        QMessageBox::warning(this, tituloLeitos, falha->mensagem);
+        QMessageBox::warning(this, windowTitle(), falha->mensagem);
         falha->campo->setFocus();
         falha->campo->selectAll();
         return;
@@ -228,49 +218,50 @@ DialogoMetaLeitos::DialogoMetaLeitos(
     , _base(base)
     , _leitos(leitos)
     , _janela(janela)
-    , _alvo(new QComboBox(this))
-    , _ajustar(new QComboBox(this))
-    , _procurar(new QPushButton(QStringLiteral("Procurar"), this))
-    , _aplicar(new QPushButton(QStringLiteral("Aplicar"), this))
-    , _resultado(new QLabel(this))
 {
-    setWindowTitle(tituloMeta);
+    // The dialog's own name, which setupUi keeps (it names only an unnamed widget).
     setObjectName(QStringLiteral("DialogoMetaLeitos"));
-    _alvo->addItem(QStringLiteral("Leitos de UTI (%1)").arg(leitos.leitosUti));
-    _alvo->addItem(QStringLiteral("Leitos de enfermaria (%1)").arg(leitos.leitos));
-    _alvo->setToolTip(QStringLiteral("A ocupação que deve caber nos leitos disponíveis"));
-    _ajustar->addItem(
-        QStringLiteral("Circulação de controle (início no dia %1)").arg(base.inicioControle));
-    _ajustar->addItem(
-        QStringLiteral("Início do controle (circulação de %1 %)").arg(q(base.textoPainel(7))));
-    _ajustar->setToolTip(QStringLiteral("A restrição mais branda que mantém a ocupação dentro "
-                                        "dos leitos: a maior circulação de controle, ou o início "
-                                        "mais tardio"));
-    _resultado->setWordWrap(true);
-    _resultado->setMinimumWidth(420);
-    _resultado->setObjectName(QStringLiteral("lbResultadoMeta"));
+    _ui.setupUi(this);
+    preencherEscolhas();
+    prepararBotoes();
+    esquecerAoMudar();
+}
+
+// The choices name the beds and the panel's control they start from.
+void DialogoMetaLeitos::preencherEscolhas()
+{
+    _ui.cbAlvo->addItem(QStringLiteral("Leitos de UTI (%1)").arg(_leitos.leitosUti));
+    _ui.cbAlvo->addItem(QStringLiteral("Leitos de enfermaria (%1)").arg(_leitos.leitos));
+    _ui.cbAjustar->addItem(
+        QStringLiteral("Circulação de controle (início no dia %1)").arg(_base.inicioControle));
+    _ui.cbAjustar->addItem(
+        QStringLiteral("Início do controle (circulação de %1 %)").arg(q(_base.textoPainel(7))));
+}
+
+// "Procurar" searches, "Aplicar" (once a value is found) accepts, "Cancelar" rejects.
+void DialogoMetaLeitos::prepararBotoes()
+{
+    _procurar = new QPushButton(QStringLiteral("Procurar"), this);
+    _aplicar = new QPushButton(QStringLiteral("Aplicar"), this);
     _aplicar->setEnabled(false);
-    auto* formulario = new QFormLayout;
-    formulario->addRow(QStringLiteral("Caber em:"), _alvo);
-    formulario->addRow(QStringLiteral("Ajustar:"), _ajustar);
-    auto* botoes = new QDialogButtonBox(this);
-    botoes->addButton(_procurar, QDialogButtonBox::ActionRole);
-    botoes->addButton(_aplicar, QDialogButtonBox::AcceptRole);
-    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    _ui.bbMeta->addButton(_procurar, QDialogButtonBox::ActionRole);
+    _ui.bbMeta->addButton(_aplicar, QDialogButtonBox::AcceptRole);
+    _ui.bbMeta->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    connect(_ui.bbMeta, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(_ui.bbMeta, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(_procurar, &QPushButton::clicked, this, [this] { executarProcura(); });
+}
+
+// Another choice forgets the result found.
+void DialogoMetaLeitos::esquecerAoMudar()
+{
     const auto esquecer = [this] {
         _encontrado.reset();
         _aplicar->setEnabled(false);
-        _resultado->clear();
+        _ui.lbResultadoMeta->clear();
     };
-    connect(_alvo, qOverload<int>(&QComboBox::currentIndexChanged), this, esquecer);
-    connect(_ajustar, qOverload<int>(&QComboBox::currentIndexChanged), this, esquecer);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(formulario);
-    layout->addWidget(_resultado);
-    layout->addWidget(botoes);
+    connect(_ui.cbAlvo, qOverload<int>(&QComboBox::currentIndexChanged), this, esquecer);
+    connect(_ui.cbAjustar, qOverload<int>(&QComboBox::currentIndexChanged), this, esquecer);
 }
 
 PedidoMetaLeitos DialogoMetaLeitos::pedido() const
@@ -278,9 +269,9 @@ PedidoMetaLeitos DialogoMetaLeitos::pedido() const
     PedidoMetaLeitos p;
     p.base = _base;
     p.leitos = _leitos;
-    p.alvo = _alvo->currentIndex() == 0 ? AlvoMetaLeitos::Uti : AlvoMetaLeitos::Enfermaria;
-    p.ajustar = _ajustar->currentIndex() == 0 ? AjusteMetaLeitos::Controle
-                                              : AjusteMetaLeitos::InicioControle;
+    p.alvo = _ui.cbAlvo->currentIndex() == 0 ? AlvoMetaLeitos::Uti : AlvoMetaLeitos::Enfermaria;
+    p.ajustar = _ui.cbAjustar->currentIndex() == 0 ? AjusteMetaLeitos::Controle
+                                                   : AjusteMetaLeitos::InicioControle;
     return p;
 }
 
@@ -323,7 +314,7 @@ bool DialogoMetaLeitos::executarProcura()
     const PedidoMetaLeitos p = pedido();
     const int capacidade = p.alvo == AlvoMetaLeitos::Uti ? p.leitos.leitosUti : p.leitos.leitos;
     if (capacidade <= 0) {
-        QMessageBox::warning(this, tituloMeta,
+        QMessageBox::warning(this, windowTitle(),
             p.alvo == AlvoMetaLeitos::Uti
                 ? QStringLiteral("Informe os leitos de UTI disponíveis em Leitos e datas.")
                 : QStringLiteral("Informe os leitos de enfermaria disponíveis em Leitos e datas."));
@@ -332,11 +323,11 @@ bool DialogoMetaLeitos::executarProcura()
     try {
         verificarFasesDaMeta(p);
     } catch (const ErroMetaLeitos& e) {
-        QMessageBox::warning(this, tituloMeta, QString::fromStdString(e.what()));
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
         return false;
     }
     AspectoTrabalho aspecto;
-    aspecto.titulo = tituloMeta;
+    aspecto.titulo = windowTitle();
     aspecto.texto = QStringLiteral("Procurando a restrição...");
     aspecto.total = static_cast<int>(candidatosMeta(p) / 10 + 12);
     std::optional<ResultadoMetaLeitos> achado;
@@ -351,13 +342,13 @@ bool DialogoMetaLeitos::executarProcura()
         return achado.has_value();
     });
     if (fim == Trabalho::Fim::Falhou) {
-        QMessageBox::warning(this, tituloMeta, trabalho.mensagemErro());
+        QMessageBox::warning(this, windowTitle(), trabalho.mensagemErro());
         return false;
     }
     if (fim != Trabalho::Fim::Concluido || !achado)
         return false;
     _encontrado = achado;
-    _resultado->setText(textoResultado(p, *achado));
+    _ui.lbResultadoMeta->setText(textoResultado(p, *achado));
     _aplicar->setEnabled(achado->tipo == ResultadoMetaLeitos::Tipo::Encontrado);
     return true;
 }

@@ -4,18 +4,12 @@
 #include "metaleitos.h"
 #include "painelparametros.h"
 #include "parametrosleitos.h"
+#include "ui_wLeitos.h"
+#include "ui_wMetaLeitos.h"
 
 #include <QDialog>
 #include <array>
 #include <optional>
-
-class QCheckBox;
-class QFormLayout;
-class QComboBox;
-class QDialogButtonBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // "Simulação › Leitos e datas...": the hospital part of the study, off unless "Calcular
 // ocupação de leitos" is checked, and its nine fields with the panel's rules (masks, tool tips,
@@ -30,11 +24,11 @@ public:
         const std::optional<DataCivil>& dataDada = std::nullopt,
         const std::optional<DataCivil>& dataDosDados = std::nullopt, QWidget* parent = nullptr);
 
-    QCheckBox* calcular() const { return _calcular; }
+    QCheckBox* calcular() const { return _ui.cbCalcularLeitos; }
     // "Data do dia 0": empty for none, DD/MM/AAAA or AAAA-MM-DD.
-    QLineEdit* campoData() const { return _data; }
+    QLineEdit* campoData() const { return _ui.edDataInicial; }
     // The note under it while the observed data give the date.
-    QLabel* notaData() const { return _notaData; }
+    QLabel* notaData() const { return _ui.lbDataDosDados; }
     // The field of parameter i of parametrosLeitos.
     QLineEdit* campo(std::size_t i) const { return _campos.at(i); }
 
@@ -50,14 +44,15 @@ public:
     void accept() override;
 
 private:
+    // Steps of the constructor.
+    void criarCampos();
+    void prepararBotoes();
+    void mostrarData(const std::optional<DataCivil>& dataDosDados);
+    void prepararMarca(bool ligada);
     void mostrar(const ParametrosLeitos& leitos);
-    // The date's field and note, after the hospital fields.
-    void adicionarData(QFormLayout* formulario, const std::optional<DataCivil>& dataDosDados);
 
-    QCheckBox* _calcular;
+    Ui::wLeitos _ui;
     std::array<QLineEdit*, 9> _campos {};
-    QLineEdit* _data;
-    QLabel* _notaData;
     std::optional<DataCivil> _dataDada;
     bool _dataDosDados = false;
     std::optional<ParametrosLeitos> _aceito;
@@ -74,11 +69,11 @@ public:
     DialogoMetaLeitos(
         const ParametrosExecucao& base, const ParametrosLeitos& leitos, QWidget* janela);
 
-    QComboBox* alvo() const { return _alvo; }
-    QComboBox* ajustar() const { return _ajustar; }
+    QComboBox* alvo() const { return _ui.cbAlvo; }
+    QComboBox* ajustar() const { return _ui.cbAjustar; }
     QPushButton* procurar() const { return _procurar; }
     QPushButton* aplicar() const { return _aplicar; }
-    QLabel* resultado() const { return _resultado; }
+    QLabel* resultado() const { return _ui.lbResultadoMeta; }
     // The request of the fields, and the result of the last search that completed.
     PedidoMetaLeitos pedido() const;
     const std::optional<ResultadoMetaLeitos>& encontrado() const { return _encontrado; }
@@ -90,13 +85,16 @@ public:
     bool executarProcura();
 
 private:
+    // Steps of the constructor.
+    void preencherEscolhas();
+    void prepararBotoes();
+    void esquecerAoMudar();
+
+    Ui::wMetaLeitos _ui;
     ParametrosExecucao _base;
     ParametrosLeitos _leitos;
     QWidget* _janela;
-    QComboBox* _alvo;
-    QComboBox* _ajustar;
-    QPushButton* _procurar;
-    QPushButton* _aplicar;
-    QLabel* _resultado;
+    QPushButton* _procurar = nullptr;
+    QPushButton* _aplicar = nullptr;
     std::optional<ResultadoMetaLeitos> _encontrado;
 };
