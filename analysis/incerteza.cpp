@@ -57,6 +57,15 @@ struct Dimensao {
     bool leitos = false; // a parameter of parametrosLeitos
 };
 
+// A range must hold the scenario's own value, `valor` as the panel writes it.
+void verificarValorNaFaixa(const FaixaIncerteza& f, bool contem, const std::string& valor)
+{
+    if (!contem)
+        throw ErroIncerteza(fmt::format("A faixa de incerteza de \"{}\" ({} a {}) não contém o "
+                                        "valor do cenário ({}).",
+            f.nome, textoDecimalCurto(f.minimo), textoDecimalCurto(f.maximo), valor));
+}
+
 bool ehDeLeitos(std::string_view nome)
 {
     return std::find(parametrosIncertezaLeitos.begin(), parametrosIncertezaLeitos.end(), nome)
@@ -85,11 +94,7 @@ Dimensao dimensaoLeitos(
             throw ErroIncerteza(fmt::format("Na faixa de incerteza de \"{}\", {} não é aceito: {}",
                 f.nome, textoDecimalCurto(extremo), mensagemLimites(p)));
     const double valor = pedido.leitos->valorPainel(i);
-    if (!(f.minimo <= valor && valor <= f.maximo))
-        throw ErroIncerteza(fmt::format("A faixa de incerteza de \"{}\" ({} a {}) não contém o "
-                                        "valor do cenário ({}).",
-            f.nome, textoDecimalCurto(f.minimo), textoDecimalCurto(f.maximo),
-            pedido.leitos->textoPainel(i)));
+    verificarValorNaFaixa(f, f.minimo <= valor && valor <= f.maximo, pedido.leitos->textoPainel(i));
     return { i, f.minimo, f.maximo, true };
 }
 
@@ -178,11 +183,7 @@ Dimensao dimensao(
             fmt::format("A faixa de incerteza de \"{}\" não é aceita: {}.", f.nome, e.what()));
     }
     const double valor = pedido.base.valorMotor(i);
-    if (!(minimo <= valor && valor <= maximo))
-        throw ErroIncerteza(fmt::format("A faixa de incerteza de \"{}\" ({} a {}) não contém o "
-                                        "valor do cenário ({}).",
-            f.nome, textoDecimalCurto(f.minimo), textoDecimalCurto(f.maximo),
-            pedido.base.textoPainel(i)));
+    verificarValorNaFaixa(f, minimo <= valor && valor <= maximo, pedido.base.textoPainel(i));
     return { i, f.minimo, f.maximo };
 }
 

@@ -26,9 +26,20 @@ Resumo resumir(const Simulacao& simulacao)
     return resumir(simulacao.resultados(), simulacao.eventos(), simulacao.habitantes());
 }
 
+namespace {
+
+// A day of the run as the summary writes it, with its date when the run has one: "12.00" or
+// "12.00 (01/05/2020)".
+std::string textoDia(double d, const std::optional<DataCivil>& dia0)
+{
+    return fmt::format("{:.2f}{}", d, sufixoData(dia0, d));
+}
+
+} // namespace
+
 std::string textoFase(const EventosExecucao& e, std::size_t i, const std::optional<DataCivil>& dia0)
 {
-    const auto dia = [&dia0](double d) { return fmt::format("{:.2f}{}", d, sufixoData(dia0, d)); };
+    const auto dia = [&dia0](double d) { return textoDia(d, dia0); };
     const EventoFase& fase = e.fases.at(i);
     const std::size_t numero = i + 2;
     if (!fase.inicio)
@@ -60,7 +71,7 @@ bool temFases(const std::vector<LinhaResumo>& linhas)
 std::string textoResumo(const Resumo& resumo, const std::optional<DataCivil>& dia0)
 {
     const EventosExecucao& e = resumo.eventos;
-    const auto dia = [&dia0](double d) { return fmt::format("{:.2f}{}", d, sufixoData(dia0, d)); };
+    const auto dia = [&dia0](double d) { return textoDia(d, dia0); };
     // The last day is in parentheses already: its date follows it after a comma.
     const std::string fim = dia0
         ? fmt::format("{:.2f}, {}", resumo.diaFim, textoDataDoDia(*dia0, resumo.diaFim))
@@ -101,8 +112,8 @@ std::string linhaFalta(std::string_view tipo, int leitos, const std::optional<do
     if (leitos <= 0)
         return {};
     if (falta)
-        return fmt::format("Leitos de {} esgotados a partir do dia {:.2f}{}\n", tipo, *falta,
-            sufixoData(dia0, *falta));
+        return fmt::format(
+            "Leitos de {} esgotados a partir do dia {}\n", tipo, textoDia(*falta, dia0));
     return fmt::format("Os leitos de {} bastam durante toda a simulação\n", tipo);
 }
 
@@ -110,10 +121,10 @@ std::string linhaFalta(std::string_view tipo, int leitos, const std::optional<do
 
 std::string textoResumoLeitos(const ResumoLeitos& l, const std::optional<DataCivil>& dia0)
 {
-    return fmt::format("Pico de ocupação de enfermaria: {:.0f} leitos no dia {:.2f}{}\n"
-                       "Pico de ocupação de UTI: {:.0f} leitos no dia {:.2f}{}\n",
-               l.picoEnfermaria, l.diaPicoEnfermaria, sufixoData(dia0, l.diaPicoEnfermaria),
-               l.picoUti, l.diaPicoUti, sufixoData(dia0, l.diaPicoUti))
+    return fmt::format("Pico de ocupação de enfermaria: {:.0f} leitos no dia {}\n"
+                       "Pico de ocupação de UTI: {:.0f} leitos no dia {}\n",
+               l.picoEnfermaria, textoDia(l.diaPicoEnfermaria, dia0), l.picoUti,
+               textoDia(l.diaPicoUti, dia0))
         + linhaFalta("enfermaria", l.leitos, l.faltaEnfermaria, dia0)
         + linhaFalta("UTI", l.leitosUti, l.faltaUti, dia0);
 }

@@ -1,3 +1,4 @@
+#include "datacivil.h"
 #include "processomedido.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +26,11 @@ void escreverPainel(const std::string& arquivo)
     std::ofstream saida(arquivo, std::ios::binary);
     saida << "regiao;estado;municipio;coduf;codmun;codRegiaoSaude;nomeRegiaoSaude;data;semanaEpi;"
              "populacaoTCU2019;casosAcumulado;casosNovos;obitosAcumulado;obitosNovos\n";
+    // The days of 2020 from 1 January, the same for every place.
+    const DataCivil primeiro = *DataCivil::de(2020, 1, 1);
+    std::vector<std::string> datas;
+    for (int d = 0; d < dias; ++d)
+        datas.push_back(primeiro.mais(d).iso());
     fmt::memory_buffer bloco;
     for (int m = 0; m < municipios; ++m) {
         const int uf = m % 27;
@@ -33,19 +39,12 @@ void escreverPainel(const std::string& arquivo)
         for (int d = 0; d < dias; ++d) {
             const long long novos = (d * 31 + m) % 17;
             casos += novos;
-            int dia = d + 1, mes = 1;
-            for (const int comprimento : { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30 }) {
-                if (dia <= comprimento)
-                    break;
-                dia -= comprimento;
-                ++mes;
-            }
             fmt::format_to(std::back_inserter(bloco),
                 "Região {};{};São Pedro {};{};{};{};REGIÃO DE SAÚDE "
-                "{};2020-{:02}-{:02};{};{};{};{};"
+                "{};{};{};{};{};{};"
                 "0;0\n",
-                uf % 5, ufs[uf], m, 11 + uf, 110000 + m, 11000 + m % 450, m % 450, mes, dia,
-                1 + d / 7, habitantes, casos, novos);
+                uf % 5, ufs[uf], m, 11 + uf, 110000 + m, 11000 + m % 450, m % 450,
+                datas[static_cast<std::size_t>(d)], 1 + d / 7, habitantes, casos, novos);
         }
         saida.write(bloco.data(), static_cast<std::streamsize>(bloco.size()));
         bloco.clear();

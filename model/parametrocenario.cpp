@@ -141,13 +141,18 @@ const std::array<ParametroCenario, 10> parametrosCenario { {
         fechado(0), fechado(999)),
 } };
 
-std::optional<double> ParametroCenario::lerTexto(std::string_view texto) const
+std::optional<double> lerTextoDoTipo(ParametroCenario::Tipo tipo, std::string_view texto)
 {
     if (tipo == Tipo::Inteiro) {
         const std::optional<int> v = lerInteiro(texto);
         return v ? std::optional<double>(*v) : std::nullopt;
     }
-    return lerDecimal(texto, percentual() ? 2 : 0);
+    return lerDecimal(texto, tipo == Tipo::Percentual ? 2 : 0);
+}
+
+std::optional<double> ParametroCenario::lerTexto(std::string_view texto) const
+{
+    return lerTextoDoTipo(tipo, texto);
 }
 
 bool ParametroCenario::atribuir(Simulacao& simulacao, int& dias, std::string_view texto) const
@@ -200,15 +205,25 @@ bool abaixo(const ParametroCenario::Limite& maximo, double valor)
 
 } // namespace
 
+bool dentroDosLimites(Limite minimo, Limite maximo, double valorPainel)
+{
+    return acima(minimo, valorPainel) && abaixo(maximo, valorPainel);
+}
+
 bool dentroDosLimites(const ParametroCenario& parametro, double valorPainel)
 {
-    return acima(parametro.minimo, valorPainel) && abaixo(parametro.maximo, valorPainel);
+    return dentroDosLimites(parametro.minimo, parametro.maximo, valorPainel);
+}
+
+std::string mensagemEntre(std::string_view sujeito, Limite minimo, Limite maximo)
+{
+    return fmt::format("{} deve estar entre {} e {}.", sujeito, textoDecimalCurto(minimo.valor),
+        textoDecimalCurto(maximo.valor));
 }
 
 std::string mensagemLimites(const ParametroCenario& parametro)
 {
-    return fmt::format("{} deve estar entre {} e {}.", sujeito(parametro.rotulo),
-        textoDecimalCurto(parametro.minimo.valor), textoDecimalCurto(parametro.maximo.valor));
+    return mensagemEntre(sujeito(parametro.rotulo), parametro.minimo, parametro.maximo);
 }
 
 void verificarLimites(const ParametroCenario& parametro, double valorPainel)
@@ -217,9 +232,14 @@ void verificarLimites(const ParametroCenario& parametro, double valorPainel)
         throw std::invalid_argument(mensagemLimites(parametro));
 }
 
+std::string textoComCasas(double valor, int casas)
+{
+    return fmt::format("{:.{}f}", valor, casas);
+}
+
 std::string textoPainel(const ParametroCenario& parametro, double valor)
 {
-    return fmt::format("{:.{}f}", valor, parametro.casas);
+    return textoComCasas(valor, parametro.casas);
 }
 
 std::string textoCampo(const ParametroCenario& parametro, double valor)
@@ -229,10 +249,7 @@ std::string textoCampo(const ParametroCenario& parametro, double valor)
 
 const ParametroCenario* parametroCenario(std::string_view nome)
 {
-    for (const auto& p : parametrosCenario)
-        if (p.nome == nome)
-            return &p;
-    return nullptr;
+    return parametroDeNome(parametrosCenario, nome);
 }
 
 std::size_t indiceParametro(std::string_view nome)

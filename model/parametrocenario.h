@@ -62,6 +62,27 @@ struct ParametroCenario {
 // The ten, in the order in which the panel reads and writes them.
 extern const std::array<ParametroCenario, 10> parametrosCenario;
 
+// What every table of parameters shares: `texto` read as a number of kind `tipo` (as
+// ParametroCenario::lerTexto), a value with `casas` decimals, whether a value in the panel's
+// units lies between two ends, and the refusal of one that does not, "`sujeito` deve estar
+// entre 0 e 99.999.".
+std::optional<double> lerTextoDoTipo(ParametroCenario::Tipo tipo, std::string_view texto);
+std::string textoComCasas(double valor, int casas);
+bool dentroDosLimites(
+    ParametroCenario::Limite minimo, ParametroCenario::Limite maximo, double valorPainel);
+std::string mensagemEntre(
+    std::string_view sujeito, ParametroCenario::Limite minimo, ParametroCenario::Limite maximo);
+
+// The entry of that short name in a table of parameters, or nullptr.
+template <typename Tabela>
+const typename Tabela::value_type* parametroDeNome(const Tabela& tabela, std::string_view nome)
+{
+    for (const auto& p : tabela)
+        if (p.nome == nome)
+            return &p;
+    return nullptr;
+}
+
 // The value as the panel writes it, without the field's padding: "2.25", "1.2", "211000".
 std::string textoPainel(const ParametroCenario& parametro, double valor);
 // The same padded to the field's width, as the field holds it: "  2.25".

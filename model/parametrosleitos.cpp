@@ -1,8 +1,5 @@
 #include "parametrosleitos.h"
 
-#include "leitura.h"
-
-#include <fmt/format.h>
 #include <stdexcept>
 
 namespace {
@@ -112,27 +109,22 @@ bool ParametrosLeitos::operator==(const ParametrosLeitos& o) const
 
 std::optional<double> ParametroLeitos::lerTexto(std::string_view texto) const
 {
-    if (tipo == Tipo::Inteiro) {
-        const std::optional<int> v = lerInteiro(texto);
-        return v ? std::optional<double>(*v) : std::nullopt;
-    }
-    return lerDecimal(texto, percentual() ? 2 : 0);
+    return lerTextoDoTipo(tipo, texto);
 }
 
 std::string textoPainel(const ParametroLeitos& parametro, double valorPainel)
 {
-    return fmt::format("{:.{}f}", valorPainel, parametro.casas);
+    return textoComCasas(valorPainel, parametro.casas);
 }
 
 bool dentroDosLimites(const ParametroLeitos& parametro, double valorPainel)
 {
-    return valorPainel >= parametro.minimo.valor && valorPainel <= parametro.maximo.valor;
+    return dentroDosLimites(parametro.minimo, parametro.maximo, valorPainel);
 }
 
 std::string mensagemLimites(const ParametroLeitos& parametro)
 {
-    return fmt::format("{} deve estar entre {} e {}.", parametro.sujeito,
-        textoDecimalCurto(parametro.minimo.valor), textoDecimalCurto(parametro.maximo.valor));
+    return mensagemEntre(parametro.sujeito, parametro.minimo, parametro.maximo);
 }
 
 void verificarLimites(const ParametroLeitos& parametro, double valorPainel)
@@ -143,10 +135,7 @@ void verificarLimites(const ParametroLeitos& parametro, double valorPainel)
 
 const ParametroLeitos* parametroLeitos(std::string_view nome)
 {
-    for (const ParametroLeitos& p : parametrosLeitos)
-        if (p.nome == nome)
-            return &p;
-    return nullptr;
+    return parametroDeNome(parametrosLeitos, nome);
 }
 
 std::size_t indiceParametroLeitos(std::string_view nome)

@@ -346,22 +346,27 @@ private:
         const double controle = _simulacao.controle();
         if (!_decide || controle == 0.0)
             return;
-        const std::vector<FaseControle>& fases = _simulacao.fases();
-        if (fases.empty()) {
-            if (t > _simulacao.inicioControle())
-                seguirFase(t, 1, controle, _simulacao.deltaT());
-            return;
-        }
-        std::size_t iniciadas = t > _simulacao.inicioControle() ? 1 : 0;
-        while (iniciadas > 0 && iniciadas <= fases.size() && t > fases[iniciadas - 1].inicio)
-            ++iniciadas;
+        const std::size_t iniciadas = fasesIniciadas(t);
         if (iniciadas == 0)
             return;
-        if (iniciadas == 1)
+        if (iniciadas == 1) {
             seguirFase(t, 1, controle, _simulacao.deltaT());
-        else
-            seguirFase(
-                t, iniciadas, fases[iniciadas - 2].controle, fases[iniciadas - 2].efetivacao);
+            return;
+        }
+        const FaseControle& fase = _simulacao.fases()[iniciadas - 2];
+        seguirFase(t, iniciadas, fase.controle, fase.efetivacao);
+    }
+
+    // The phases started by time t, the panel's included: the sample times only grow, so the
+    // count moves on from the previous sample's.
+    std::size_t fasesIniciadas(double t)
+    {
+        const std::vector<FaseControle>& fases = _simulacao.fases();
+        if (_iniciadas == 0 && t > _simulacao.inicioControle())
+            _iniciadas = 1;
+        while (_iniciadas > 0 && _iniciadas <= fases.size() && t > fases[_iniciadas - 1].inicio)
+            ++_iniciadas;
+        return _iniciadas;
     }
 
     // Phase `numero` (1 for the panel's) towards `alvo` over `rampa` days: its transition built
@@ -428,6 +433,7 @@ private:
     double _t0 = 0.0; // previous sample
     double _tf = 0.0; // end of the transition last built
     bool _primAderencia = true;
+    std::size_t _iniciadas = 0; // phases started by the last sample, the panel's included
     std::size_t _faseConstruida = 0; // phase whose transition was built last (0: none yet)
     bool _alvoAlcancado = false; // that phase has taken its target
     bool _decide = true; // not yet in the adherence region
