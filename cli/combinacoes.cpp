@@ -10,12 +10,10 @@ namespace {
 
 using Nomes = std::initializer_list<std::string_view>;
 
-// Options that take a single value; the ten parameters too.
+// Options that take a single value; the parameters too.
 constexpr std::string_view unicas[] = { "csv", "xlsx", "jsonl", "varrer", "nucleos", "relatorio",
     "lote", "dados", "local", "dados-inicio", "dados-minimo", "dados-fim", "ajustar", "amostras",
-    "semente", "meta-leitos", "meta-ajustar", "data-inicial" };
-// The fit's report delay and share, single too.
-constexpr std::string_view unicasDoAjuste[] = { "atraso-notificacao", "notificados" };
+    "semente", "meta-leitos", "meta-ajustar", "data-inicial", "atraso-notificacao", "notificados" };
 
 void verificarRepetidas(const OpcoesDadas& opcoes)
 {
@@ -24,8 +22,6 @@ void verificarRepetidas(const OpcoesDadas& opcoes)
             throw ErroUso(fmt::format("A opção --{} foi dada mais de uma vez.", nome));
     };
     for (const std::string_view nome : unicas)
-        recusar(nome);
-    for (const std::string_view nome : unicasDoAjuste)
         recusar(nome);
     for (const ParametroCenario& p : parametrosCenario)
         recusar(p.nome);

@@ -20,9 +20,11 @@ std::unique_ptr<Distribuicao> Distribuicao::iniciar()
 
 #else
 
+#include "parametrocenario.h"
 #include "pooltrabalho.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -30,21 +32,34 @@ std::unique_ptr<Distribuicao> Distribuicao::iniciar()
 #include <map>
 #include <mpi.h>
 #include <thread>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
 constexpr int etiquetaPedido = 1; // worker → rank 0: results of the last chunk, more please
 constexpr int etiquetaTarefas = 2; // rank 0 → worker: a chunk; empty when the batch is over
 
-// What rank 0 tells every rank at the start; status ≥ 0 ends the run at once with it.
+// What rank 0 tells every rank at the start, sent as its bytes; status ≥ 0 ends the run at once
+// with it. The base's later phases, a list, follow it in a broadcast of their own.
 struct Configuracao {
     int status = -1;
     int series = 0;
     unsigned nucleos = 0;
-    ParametrosExecucao base;
+    // The base's ten in the engine's units, and how many later phases it has.
+    std::array<double, parametrosCenario.size()> base {};
+    std::uint64_t fases = 0;
     int comLeitos = 0;
     ParametrosLeitos leitos;
 };
+static_assert(std::is_trivially_copyable_v<Configuracao>);
+static_assert(std::is_trivially_copyable_v<FaseControle>);
+
+void broadcastFases(std::vector<FaseControle>& fases)
+{
+    MPI_Bcast(fases.data(), static_cast<int>(fases.size() * sizeof(FaseControle)), MPI_BYTE, 0,
+        MPI_COMM_WORLD);
+}
 
 void poe(std::string& bytes, std::uint64_t valor)
 {
@@ -201,7 +216,11 @@ public:
         MPI_Bcast(&configuracao, sizeof configuracao, MPI_BYTE, 0, MPI_COMM_WORLD);
         if (configuracao.status >= 0)
             return configuracao.status;
-        PedidoLote pedido { configuracao.base, configuracao.series != 0, std::nullopt };
+        PedidoLote pedido { {}, configuracao.series != 0, std::nullopt };
+        for (std::size_t i = 0; i < configuracao.base.size(); ++i)
+            pedido.base.definirMotor(i, configuracao.base[i]);
+        pedido.base.fases.resize(configuracao.fases);
+        broadcastFases(pedido.base.fases);
         if (configuracao.comLeitos)
             pedido.leitos = configuracao.leitos;
         const unsigned nucleos = configuracao.nucleos > 0 ? configuracao.nucleos : nucleosPorRank();
@@ -261,10 +280,14 @@ public:
         Configuracao configuracao;
         configuracao.series = pedido.series ? 1 : 0;
         configuracao.nucleos = nucleos;
-        configuracao.base = pedido.base;
+        for (std::size_t i = 0; i < configuracao.base.size(); ++i)
+            configuracao.base[i] = pedido.base.valorMotor(i);
+        configuracao.fases = pedido.base.fases.size();
         configuracao.comLeitos = pedido.leitos ? 1 : 0;
         configuracao.leitos = pedido.leitos.value_or(ParametrosLeitos {});
         MPI_Bcast(&configuracao, sizeof configuracao, MPI_BYTE, 0, MPI_COMM_WORLD);
+        std::vector<FaseControle> fases = pedido.base.fases;
+        broadcastFases(fases);
         _comecou = true;
         if (_ranks == 1)
             return nullptr;

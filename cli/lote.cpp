@@ -61,16 +61,12 @@ bool ehIdValido(const JsonOrdenado& id)
 std::optional<ParametrosLeitos> lerLeitosPlanos(
     const JsonOrdenado& objeto, std::optional<ParametrosLeitos> base)
 {
-    JsonOrdenado leitos = JsonOrdenado::object();
-    for (const ParametroLeitos& p : parametrosLeitos) {
-        const auto valor = objeto.find(std::string(p.nome));
-        if (valor != objeto.end())
-            leitos[std::string(p.nome)] = *valor;
-    }
-    if (leitos.empty())
+    if (std::none_of(parametrosLeitos.begin(), parametrosLeitos.end(),
+            [&objeto](const ParametroLeitos& p) { return objeto.contains(std::string(p.nome)); }))
         return base;
+    // lerLeitos passes over the line's other keys.
     try {
-        return lerLeitos(leitos, base.value_or(ParametrosLeitos {}));
+        return lerLeitos(objeto, base.value_or(ParametrosLeitos {}));
     } catch (const ErroParametros& e) {
         throw ErroLinha(frase(e.what()));
     }

@@ -6,7 +6,9 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <algorithm>
 #include <fmt/format.h>
+#include <optional>
 
 void OpcoesDadas::dar(const std::string& nome, std::string valor)
 {
@@ -332,18 +334,28 @@ constexpr const char* comoCombinam
       "Interrompido por um sinal (Ctrl+C, kill), o programa termina por esse sinal e não "
       "deixa arquivos temporários; cada arquivo fica como estava ou completo.\n";
 
+// The option name an argument gives ("--r0=2": "r0", "-h": "h"); none for "-" and for an
+// argument that does not start with "-".
+std::optional<QString> nomeNoArgumento(const QString& argumento)
+{
+    if (!argumento.startsWith(QLatin1Char('-')) || argumento == QLatin1String("-"))
+        return std::nullopt;
+    const QString nome = argumento.mid(argumento.startsWith(QLatin1String("--")) ? 2 : 1);
+    return nome.left(nome.indexOf(QLatin1Char('=')));
+}
+
+bool ehOpcaoDaTabela(const QString& nome, const std::vector<QCommandLineOption>& opcoes)
+{
+    return std::any_of(opcoes.begin(), opcoes.end(),
+        [&nome](const QCommandLineOption& opcao) { return opcao.names().contains(nome); });
+}
+
 // Whether `valor` is one of the runner's own options ("--resumo", "-h", "--r0=2"): then the
 // option before it lacks its value, however QCommandLineParser read it.
 bool ehNomeDeOpcao(const QString& valor, const std::vector<QCommandLineOption>& opcoes)
 {
-    if (!valor.startsWith(QLatin1Char('-')) || valor == QLatin1String("-"))
-        return false;
-    QString nome = valor.mid(valor.startsWith(QLatin1String("--")) ? 2 : 1);
-    nome = nome.left(nome.indexOf(QLatin1Char('=')));
-    for (const QCommandLineOption& opcao : opcoes)
-        if (opcao.names().contains(nome))
-            return true;
-    return false;
+    const std::optional<QString> nome = nomeNoArgumento(valor);
+    return nome && ehOpcaoDaTabela(*nome, opcoes);
 }
 
 } // namespace
@@ -377,13 +389,10 @@ bool precisaDeAplicacaoGrafica(const QStringList& argumentos)
 {
     const std::vector<QCommandLineOption> opcoes = tabelaDeOpcoes();
     for (int i = 1; i < argumentos.size(); ++i) {
-        const QString& argumento = argumentos[i];
-        if (!argumento.startsWith(QLatin1Char('-')) || argumento == QLatin1String("-"))
-            continue;
-        QString nome = argumento.mid(argumento.startsWith(QLatin1String("--")) ? 2 : 1);
-        nome = nome.left(nome.indexOf(QLatin1Char('=')));
-        if (nome == QLatin1String("figura") || nome == QLatin1String("relatorio")
-            || !ehNomeDeOpcao(argumento, opcoes))
+        const std::optional<QString> nome = nomeNoArgumento(argumentos[i]);
+        if (nome
+            && (*nome == QLatin1String("figura") || *nome == QLatin1String("relatorio")
+                || !ehOpcaoDaTabela(*nome, opcoes)))
             return true;
     }
     return false;

@@ -561,6 +561,8 @@ int amostraDoPico(const Resultados& r)
     return static_cast<int>(pico);
 }
 
+namespace {
+
 // The summary's line of a later phase with the report's decimal comma: "Fase 2: para 60,0 % do
 // dia 90,06 ao dia 97,06."
 std::string fraseFase(const EventosExecucao& e, std::size_t i, const std::optional<DataCivil>& dia0)
@@ -576,6 +578,8 @@ std::string fraseFase(const EventosExecucao& e, std::size_t i, const std::option
     }
     return frase + '.';
 }
+
+} // namespace
 
 std::vector<std::string> frasesResumo(const Resumo& r, const std::optional<DataCivil>& dia0)
 {
