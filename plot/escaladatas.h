@@ -14,7 +14,6 @@ public:
         : _dia0(dia0)
     { }
 
-    const QDate& dia0() const { return _dia0; }
     // The date of time t.
     QDate data(double t) const;
     // "dd/MM/yyyy" of time t.

@@ -38,10 +38,15 @@ QString quantos(long long n, const char* singular, const char* plural)
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? singular : plural));
 }
 
+// A label of the tables (UTF-8) as Qt's text.
+QString textoQt(std::string_view texto)
+{
+    return QString::fromUtf8(texto.data(), static_cast<int>(texto.size()));
+}
+
 QString rotuloDe(std::string_view nome)
 {
-    return QString::fromUtf8(parametroCenario(nome)->rotulo.data(),
-        static_cast<int>(parametroCenario(nome)->rotulo.size()));
+    return textoQt(parametroCenario(nome)->rotulo);
 }
 } // namespace
 
@@ -203,10 +208,8 @@ void DialogoAjuste::prepararCamposDeLimites()
 // The report delay and share: masked fields as the panel's, a comma typed as the point.
 void DialogoAjuste::prepararNotificacao()
 {
-    lbAtraso->setText(
-        QString::fromUtf8(rotuloAtraso.data(), static_cast<int>(rotuloAtraso.size())));
-    lbNotificados->setText(
-        QString::fromUtf8(rotuloNotificados.data(), static_cast<int>(rotuloNotificados.size())));
+    lbAtraso->setText(textoQt(rotuloAtraso));
+    lbNotificados->setText(textoQt(rotuloNotificados));
     edNotificados->installEventFilter(new VirgulaComoPonto(this));
     for (QLineEdit* campo : { edAtraso, edNotificados })
         connect(campo, &QLineEdit::textChanged, this, &DialogoAjuste::descartarResultado);
@@ -471,14 +474,11 @@ void DialogoAjuste::mostrarFixos()
         if (parametroCenario(nome))
             fixos << QStringLiteral("%1 %2").arg(rotuloDe(nome), textoDoCampo(nome, valor));
         else if (nome == opcaoAtraso)
-            fixos << QStringLiteral("%1 %2")
-                         .arg(QString::fromUtf8(
-                             rotuloAtraso.data(), static_cast<int>(rotuloAtraso.size())))
-                         .arg(static_cast<int>(valor));
+            fixos
+                << QStringLiteral("%1 %2").arg(textoQt(rotuloAtraso)).arg(static_cast<int>(valor));
         else
-            fixos << QStringLiteral("%1 %2").arg(QString::fromUtf8(rotuloNotificados.data(),
-                                                     static_cast<int>(rotuloNotificados.size())),
-                QString::fromStdString(fmt::format("{:.1f}", valor)));
+            fixos << QStringLiteral("%1 %2").arg(
+                textoQt(rotuloNotificados), QString::fromStdString(fmt::format("{:.1f}", valor)));
     }
     const int habitantes = ajuste.resultado.ajustados.habitantes;
     const std::string coluna = _serie ? colunaDaPopulacaoUsada(ajuste, *_serie) : std::string();

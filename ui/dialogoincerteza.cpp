@@ -14,24 +14,24 @@
 namespace {
 // The lines kept for a refusal's message, enough for the longest the form gives.
 constexpr int linhasDaMensagem = 4;
+
+// Each quoted `nome` in `mensagem` as its quoted `rotulo`.
+void trocarNome(std::string& mensagem, std::string_view nome, std::string_view rotulo)
+{
+    const std::string curto = fmt::format("\"{}\"", nome);
+    const std::string longo = fmt::format("\"{}\"", rotulo);
+    for (auto onde = mensagem.find(curto); onde != std::string::npos;
+         onde = mensagem.find(curto, onde + longo.size()))
+        mensagem.replace(onde, curto.size(), longo);
+}
 } // namespace
 
 QString comRotulos(std::string mensagem)
 {
-    for (const std::string_view nome : parametrosIncerteza) {
-        const std::string curto = fmt::format("\"{}\"", nome);
-        const std::string rotulo = fmt::format("\"{}\"", parametroCenario(nome)->rotulo);
-        for (auto onde = mensagem.find(curto); onde != std::string::npos;
-             onde = mensagem.find(curto, onde + rotulo.size()))
-            mensagem.replace(onde, curto.size(), rotulo);
-    }
-    for (const std::string_view nome : parametrosIncertezaLeitos) {
-        const std::string curto = fmt::format("\"{}\"", nome);
-        const std::string rotulo = fmt::format("\"{}\"", parametroLeitos(nome)->rotulo);
-        for (auto onde = mensagem.find(curto); onde != std::string::npos;
-             onde = mensagem.find(curto, onde + rotulo.size()))
-            mensagem.replace(onde, curto.size(), rotulo);
-    }
+    for (const std::string_view nome : parametrosIncerteza)
+        trocarNome(mensagem, nome, parametroCenario(nome)->rotulo);
+    for (const std::string_view nome : parametrosIncertezaLeitos)
+        trocarNome(mensagem, nome, parametroLeitos(nome)->rotulo);
     return QString::fromStdString(mensagem);
 }
 
@@ -51,25 +51,11 @@ DialogoIncerteza::DialogoIncerteza(const ParametrosExecucao& base,
     lbErro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbErro->setMinimumHeight(linhasDaMensagem * lbErro->fontMetrics().lineSpacing());
 
-    for (const LinhaFaixa& linha : linhas()) {
-        const QString valor = QString::fromStdString(
-            textoPainel(*parametroCenario(linha.nome), base.valorPainel(linha.nome)));
-        linha.minimo->setText(valor);
-        linha.maximo->setText(valor);
-        if (anterior)
-            for (const FaixaIncerteza& f : anterior->faixas)
-                if (f.nome == linha.nome) {
-                    linha.marcada->setChecked(true);
-                    linha.minimo->setText(QString::fromStdString(textoDecimalCurto(f.minimo)));
-                    linha.maximo->setText(QString::fromStdString(textoDecimalCurto(f.maximo)));
-                }
-        const auto habilitar = [linha](bool marcada) {
-            linha.minimo->setEnabled(marcada);
-            linha.maximo->setEnabled(marcada);
-        };
-        habilitar(linha.marcada->isChecked());
-        connect(linha.marcada, &QCheckBox::toggled, this, habilitar);
-    }
+    for (const LinhaFaixa& linha : linhas())
+        preencherLinha(linha,
+            QString::fromStdString(
+                textoPainel(*parametroCenario(linha.nome), base.valorPainel(linha.nome))),
+            anterior);
     if (anterior) {
         sbSorteios->setValue(anterior->sorteios);
         edSemente->setText(QString::number(anterior->semente));
@@ -89,31 +75,40 @@ void DialogoIncerteza::criarLinhasLeitos(const std::optional<PedidoIncerteza>& a
             new QCheckBox(QString::fromUtf8(p.rotulo.data(), int(p.rotulo.size())), this),
             new QLineEdit(this), new QLineEdit(this) };
         faixa.marcada->setToolTip(QString::fromUtf8(p.descricao.data(), int(p.descricao.size())));
-        const QString valor = QString::fromStdString(textoPainel(p, _leitos->valorPainel(i)));
         for (QLineEdit* campo : { faixa.minimo, faixa.maximo }) {
-            campo->setText(valor);
             campo->setAlignment(Qt::AlignRight);
             campo->installEventFilter(virgula);
         }
-        if (anterior)
-            for (const FaixaIncerteza& f : anterior->faixas)
-                if (f.nome == nome) {
-                    faixa.marcada->setChecked(true);
-                    faixa.minimo->setText(QString::fromStdString(textoDecimalCurto(f.minimo)));
-                    faixa.maximo->setText(QString::fromStdString(textoDecimalCurto(f.maximo)));
-                }
-        const auto habilitar = [faixa](bool marcada) {
-            faixa.minimo->setEnabled(marcada);
-            faixa.maximo->setEnabled(marcada);
-        };
-        habilitar(faixa.marcada->isChecked());
-        connect(faixa.marcada, &QCheckBox::toggled, this, habilitar);
+        preencherLinha(
+            faixa, QString::fromStdString(textoPainel(p, _leitos->valorPainel(i))), anterior);
         glFaixas->addWidget(faixa.marcada, linha, 0);
         glFaixas->addWidget(faixa.minimo, linha, 1);
         glFaixas->addWidget(faixa.maximo, linha, 2);
         ++linha;
         _linhasLeitos.push_back(faixa);
     }
+}
+
+// A row's limits at the panel's value, or at the range asked before (checked then); its
+// limits editable while it is checked.
+void DialogoIncerteza::preencherLinha(
+    const LinhaFaixa& linha, const QString& valor, const std::optional<PedidoIncerteza>& anterior)
+{
+    linha.minimo->setText(valor);
+    linha.maximo->setText(valor);
+    if (anterior)
+        for (const FaixaIncerteza& f : anterior->faixas)
+            if (f.nome == linha.nome) {
+                linha.marcada->setChecked(true);
+                linha.minimo->setText(QString::fromStdString(textoDecimalCurto(f.minimo)));
+                linha.maximo->setText(QString::fromStdString(textoDecimalCurto(f.maximo)));
+            }
+    const auto habilitar = [linha](bool marcada) {
+        linha.minimo->setEnabled(marcada);
+        linha.maximo->setEnabled(marcada);
+    };
+    habilitar(linha.marcada->isChecked());
+    connect(linha.marcada, &QCheckBox::toggled, this, habilitar);
 }
 
 std::vector<DialogoIncerteza::LinhaFaixa> DialogoIncerteza::todasAsLinhas() const

@@ -47,6 +47,8 @@ public slots:
 
 private:
     void criarLinhasLeitos(const std::optional<PedidoIncerteza>& anterior);
+    void preencherLinha(const LinhaFaixa& linha, const QString& valor,
+        const std::optional<PedidoIncerteza>& anterior);
     // The rows of the ten's ranges and of the hospital part's, in that order.
     std::vector<LinhaFaixa> todasAsLinhas() const;
 

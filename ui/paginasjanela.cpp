@@ -119,8 +119,6 @@ void PaginasJanela::mostrarObservados(const Estudo& estudo)
     const std::vector<std::pair<int, double>> pontos = estudo.pontosObservados();
     for (PaginaResultados* pagina : qAsConst(_paginas))
         pagina->setObservados(pontos);
-    // Dated observed data give the date of day 0.
-    mostrarDataInicial(estudo);
 }
 
 void PaginasJanela::mostrarDataInicial(const Estudo& estudo)

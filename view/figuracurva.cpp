@@ -164,6 +164,23 @@ void FiguraCurva::setCurvasFixadas(const std::vector<CurvaFixada>& curvas)
     arrumarCurvas();
 }
 
+FiguraCurva::Faixas FiguraCurva::desenharFaixas(
+    Eixos& ax, const Serie& x, const PercentisSerie& p, const QColor& cor, double escala)
+{
+    // The outer band is the fainter one; where both lie the inner one shows darker.
+    QColor cor90 = cor, cor50 = cor;
+    cor90.setAlpha(45);
+    cor50.setAlpha(80);
+    Faixas f;
+    f.faixa90
+        = ax.faixa(x, Serie::de(p.p5, escala), Serie::de(p.p95, escala), cor90, rotuloFaixa90());
+    f.faixa50
+        = ax.faixa(x, Serie::de(p.p25, escala), Serie::de(p.p75, escala), cor50, rotuloFaixa50());
+    f.mediana = ax.plot(x, Serie::de(p.p50, escala), cor.darker(160), 1.5, rotuloMediana(), true);
+    f.mediana->setEstilo(Qt::DashLine);
+    return f;
+}
+
 void FiguraCurva::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
 {
     if (!faixas && !_faixas)
@@ -177,20 +194,13 @@ void FiguraCurva::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
     }
     _faixas = std::move(faixas);
     if (_faixas) {
-        const PercentisSerie& p = _estilo.percentis(*_faixas);
-        const double k = _estilo.escala;
-        const Serie x = Serie::de(_faixas->periodo);
-        // The outer band is the fainter one; where both lie the inner one shows darker.
-        QColor cor90 = _estilo.cor, cor50 = _estilo.cor;
-        cor90.setAlpha(45);
-        cor50.setAlpha(80);
-        _faixa90 = _ax->faixa(x, Serie::de(p.p5, k), Serie::de(p.p95, k), cor90, rotuloFaixa90());
+        const Faixas f = desenharFaixas(*_ax, Serie::de(_faixas->periodo),
+            _estilo.percentis(*_faixas), _estilo.cor, _estilo.escala);
+        _faixa90 = f.faixa90;
+        _faixa50 = f.faixa50;
+        _mediana = f.mediana;
         _faixa90->setOrdem(ordemFaixa90);
-        _faixa50 = _ax->faixa(x, Serie::de(p.p25, k), Serie::de(p.p75, k), cor50, rotuloFaixa50());
         _faixa50->setOrdem(ordemFaixa50);
-        _mediana = _ax->plot(
-            x, Serie::de(p.p50, k), _estilo.cor.darker(160), 1.5, rotuloMediana(), true);
-        _mediana->setEstilo(Qt::DashLine);
         _mediana->setOrdem(ordemMediana);
     }
     arrumarCurvas();
@@ -220,14 +230,20 @@ void FiguraCurva::setObservados(const std::vector<std::pair<int, double>>& ponto
     arrumarCurvas();
 }
 
-void FiguraCurva::setDataInicial(const std::optional<DataCivil>& dia0)
+bool FiguraCurva::mostrarDatas(Eixos& ax, const std::optional<DataCivil>& dia0)
 {
     const std::optional<QDate> data = dia0 ? std::optional(dataQt(*dia0)) : std::nullopt;
-    if (data == _ax->datasX())
-        return;
-    _ax->setDatasX(data);
-    _ax->setXLabel(dia0 ? rotuloDatas() : rotuloDias());
-    _canvas.draw();
+    if (data == ax.datasX())
+        return false;
+    ax.setDatasX(data);
+    ax.setXLabel(dia0 ? rotuloDatas() : rotuloDias());
+    return true;
+}
+
+void FiguraCurva::setDataInicial(const std::optional<DataCivil>& dia0)
+{
+    if (mostrarDatas(*_ax, dia0))
+        _canvas.draw();
 }
 
 void FiguraCurva::setCurvaAtualVisivel(bool visivel)

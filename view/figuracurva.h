@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,19 @@ public:
     // The time axis's title, in days and in dates.
     static QString rotuloDias() { return QStringLiteral("Período (Dias)"); }
     static QString rotuloDatas() { return QStringLiteral("Data"); }
+    // The time axis of `ax` as the dates from `dia0` on, titled rotuloDatas(); none: days,
+    // titled rotuloDias(). False when the axis showed them already.
+    static bool mostrarDatas(Eixos& ax, const std::optional<DataCivil>& dia0);
+    // The bands of one series on `ax` in `cor`, each under its name: the 90 % (p5-p95) and
+    // 50 % (p25-p75) bands, translucent, and the median as a darker dashed line, the
+    // percentiles scaled by `escala`. Their order is the caller's.
+    struct Faixas {
+        Faixa* faixa90;
+        Faixa* faixa50;
+        Linha* mediana;
+    };
+    static Faixas desenharFaixas(
+        Eixos& ax, const Serie& x, const PercentisSerie& p, const QColor& cor, double escala = 1.0);
     // The current run's name in the legend.
     static QString rotuloAtual() { return QStringLiteral("Simulação atual"); }
     // Width in points of the pinned curves.

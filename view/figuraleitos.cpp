@@ -45,12 +45,8 @@ void FiguraLeitos::setLeitos(const std::optional<ParametrosLeitos>& leitos)
 
 void FiguraLeitos::setDataInicial(const std::optional<DataCivil>& dia0)
 {
-    const std::optional<QDate> data = dia0 ? std::optional(dataQt(*dia0)) : std::nullopt;
-    if (data == _ax->datasX())
-        return;
-    _ax->setDatasX(data);
-    _ax->setXLabel(dia0 ? FiguraCurva::rotuloDatas() : FiguraCurva::rotuloDias());
-    _canvas.draw();
+    if (FiguraCurva::mostrarDatas(*_ax, dia0))
+        _canvas.draw();
 }
 
 void FiguraLeitos::mostrarExecucao(const Resultados& resultados, const ParametrosExecucao&)
@@ -162,26 +158,17 @@ void FiguraLeitos::setFaixas(std::shared_ptr<const ResultadoIncerteza> faixas)
             { &_faixas->enfermaria, corEnfermaria() }, { &_faixas->uti, corUti() }
         };
         for (const auto& [p, cor] : series) {
-            QColor cor90 = cor, cor50 = cor;
-            cor90.setAlpha(45);
-            cor50.setAlpha(80);
             // The ward's bands name both in the legend, as the other pages name theirs.
             const bool naLegenda = cor == corEnfermaria();
-            Faixa* f90 = _ax->faixa(
-                x, Serie::de(p->p5), Serie::de(p->p95), cor90, FiguraCurva::rotuloFaixa90());
-            Faixa* f50 = _ax->faixa(
-                x, Serie::de(p->p25), Serie::de(p->p75), cor50, FiguraCurva::rotuloFaixa50());
-            for (Faixa* f : { f90, f50 }) {
+            const FiguraCurva::Faixas faixas = FiguraCurva::desenharFaixas(*_ax, x, *p, cor);
+            for (Faixa* f : { faixas.faixa90, faixas.faixa50 }) {
                 f->setOrdem(ordemFaixa);
                 f->setNaLegenda(naLegenda);
                 _faixasDesenhadas.push_back(f);
             }
-            Linha* mediana = _ax->plot(
-                x, Serie::de(p->p50), cor.darker(160), 1.5, FiguraCurva::rotuloMediana(), true);
-            mediana->setEstilo(Qt::DashLine);
-            mediana->setOrdem(ordemMediana);
-            mediana->setNaLegenda(naLegenda);
-            _medianas.push_back(mediana);
+            faixas.mediana->setOrdem(ordemMediana);
+            faixas.mediana->setNaLegenda(naLegenda);
+            _medianas.push_back(faixas.mediana);
         }
     }
     arrumar();

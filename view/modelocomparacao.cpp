@@ -27,7 +27,7 @@ int ModeloComparacao::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return static_cast<int>(colunasTabelaResumo(_linhas).size() + (temFases(_linhas) ? 1 : 0));
+    return _colunas;
 }
 
 QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
@@ -36,7 +36,7 @@ QVariant ModeloComparacao::data(const QModelIndex& index, int role) const
         return {};
     const LinhaResumo& linha = _linhas[static_cast<std::size_t>(index.row())];
     const auto coluna = static_cast<std::size_t>(index.column());
-    if (coluna == colunasTabelaResumo(_linhas).size())
+    if (coluna == _colunaFases)
         return dadoFases(linha, role);
     switch (role) {
     case Qt::DisplayRole:
@@ -77,7 +77,7 @@ QVariant ModeloComparacao::headerData(int section, Qt::Orientation orientation, 
         if (section < 0 || section >= columnCount())
             return {};
         const auto c = static_cast<std::size_t>(section);
-        if (c == colunasTabelaResumo(_linhas).size())
+        if (c == _colunaFases)
             return QStringLiteral("Fases");
         return QString::fromUtf8(
             c < colunasResumo.size() ? titulos[c] : titulosLeitos[c - colunasResumo.size()]);
@@ -89,5 +89,7 @@ void ModeloComparacao::setLinhas(std::vector<LinhaResumo> linhas)
 {
     beginResetModel();
     _linhas = std::move(linhas);
+    _colunaFases = colunasTabelaResumo(_linhas).size();
+    _colunas = static_cast<int>(_colunaFases + (temFases(_linhas) ? 1 : 0));
     endResetModel();
 }

@@ -32,4 +32,8 @@ private:
     QVariant dadoFases(const LinhaResumo& linha, int role) const;
 
     std::vector<LinhaResumo> _linhas;
+    // Derived from the rows when they are set: the index of the phases' column (the number of
+    // summary columns) and the number of columns shown.
+    std::size_t _colunaFases = colunasResumo.size();
+    int _colunas = static_cast<int>(colunasResumo.size());
 };

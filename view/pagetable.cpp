@@ -55,6 +55,9 @@ void PageTable::setObservados(const std::vector<std::pair<int, double>>& pontos)
 
 void PageTable::setDataInicial(const std::optional<DataCivil>& dia0)
 {
+    // Every run shown passes the date again: the same one leaves the headers as they are.
+    if (dia0 == modelo->dataInicial())
+        return;
     modelo->setDataInicial(dia0);
     ajustarCabecalhos();
 }

@@ -9,6 +9,8 @@ namespace {
 const char* const cabecalhos[]
     = { "Circulação(%)", "Nº de casos", "Suscetíveis", "Infectados", "Removidos" };
 constexpr int colunasDaExecucao = 5;
+// The bands' columns: p5, p50 and p95 of the infected and of the cases.
+constexpr int colunasDasFaixas = 6;
 // A sample time that differs from a whole day by rounding alone is on that day.
 constexpr double folgaDoDia = 1e-9;
 } // namespace
@@ -149,8 +151,8 @@ void TableModel::setOcupacao(const OcupacaoLeitos& ocupacao)
 void TableModel::setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faixas)
 {
     const int primeira = colunasDaExecucao + (_observados.empty() ? 0 : 1);
-    // The bands' six columns; the occupancy's, after them, stay.
-    const int antes = _faixas ? 6 : 0;
+    // The bands' columns go; the occupancy's, after them, stay.
+    const int antes = _faixas ? colunasDasFaixas : 0;
     if (antes > 0) {
         beginRemoveColumns({}, primeira, primeira + antes - 1);
         _faixas = nullptr;
@@ -158,7 +160,7 @@ void TableModel::setFaixas(const std::shared_ptr<const ResultadoIncerteza>& faix
         endRemoveColumns();
     }
     if (faixas) {
-        beginInsertColumns({}, primeira, primeira + 5);
+        beginInsertColumns({}, primeira, primeira + colunasDasFaixas - 1);
         _faixas = faixas;
         preencherExtras();
         endInsertColumns();

@@ -51,6 +51,7 @@ public:
     // With a date of day 0, each row's header is the sample's time and its date,
     // "34.50 (19/04/2020)"; none: the time alone. Announced as a change of the headers.
     void setDataInicial(const std::optional<DataCivil>& dia0);
+    const std::optional<DataCivil>& dataInicial() const { return _dataInicial; }
 
     // The value behind a data cell (column 0 in percent); NaN for a blank cell.
     double valor(int linha, int coluna) const;
