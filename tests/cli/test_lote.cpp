@@ -530,6 +530,39 @@ TEST(LoteMpi, TresProcessosIguaisAoLoteEmThreads)
 #endif
 }
 
+// The base scenario's phases and hospital part reach every rank: the same bytes as the threads.
+TEST(LoteMpi, FasesELeitosChegamATodosOsProcessos)
+{
+#ifndef VASTREL_COM_MPI
+    GTEST_SKIP() << "construído sem MPI";
+#else
+    int status = 0;
+    saidaDoComando("command -v mpirun >/dev/null 2>&1", &status);
+    if (status != 0)
+        GTEST_SKIP() << "mpirun não está instalado";
+    apoio::PastaTemporaria pasta;
+    const std::string arquivo = pasta / "lote.jsonl";
+    std::string linhas;
+    for (int k = 0; k < 60; ++k)
+        linhas += fmt::format("{{\"id\": {}, \"dias\": 120, \"controle\": {}}}\n", k, 2 + k % 20);
+    escreverArquivo(arquivo, linhas);
+    const std::vector<std::string> opcoes { "--fase", "40:50:5", "--fase", "60:5:3", "--leitos",
+        "100", "--lote-series" };
+    std::vector<std::string> argumentos { "--lote", arquivo };
+    argumentos.insert(argumentos.end(), opcoes.begin(), opcoes.end());
+    const auto threads = rodar(argumentos);
+    ASSERT_EQ(threads.status, 0) << threads.erro;
+    std::string comando = fmt::format(
+        "mpirun -q --allow-run-as-root --oversubscribe -np 3 {} --lote {}", VASTREL_SIM, arquivo);
+    for (const std::string& o : opcoes)
+        comando += " " + o;
+    int statusMpi = 0;
+    const std::string saida = saidaDoComando(comando, &statusMpi);
+    EXPECT_EQ(statusMpi, 0) << comando;
+    EXPECT_TRUE(saida == threads.saida) << comando;
+#endif
+}
+
 // With --progresso every rank says, once, which it is and how many cores it uses.
 TEST(LoteMpi, CadaProcessoDizQuantosNucleosUsa)
 {
