@@ -76,18 +76,12 @@ std::string lerNome(const Json& cenario, std::set<std::string>& vistos, const st
 }
 
 // The hospital part beside "parametros", when the scenario has one.
-void lerLeitosDoCenario(const Json& cenario, CenarioNomeado& lido, bool noConjunto)
+std::optional<ParametrosLeitos> lerLeitosDoCenario(const Json& cenario)
 {
     const auto leitos = cenario.find("leitos");
     if (leitos == cenario.end())
-        return;
-    try {
-        lido.leitos = lerLeitos(*leitos, ParametrosLeitos {});
-    } catch (const ErroParametros& e) {
-        if (!noConjunto)
-            throw Motivo(e.what());
-        throw Motivo(fmt::format("no cenário \"{}\", {}", lido.nome, e.what()));
-    }
+        return std::nullopt;
+    return lerLeitos(*leitos, ParametrosLeitos {});
 }
 
 // The "data-inicial" of a scenario, "AAAA-MM-DD", which only version 2 knows.
@@ -145,14 +139,14 @@ CenarioNomeado lerCenario(const Json& cenario, std::set<std::string>& vistos,
     try {
         lido.parametros = lerParametros(*parametros, base, regras);
         lerPlano(cenario, lido.parametros, regras);
+        // Version 1 knows no hospital part: such a file reads as it always did.
+        if (versaoLida >= versaoMaxima)
+            lido.leitos = lerLeitosDoCenario(cenario);
     } catch (const ErroParametros& e) {
         if (!noConjunto)
             throw Motivo(e.what());
         throw Motivo(fmt::format("no cenário \"{}\", {}", lido.nome, e.what()));
     }
-    // Version 1 knows no hospital part: such a file reads as it always did.
-    if (versaoLida >= versaoMaxima)
-        lerLeitosDoCenario(cenario, lido, noConjunto);
     lido.dataInicial = lerDataInicial(cenario, onde, versaoLida);
     return lido;
 }

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 
@@ -50,6 +51,52 @@ int lerInteiroJson(
     return static_cast<int>(valor);
 }
 
+// A decimal number as the panel reads it: the digits of its shortest text, a sign put on
+// afterwards, so that the limits refuse a negative value in their own words; in the engine's
+// units (a percentage as a fraction). With `casas`, more decimals than that are refused.
+// `recusar` raises with the reason and does not return.
+template <typename Recusar>
+double decimalDoPainel(
+    double numero, std::optional<int> casas, bool percentual, const Recusar& recusar)
+{
+    if (!std::isfinite(numero))
+        recusar("é grande demais");
+    const std::string texto = textoDecimalCurto(std::fabs(numero));
+    const std::size_t ponto = texto.find('.');
+    const int escritas
+        = ponto == std::string::npos ? 0 : static_cast<int>(texto.size() - ponto - 1);
+    if (casas && escritas > *casas)
+        recusar(fmt::format("tem mais casas decimais do que o campo aceita ({})", *casas));
+    const auto lido = lerDecimal(texto, percentual ? 2 : 0);
+    if (!lido)
+        recusar("não é um número válido");
+    return std::signbit(numero) ? -*lido : *lido;
+}
+
+// A number the panel wrote as text, as a JSON number.
+double numeroDoTexto(const std::string& texto)
+{
+    double valor = 0.0;
+    std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    return valor;
+}
+
+// Each parameter of `tabela` under its name as the panel writes it: whole numbers as integers,
+// the others as the number of their text.
+template <typename Tabela, typename Valores>
+nlohmann::ordered_json jsonDoPainel(const Tabela& tabela, const Valores& valores)
+{
+    nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < tabela.size(); ++i) {
+        const std::string nome(tabela[i].nome);
+        if (tabela[i].tipo == Tipo::Inteiro)
+            objeto[nome] = static_cast<int>(std::lround(valores.valorPainel(i)));
+        else
+            objeto[nome] = numeroDoTexto(valores.textoPainel(i));
+    }
+    return objeto;
+}
+
 template <typename Json>
 double valorMotor(const ParametroCenario& p, const Json& valor, RegrasParametros regras)
 {
@@ -74,20 +121,9 @@ double valorMotor(const ParametroCenario& p, const Json& valor, RegrasParametros
                                                    : static_cast<std::uint64_t>(inteiro);
         return lerInteiroJson(p, inteiro, absoluto, regras);
     }
-    const double numero = valor.template get<double>();
-    if (!std::isfinite(numero))
-        recusar(p, "é grande demais");
-    // The panel reads the digits of the number's shortest text; a sign goes on afterwards,
-    // so that the limits refuse a negative value in their own words.
-    const std::string texto = textoDecimalCurto(std::fabs(numero));
-    const std::size_t ponto = texto.find('.');
-    const int casas = ponto == std::string::npos ? 0 : static_cast<int>(texto.size() - ponto - 1);
-    if (regras.comoOPainel && casas > p.casas)
-        recusar(p, fmt::format("tem mais casas decimais do que o campo aceita ({})", p.casas));
-    const auto lido = lerDecimal(texto, p.tipo == Tipo::Percentual ? 2 : 0);
-    if (!lido)
-        recusar(p, "não é um número válido");
-    return std::signbit(numero) ? -*lido : *lido;
+    return decimalDoPainel(valor.template get<double>(),
+        regras.comoOPainel ? std::optional<int>(p.casas) : std::nullopt, p.tipo == Tipo::Percentual,
+        [&](const std::string& motivo) { recusar(p, motivo); });
 }
 
 // The phases of `base` stay out of the checks of the ten: a plan is checked as a whole once the
@@ -187,20 +223,7 @@ ParametrosExecucao lerParametros(const nlohmann::ordered_json& parametros,
 
 nlohmann::ordered_json jsonParametros(const ParametrosExecucao& parametros)
 {
-    nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
-    for (std::size_t i = 0; i < parametrosCenario.size(); ++i) {
-        const ParametroCenario& p = parametrosCenario[i];
-        const std::string texto = parametros.textoPainel(i);
-        const std::string nome(p.nome);
-        if (p.tipo == Tipo::Inteiro) {
-            objeto[nome] = static_cast<int>(std::lround(parametros.valorPainel(i)));
-        } else {
-            double valor = 0.0;
-            std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-            objeto[nome] = valor;
-        }
-    }
-    return objeto;
+    return jsonDoPainel(parametrosCenario, parametros);
 }
 
 namespace {
@@ -223,20 +246,8 @@ template <typename Json> double valorLeitos(const ParametroLeitos& p, const Json
             recusarLeitos(p, "é grande demais");
         lido = numero;
     } else {
-        const double numero = valor.template get<double>();
-        if (!std::isfinite(numero))
-            recusarLeitos(p, "é grande demais");
-        const std::string texto = textoDecimalCurto(std::fabs(numero));
-        const std::size_t ponto = texto.find('.');
-        const int casas
-            = ponto == std::string::npos ? 0 : static_cast<int>(texto.size() - ponto - 1);
-        if (casas > p.casas)
-            recusarLeitos(
-                p, fmt::format("tem mais casas decimais do que o campo aceita ({})", p.casas));
-        const auto v = lerDecimal(texto, p.percentual() ? 2 : 0);
-        if (!v)
-            recusarLeitos(p, "não é um número válido");
-        lido = std::signbit(numero) ? -*v : *v;
+        lido = decimalDoPainel(valor.template get<double>(), p.casas, p.percentual(),
+            [&](const std::string& motivo) { recusarLeitos(p, motivo); });
     }
     if (!dentroDosLimites(p, p.painel(lido)))
         recusarLeitos(p, "foi recusado: " + semPonto(mensagemLimites(p)));
@@ -268,27 +279,9 @@ ParametrosLeitos lerLeitos(const nlohmann::ordered_json& leitos, const Parametro
     return lerLeitosDe(leitos, base);
 }
 
-double lerValorLeitos(const ParametroLeitos& parametro, const nlohmann::json& valor)
-{
-    return valorLeitos(parametro, valor);
-}
-
 nlohmann::ordered_json jsonLeitos(const ParametrosLeitos& leitos)
 {
-    nlohmann::ordered_json objeto = nlohmann::ordered_json::object();
-    for (std::size_t i = 0; i < parametrosLeitos.size(); ++i) {
-        const ParametroLeitos& p = parametrosLeitos[i];
-        const std::string nome(p.nome);
-        if (p.tipo == Tipo::Inteiro) {
-            objeto[nome] = static_cast<int>(std::lround(leitos.valorPainel(i)));
-        } else {
-            const std::string texto = leitos.textoPainel(i);
-            double valor = 0.0;
-            std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-            objeto[nome] = valor;
-        }
-    }
-    return objeto;
+    return jsonDoPainel(parametrosLeitos, leitos);
 }
 
 std::vector<FaseControle> lerFases(const nlohmann::json& fases, RegrasParametros regras)
@@ -304,12 +297,9 @@ std::vector<FaseControle> lerFases(const nlohmann::ordered_json& fases, RegrasPa
 nlohmann::ordered_json jsonFases(const std::vector<FaseControle>& fases)
 {
     nlohmann::ordered_json lista = nlohmann::ordered_json::array();
-    for (const FaseControle& fase : fases) {
-        double controle = 0.0;
-        const std::string texto = textoControleFase(fase);
-        std::from_chars(texto.data(), texto.data() + texto.size(), controle);
-        lista.push_back({ { "inicio-controle", fase.inicio }, { "controle", controle },
+    for (const FaseControle& fase : fases)
+        lista.push_back({ { "inicio-controle", fase.inicio },
+            { "controle", numeroDoTexto(textoControleFase(fase)) },
             { "efetivacao", fase.efetivacao } });
-    }
     return lista;
 }

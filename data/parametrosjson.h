@@ -46,9 +46,6 @@ nlohmann::ordered_json jsonParametros(const ParametrosExecucao& parametros);
 // ErroParametros ("o parâmetro de leitos \"leitos\" deve ser um número inteiro").
 ParametrosLeitos lerLeitos(const nlohmann::json& leitos, const ParametrosLeitos& base);
 ParametrosLeitos lerLeitos(const nlohmann::ordered_json& leitos, const ParametrosLeitos& base);
-// One value of a hospital parameter from JSON, in the engine's units, checked as lerLeitos
-// checks it.
-double lerValorLeitos(const ParametroLeitos& parametro, const nlohmann::json& valor);
 
 // The `leitos` object: the nine in the dialog's order, each as the dialog writes it.
 nlohmann::ordered_json jsonLeitos(const ParametrosLeitos& leitos);

@@ -1044,10 +1044,12 @@ DadosObservados lerTextoObservado(std::string_view texto, const std::string& arq
     return std::move(leitura).concluir(false);
 }
 
-void guardarLinhasDoLocal(DadosObservados& dados, std::size_t local)
+namespace {
+
+// The file read again for the rows of a place it did not keep; raises when it cannot be read
+// again or its places are no longer those read before.
+DadosObservados relidosParaOLocal(const DadosObservados& dados, std::size_t local)
 {
-    if (dados.guardadas.at(local))
-        return;
     const std::string& rotulo = dados.locais.at(local).rotulo;
     if (!dados.relegivel)
         falhar(dados.arquivo, 0,
@@ -1065,21 +1067,28 @@ void guardarLinhasDoLocal(DadosObservados& dados, std::size_t local)
             fmt::format("o arquivo mudou desde que foi lido; as linhas de {} não estão mais nele "
                         "como antes",
                 rotulo));
-    dados = std::move(relidos);
+    return relidos;
+}
+
+} // namespace
+
+void guardarLinhasDoLocal(DadosObservados& dados, std::size_t local)
+{
+    if (!dados.guardadas.at(local))
+        dados = relidosParaOLocal(dados, local);
 }
 
 std::vector<LinhaObservada> linhasDoLocal(const DadosObservados& dados, std::size_t local)
 {
-    if (!dados.guardadas.at(local)) {
-        DadosObservados relidos = dados;
-        guardarLinhasDoLocal(relidos, local);
-        return linhasDoLocal(relidos, local);
-    }
+    if (!dados.guardadas.at(local))
+        return linhasDoLocal(relidosParaOLocal(dados, local), local);
     std::vector<LinhaObservada> saida;
     const std::string_view texto = dados.texto ? std::string_view(*dados.texto) : "";
-    for (const DadosObservados::Linha& l : dados.linhas.at(local))
-        saida.push_back(lerLinha(
-            campos(texto.substr(l.inicio, l.tamanho), dados.colunas.separador), l.numero, dados));
+    std::vector<std::string> partes;
+    for (const DadosObservados::Linha& l : dados.linhas.at(local)) {
+        dividir(texto.substr(l.inicio, l.tamanho), dados.colunas.separador, partes);
+        saida.push_back(lerLinha(partes, l.numero, dados));
+    }
     return saida;
 }
 

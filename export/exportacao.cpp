@@ -52,6 +52,20 @@ double arredondadoJson(double valor)
     return arredondado + 0.0; // no negative zero
 }
 
+void acrescentarLinhaJson(std::string& texto, nlohmann::ordered_json& objeto, const double* valores,
+    std::size_t largura, IsoPorDia* datas)
+{
+    std::size_t coluna = 0;
+    for (auto& campo : objeto) {
+        if (coluna < largura)
+            campo = arredondadoJson(valores[coluna++]);
+        else
+            campo = datas->texto(valores[0]);
+    }
+    texto += objeto.dump();
+    texto += '\n';
+}
+
 namespace {
 
 // Room for one line whatever the values: a double in "%6.2f" takes at most 313 characters.
@@ -127,18 +141,9 @@ std::string textoJsonl(const TabelaExportacao& tabela, const std::optional<DataC
 
     std::string texto;
     texto.reserve(tabela.linhas() * 120);
-    for (std::size_t k = 0; k < tabela.linhas(); ++k) {
-        const double* v = tabela.linha(k);
-        std::size_t coluna = 0;
-        for (auto& campo : objeto) {
-            if (coluna < tabela.largura())
-                campo = arredondadoJson(v[coluna++]);
-            else
-                campo = datas->texto(v[0]);
-        }
-        texto += objeto.dump();
-        texto += '\n';
-    }
+    for (std::size_t k = 0; k < tabela.linhas(); ++k)
+        acrescentarLinhaJson(
+            texto, objeto, tabela.linha(k), tabela.largura(), datas ? &*datas : nullptr);
     return texto;
 }
 

@@ -5,7 +5,9 @@
 #include "simulacao.h"
 #include "tabelaexportacao.h"
 
+#include <cstddef>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -54,5 +56,11 @@ std::string bytesPara(const std::string& arquivo, const std::function<std::strin
 // A value as the JSON lines file holds it: the double nearest the value's three-decimal
 // rounding as printf's "%.3f" makes it (ties to even), without a negative zero.
 double arredondadoJson(double valor);
+
+// One JSON line appended to `texto`: `objeto` holds the keys in order, the first `largura` of
+// them taking `valores` (rounded by arredondadoJson) and, with `datas`, a last one the date of
+// the row's first value (its time).
+void acrescentarLinhaJson(std::string& texto, nlohmann::ordered_json& objeto, const double* valores,
+    std::size_t largura, IsoPorDia* datas);
 
 inline constexpr const char* nomePlanilha = "Simulação";

@@ -180,18 +180,9 @@ std::string textoJsonl(
             objeto[std::string(colunaData)] = "";
         }
         std::string texto;
-        for (std::size_t k = de; k < ate; ++k) {
-            const auto v = tabela.linha(k);
-            std::size_t c = 0;
-            for (auto& campo : objeto) {
-                if (c < tabela.colunas())
-                    campo = arredondadoJson(v[c++]);
-                else
-                    campo = datas->texto(v[0]);
-            }
-            texto += objeto.dump();
-            texto += '\n';
-        }
+        for (std::size_t k = de; k < ate; ++k)
+            acrescentarLinhaJson(
+                texto, objeto, tabela.linha(k).data(), tabela.colunas(), datas ? &*datas : nullptr);
         return texto;
     });
 }

@@ -28,6 +28,12 @@ std::string motivo(ErroLeitura::Tipo tipo, int codigo)
     }
 }
 
+bool ehArquivoComum(int descritor)
+{
+    struct stat estado { };
+    return ::fstat(descritor, &estado) == 0 && S_ISREG(estado.st_mode);
+}
+
 } // namespace
 
 ErroLeitura::ErroLeitura(Tipo tipo, int codigo)
@@ -44,8 +50,7 @@ LeitorLinhas::LeitorLinhas(int descritor, OpcoesLeitor opcoes)
     : _opcoes(opcoes)
     , _descritor(descritor)
 {
-    struct stat estado { };
-    _arquivoComum = ::fstat(descritor, &estado) == 0 && S_ISREG(estado.st_mode);
+    _arquivoComum = ehArquivoComum(descritor);
 }
 
 LeitorLinhas LeitorLinhas::deTexto(std::string_view texto, OpcoesLeitor opcoes)
@@ -81,12 +86,12 @@ LeitorLinhas::~LeitorLinhas()
 LeitorLinhas::LeitorLinhas(const std::string& caminho, OpcoesLeitor opcoes)
     : LeitorLinhas(opcoes)
 {
-    struct stat estado { };
     if (caminho == "-") {
         _descritor = STDIN_FILENO;
-        _arquivoComum = ::fstat(_descritor, &estado) == 0 && S_ISREG(estado.st_mode);
+        _arquivoComum = ehArquivoComum(_descritor);
         return;
     }
+    struct stat estado { };
     const int descritor
         = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | (opcoes.esperarEscritor ? 0 : O_NONBLOCK));
     if (descritor < 0) {

@@ -132,19 +132,14 @@ void Estudo::removerIncerteza()
     _faixas.reset();
 }
 
-ExecucaoEstudo Estudo::executarCenario(
-    const ParametrosExecucao& parametros, const ReceptorProgresso& progresso)
+ExecucaoEstudo Estudo::executarCenario(const ParametrosExecucao& parametros,
+    const std::optional<ParametrosLeitos>& leitos, const ReceptorProgresso& progresso)
 {
     Simulacao simulacao;
     const int dias = parametros.aplicar(simulacao);
     simulacao.execute(dias, tLimPadrao, vLimPadrao, iLimPadrao, passoPadrao, progresso);
-    return { parametros, simulacao.resultados(), simulacao.eventos(), std::nullopt, {} };
-}
-
-ExecucaoEstudo Estudo::executarCenario(const ParametrosExecucao& parametros,
-    const std::optional<ParametrosLeitos>& leitos, const ReceptorProgresso& progresso)
-{
-    ExecucaoEstudo execucao = executarCenario(parametros, progresso);
+    ExecucaoEstudo execucao { parametros, simulacao.resultados(), simulacao.eventos(), std::nullopt,
+        {} };
     execucao.ocupar(leitos);
     return execucao;
 }

@@ -166,12 +166,11 @@ public:
     const std::optional<ExecucaoEstudo>& execucao() const { return _execucao; }
     // A run completed elsewhere (the window's own) becomes the current one.
     void definirExecucao(ExecucaoEstudo execucao) { _execucao = std::move(execucao); }
-    // Runs `parametros` alone, without touching the study (a scenario to pin).
-    static ExecucaoEstudo executarCenario(
-        const ParametrosExecucao& parametros, const ReceptorProgresso& progresso = {});
-    // The same with the hospital part of `leitos` (none: off).
+    // Runs `parametros` alone, without touching the study (a scenario to pin), with the
+    // hospital part of `leitos` (none: off).
     static ExecucaoEstudo executarCenario(const ParametrosExecucao& parametros,
-        const std::optional<ParametrosLeitos>& leitos, const ReceptorProgresso& progresso = {});
+        const std::optional<ParametrosLeitos>& leitos = std::nullopt,
+        const ReceptorProgresso& progresso = {});
 
     // ------------------------------------------------------------ pinned runs
     const std::vector<ExecucaoFixada>& fixadas() const { return _fixadas; }
